@@ -1,0 +1,35 @@
+# volk_module(name source): one deliverable, built as the host's extension
+# module into DIST_DIR.  It exports mexFunction and nothing else, and lists
+# the host libraries libmx and libmex as its needed libraries.
+if(MEX_TARGET STREQUAL "linux-x64")
+  set(MEX_SUFFIX ".mexa64")
+elseif(MEX_TARGET STREQUAL "linux-x86")
+  set(MEX_SUFFIX ".mexglx")
+elseif(MEX_TARGET STREQUAL "win-x64")
+  set(MEX_SUFFIX ".mexw64")
+elseif(MEX_TARGET STREQUAL "win-x86")
+  set(MEX_SUFFIX ".mexw32")
+else()
+  message(FATAL_ERROR "Unknown MEX_TARGET ${MEX_TARGET}")
+endif()
+
+set(VOLK_MODULES "" CACHE INTERNAL "")
+
+function(volk_module name source)
+  add_library(${name} MODULE ${source})
+  target_link_libraries(${name} PRIVATE gateway mx mex)
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    SKIP_BUILD_RPATH ON
+    SUFFIX "${MEX_SUFFIX}"
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LIBRARY_OUTPUT_DIRECTORY "${DIST_DIR}"
+    RUNTIME_OUTPUT_DIRECTORY "${DIST_DIR}")
+  if(NOT WIN32)
+    target_link_options(${name} PRIVATE
+      "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/mexfunction.map"
+      "-Wl,--no-undefined")
+  endif()
+  set(VOLK_MODULES ${VOLK_MODULES} ${name} CACHE INTERNAL "")
+endfunction()

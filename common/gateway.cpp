@@ -1,0 +1,104 @@
+#include "gateway.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+namespace gw {
+
+void fail(const char *fmt, ...)
+{
+    char msg[256];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(msg, sizeof msg, fmt, ap);
+    va_end(ap);
+    mexErrMsgTxt(msg);
+}
+
+void inputs(int nrhs, int required, const char *msg)
+{
+    if (nrhs != required)
+        mexErrMsgTxt(msg);
+}
+
+void outputs(bool accepted, const char *msg)
+{
+    if (!accepted)
+        mexErrMsgTxt(msg);
+}
+
+int scalar(const mxArray *a, const char *name)
+{
+    if (mxGetM(a) == 0 || mxGetN(a) == 0)
+        fail("%s must not be empty.", name);
+    const double v = mxGetScalar(a);
+    // Truncation is defined only for values whose integer part fits.
+    if (!(v > static_cast<double>(INT_MIN) - 1.0 && v < static_cast<double>(INT_MAX) + 1.0))
+        fail("%s must be a finite number within the 32-bit integer range.", name);
+    return static_cast<int>(v);
+}
+
+In array(const mxArray *a)
+{
+    return In{mxGetPr(a), static_cast<std::int64_t>(mxGetM(a) * mxGetN(a))};
+}
+
+static int dim(size_t d, const char *name)
+{
+    if (d > static_cast<size_t>(INT_MAX))
+        fail("%s has more rows or columns than a 32-bit size can count.", name);
+    return static_cast<int>(d);
+}
+
+int rows(const mxArray *a, const char *name) { return dim(mxGetM(a), name); }
+
+int cols(const mxArray *a, const char *name) { return dim(mxGetN(a), name); }
+
+double *create(mxArray **slot, int rows, int cols)
+{
+    *slot = mxCreateDoubleMatrix_700(rows, cols, 0);
+    return mxGetPr(*slot);
+}
+
+void at_least(const In &a, std::int64_t need, const char *name)
+{
+    if (a.n >= need)
+        return;
+    if (need == 1)
+        fail("%s must have at least one element.", name);
+    fail("%s must have at least %lld elements.", name, static_cast<long long>(need));
+}
+
+void nonnegative(int v, const char *name)
+{
+    if (v < 0)
+        fail("%s must not be negative.", name);
+}
+
+}  // namespace gw
+
+namespace gw {
+
+double *create_like(mxArray **slot, const mxArray *like, const char *name)
+{
+    return create(slot, rows(like, name), cols(like, name));
+}
+
+void range(int m, int T, std::int64_t n, const char *series)
+{
+    nonnegative(m, "First filtered index m");
+    if (m > n)
+        fail("First filtered index m must not exceed the number of elements of %s.", series);
+    if (T > n)
+        fail("End of range T must not exceed the number of elements of %s.", series);
+}
+
+void lag(int order, int m, const char *name)
+{
+    if (order > m)
+        fail("%s must not exceed the first filtered index m.", name);
+}
+
+}  // namespace gw

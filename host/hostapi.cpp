@@ -1,0 +1,94 @@
+#include "hostapi.h"
+
+#include <cstring>
+#include <new>
+
+#include "array.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace mexhost {
+
+Array make(size_t rows, size_t cols, const std::vector<double> &vals)
+{
+    if (vals.size() > rows * cols)
+        throw std::invalid_argument("more values than elements");
+    Array a(alloc_array(rows, cols));
+    if (!vals.empty())
+        std::memcpy(a->pr, vals.data(), vals.size() * sizeof(double));
+    return a;
+}
+
+Array column(const std::vector<double> &vals) { return make(vals.size(), 1, vals); }
+
+Array scalar(double v) { return make(1, 1, {v}); }
+
+std::vector<double> values(const mxArray *a)
+{
+    const size_t n = a->rows * a->cols;
+    return n ? std::vector<double>(a->pr, a->pr + n) : std::vector<double>();
+}
+
+const char *module_suffix()
+{
+#if defined(_WIN32) && defined(_WIN64)
+    return ".mexw64";
+#elif defined(_WIN32)
+    return ".mexw32";
+#elif defined(__x86_64__)
+    return ".mexa64";
+#else
+    return ".mexglx";
+#endif
+}
+
+Module::Module(const std::string &path)
+{
+#ifdef _WIN32
+    handle_ = LoadLibraryA(path.c_str());
+    if (!handle_)
+        throw std::runtime_error("cannot load " + path);
+    entry_ = reinterpret_cast<Entry>(
+        reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(handle_), "mexFunction")));
+#else
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_)
+        throw std::runtime_error(std::string("cannot load ") + path + ": " + dlerror());
+    entry_ = reinterpret_cast<Entry>(dlsym(handle_, "mexFunction"));
+#endif
+    if (!entry_)
+        throw std::runtime_error("no mexFunction in " + path);
+}
+
+Module::~Module()
+{
+#ifdef _WIN32
+    FreeLibrary(static_cast<HMODULE>(handle_));
+#else
+    dlclose(handle_);
+#endif
+}
+
+Result Module::call(int nlhs, const std::vector<const mxArray *> &prhs) const
+{
+    // A host always provides plhs[0], and a slot for every requested output.
+    std::vector<mxArray *> slots(nlhs > 1 ? nlhs : 1, nullptr);
+    Result r;
+    try {
+        entry_(nlhs, slots.data(), static_cast<int>(prhs.size()),
+               const_cast<const mxArray **>(prhs.data()));
+    } catch (const Error &e) {
+        r.error = e.what();
+    } catch (const std::bad_alloc &) {
+        r.error = "Out of memory.";
+    }
+    for (mxArray *a : slots)
+        r.out.emplace_back(r.ok() ? a : (mxDestroyArray(a), nullptr));
+    return r;
+}
+
+}  // namespace mexhost

@@ -1,0 +1,67 @@
+// Host-side API of the stand-in host, for tests and tools: make arrays, load
+// a module file, call its entry, collect the outputs or the error text.
+#ifndef VOLK_HOSTAPI_H
+#define VOLK_HOSTAPI_H
+
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "mexapi.h"
+
+extern "C" void mxDestroyArray(mxArray *a);
+
+namespace mexhost {
+
+// What mexErrMsgTxt throws; the call wrapper turns it into the error text.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    ~Error() override;
+};
+
+// A zero-filled real double array; raises through mexErrMsgTxt on failure.
+mxArray *alloc_array(size_t rows, size_t cols);
+
+struct ArrayDeleter {
+    void operator()(mxArray *a) const { mxDestroyArray(a); }
+};
+using Array = std::unique_ptr<mxArray, ArrayDeleter>;
+
+// An array of the given shape holding `values` column-major (missing values
+// are 0, extra values are an error).
+Array make(size_t rows, size_t cols, const std::vector<double> &values = {});
+// A column holding `values`.
+Array column(const std::vector<double> &values);
+Array scalar(double v);
+std::vector<double> values(const mxArray *a);
+
+struct Result {
+    std::vector<Array> out;  // one per slot the host provided; null where unset
+    std::string error;       // empty when the call succeeded
+    bool ok() const { return error.empty(); }
+};
+
+class Module {
+public:
+    explicit Module(const std::string &path);
+    ~Module();
+    Module(const Module &) = delete;
+    Module &operator=(const Module &) = delete;
+
+    Result call(int nlhs, const std::vector<const mxArray *> &prhs) const;
+
+private:
+    using Entry = void (*)(int, mxArray **, int, const mxArray **);
+    void *handle_;
+    Entry entry_;
+};
+
+// The module file's suffix on the platform this host was built for.
+const char *module_suffix();
+
+}  // namespace mexhost
+
+#endif

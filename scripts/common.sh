@@ -1,0 +1,36 @@
+# Shared by the project's commands: install what a fresh Debian machine
+# lacks, and configure and build each target into build/<target>.
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+JOBS=${JOBS:-$(nproc)}
+
+PACKAGES=(cmake g++ g++-multilib qemu-user googletest)
+
+setup() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing Debian packages: ${missing[*]} (run as root to install them)" >&2
+        return 1
+    fi
+    echo "Installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# configure TARGET [cmake args...]
+configure() {
+    local target=$1
+    shift
+    local args=(-S "$ROOT" -B "$ROOT/build/$target" -DCMAKE_BUILD_TYPE=Release)
+    [ "$target" = linux-x64 ] || args+=(-DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/$target.cmake")
+    cmake "${args[@]}" "$@" >/dev/null
+}
+
+build() {
+    cmake --build "$ROOT/build/$1" -j "$JOBS"
+}

@@ -1,0 +1,75 @@
+// Building the inputs of module calls, and random calls inside each
+// module's limits: shared by the tests and the cross-target check.
+#ifndef VOLK_TEST_CALLS_H
+#define VOLK_TEST_CALLS_H
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "hostapi.h"
+
+namespace th {
+
+using mexhost::Array;
+using mexhost::column;
+using mexhost::make;
+using mexhost::Result;
+using mexhost::scalar;
+using Vec = std::vector<double>;
+
+// The inputs of one call, owned by the caller.
+struct Args {
+    std::vector<Array> a;
+    Array &operator[](size_t i) { return a[i]; }
+    std::vector<const mxArray *> ptrs() const;
+    // The first n inputs (n may exceed the count: the extra inputs are empty).
+    Args first(size_t n) const;
+    Args copy() const;
+};
+
+template <class... A>
+Args args(A &&...xs)
+{
+    Args r;
+    (r.a.push_back(std::forward<A>(xs)), ...);
+    return r;
+}
+
+Array copy(const mxArray *a);
+Array empty();
+
+// The module file `name` in `dir`, loaded once.
+const mexhost::Module &module(const std::string &dir, const std::string &name);
+
+// Deterministic pseudo-random numbers, identical on every target.
+class Rng {
+public:
+    explicit Rng(std::uint64_t seed) : s_(seed) {}
+    std::uint64_t next();
+    double uniform(double lo, double hi);  // [lo, hi)
+    int integer(int lo, int hi);           // [lo, hi]
+    Vec vec(size_t n, double lo, double hi);
+
+private:
+    std::uint64_t s_;
+};
+
+// A random call of one module, inside its limits.
+struct RandomCall {
+    int nlhs;
+    Args in;
+};
+
+struct Generator {
+    const char *module;
+    bool libm;  // uses exp, log or pow: the C libraries of targets may differ by an ULP
+    RandomCall (*make)(Rng &);
+};
+
+const std::vector<Generator> &generators();
+
+}  // namespace th
+
+#endif

@@ -1,0 +1,169 @@
+// Cross-target check: the same random calls on two targets must give the
+// same bits.  One target writes its results; another recomputes them and
+// compares.  Modules that call exp, log or pow may differ by a few ULP
+// between C libraries: those differences are counted and reported.
+//
+//   crosscheck write <module dir> <file>
+//   crosscheck compare <module dir> <file> [max ulp]
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "calls.h"
+
+namespace {
+
+const int kCalls = 2000;
+
+std::uint64_t bits(double x)
+{
+    std::uint64_t u;
+    std::memcpy(&u, &x, sizeof u);
+    return u;
+}
+
+// Distance in representable doubles (0 for identical bits; NaNs equal).
+std::uint64_t ulps(std::uint64_t a, std::uint64_t b)
+{
+    double x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    if (std::isnan(x) && std::isnan(y))
+        return 0;
+    auto ord = [](std::uint64_t u) -> std::int64_t {
+        return (u >> 63) ? -static_cast<std::int64_t>(u & 0x7FFFFFFFFFFFFFFFull)
+                         : static_cast<std::int64_t>(u);
+    };
+    const std::int64_t d = ord(a) - ord(b);
+    return static_cast<std::uint64_t>(d < 0 ? -d : d);
+}
+
+// FNV-1a of the module's name: the same seed on every target.
+std::uint64_t seed(const char *name)
+{
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    for (; *name; ++name)
+        h = (h ^ static_cast<unsigned char>(*name)) * 0x100000001B3ull;
+    return h;
+}
+
+// One line per call: module, call number, then each output as
+// "rows cols bits..." or the error text.
+std::string run(const std::string &dir, const th::Generator &gen, th::Rng &g, int k)
+{
+    th::RandomCall c = gen.make(g);
+    th::Result r = th::module(dir, gen.module).call(c.nlhs, c.in.ptrs());
+    std::ostringstream line;
+    line << gen.module << ' ' << k;
+    if (!r.ok()) {
+        line << " error " << r.error;
+        return line.str();
+    }
+    for (const th::Array &o : r.out) {
+        if (!o)
+            continue;
+        line << " | " << mxGetM(o.get()) << ' ' << mxGetN(o.get());
+        char hex[20];
+        for (double x : mexhost::values(o.get())) {
+            std::snprintf(hex, sizeof hex, " %016" PRIx64, bits(x));
+            line << hex;
+        }
+    }
+    return line.str();
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 4 || (std::strcmp(argv[1], "write") && std::strcmp(argv[1], "compare"))) {
+        std::fprintf(stderr, "usage: crosscheck write|compare <module dir> <file> [max ulp]\n");
+        return 2;
+    }
+    const std::string dir = argv[2];
+    const bool write = !std::strcmp(argv[1], "write");
+    const std::uint64_t max_ulp = argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 4;
+    std::ofstream out;
+    std::ifstream in;
+    if (write)
+        out.open(argv[3]);
+    else
+        in.open(argv[3]);
+    if (!(write ? out.good() : in.good())) {
+        std::fprintf(stderr, "cannot open %s\n", argv[3]);
+        return 2;
+    }
+
+    int failures = 0;
+    for (const th::Generator &gen : th::generators()) {
+        th::Rng g(seed(gen.module));
+        std::uint64_t values = 0, differing = 0, worst = 0;
+        for (int k = 0; k < kCalls; ++k) {
+            const std::string mine = run(dir, gen, g, k);
+            if (mine.find(" error ") != std::string::npos) {
+                ++failures;  // every generated call lies inside the limits
+                std::printf("REFUSED %s\n", mine.c_str());
+            }
+            if (write) {
+                out << mine << '\n';
+                continue;
+            }
+            std::string theirs;
+            std::getline(in, theirs);
+            if (mine == theirs) {
+                std::istringstream s(mine);
+                std::string w;
+                while (s >> w)
+                    values += w.size() == 16;
+                continue;
+            }
+            // Compare value by value, allowing ULP differences for libm users.
+            std::istringstream a(mine), b(theirs);
+            std::string x, y;
+            bool bad = false;
+            while (true) {
+                const bool ga = static_cast<bool>(a >> x), gb = static_cast<bool>(b >> y);
+                if (ga != gb) {
+                    bad = true;
+                    break;
+                }
+                if (!ga)
+                    break;
+                if (x == y) {
+                    values += x.size() == 16;
+                    continue;
+                }
+                if (x.size() != 16 || y.size() != 16 || !gen.libm) {
+                    bad = true;
+                    break;
+                }
+                const std::uint64_t d =
+                    ulps(std::strtoull(x.c_str(), nullptr, 16), std::strtoull(y.c_str(), nullptr, 16));
+                ++values;
+                ++differing;
+                worst = d > worst ? d : worst;
+                if (d > max_ulp)
+                    bad = true;
+            }
+            if (bad) {
+                ++failures;
+                std::printf("MISMATCH %s call %d\n  here:  %.300s\n  there: %.300s\n", gen.module, k,
+                            mine.c_str(), theirs.c_str());
+            }
+        }
+        if (!write)
+            std::printf("%-18s %d calls, %" PRIu64 " values, %" PRIu64
+                        " differ (%.3f%%), largest difference %" PRIu64 " ulp\n",
+                        gen.module, kCalls, values, differing,
+                        values ? 100.0 * static_cast<double>(differing) / static_cast<double>(values) : 0.0,
+                        worst);
+    }
+    if (failures)
+        std::printf("%d calls differ beyond the allowed %" PRIu64 " ulp\n", failures, max_ulp);
+    return failures ? 1 : 0;
+}

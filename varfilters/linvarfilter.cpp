@@ -1,0 +1,55 @@
+// linvarfilter: conditional variance of a linear GARCH(p, q) model.
+//
+//   h = linvarfilter(e, theta, backcast, p, q, m, T)
+//
+// h[t] = theta[0] + sum_i theta[1+i] e[t-1-i]^2 + sum_j theta[1+p+j] h[t-1-j]
+// for t = m .. T-1; h[0 .. m-1] = backcast(1); later entries stay 0.
+#include "gateway.h"
+#include "kernel.h"
+
+namespace {
+
+void linvarfilter(const double *e, const double *theta, int p, int q, int m, int T,
+                  const double *backcast, double *h)
+{
+    p = kern::order(p);
+    q = kern::order(q);
+    for (int t = 0; t < m; ++t)
+        h[t] = backcast[0];
+    const double *alpha = theta + 1;
+    const double *beta = theta + 1 + p;
+    for (int t = m; t < T; ++t) {
+        double s = theta[0];
+        for (int i = 0; i < p; ++i)
+            s += alpha[i] * kern::sq(e[t - 1 - i]);
+        for (int j = 0; j < q; ++j)
+            s += beta[j] * h[t - 1 - j];
+        h[t] = s;
+    }
+}
+
+}  // namespace
+
+VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
+{
+    gw::inputs(nrhs, 7, "Seven inputs required.");
+    gw::outputs(nlhs == 1, "One output required.");
+    const int p = gw::scalar(prhs[3], "Lag order p");
+    const int q = gw::scalar(prhs[4], "Lag order q");
+    const int m = gw::scalar(prhs[5], "First filtered index m");
+    const int T = gw::scalar(prhs[6], "End of range T");
+    const gw::In e = gw::array(prhs[0]);
+    const gw::In theta = gw::array(prhs[1]);
+    const gw::In b = gw::array(prhs[2]);
+
+    gw::range(m, T, e.n, "the residual series");
+    gw::lag(p, m, "Lag order p");
+    gw::lag(q, m, "Lag order q");
+    if (T > m)
+        gw::at_least(theta, 1 + std::int64_t{gw::order(p)} + gw::order(q), "Parameter vector");
+    if (m > 0)
+        gw::at_least(b, 1, "Back-cast value");
+
+    double *h = gw::create_like(&plhs[0], prhs[0], "Residual series");
+    linvarfilter(e.pr, theta.pr, p, q, m, T, b.pr, h);
+}
