@@ -62,6 +62,12 @@ double *create(mxArray **slot, int rows, int cols)
     return mxGetPr(*slot);
 }
 
+double *scratch(std::vector<double> &v, std::int64_t n)
+{
+    v.assign(static_cast<size_t>(n), 0.0);
+    return v.data();
+}
+
 void at_least(const In &a, std::int64_t need, const char *name)
 {
     if (a.n >= need)
@@ -86,19 +92,35 @@ double *create_like(mxArray **slot, const mxArray *like, const char *name)
     return create(slot, rows(like, name), cols(like, name));
 }
 
-void range(int m, int T, std::int64_t n, const char *series)
+void range(int m, int T, std::int64_t n, const char *count)
 {
     nonnegative(m, "First filtered index m");
     if (m > n)
-        fail("First filtered index m must not exceed the number of elements of %s.", series);
+        fail("First filtered index m must not exceed %s.", count);
     if (T > n)
-        fail("End of range T must not exceed the number of elements of %s.", series);
+        fail("End of range T must not exceed %s.", count);
 }
 
 void lag(int order, int m, const char *name)
 {
     if (order > m)
         fail("%s must not exceed the first filtered index m.", name);
+}
+
+
+void filter_limits(int m, int T, std::int64_t n, const char *count,
+                   std::initializer_list<Lag> lags, const In &theta, const In &backcast)
+{
+    range(m, T, n, count);
+    std::int64_t params = 1;
+    for (const Lag &l : lags) {
+        lag(l.order, m, l.name);
+        params += order(l.order);
+    }
+    if (T > m)
+        at_least(theta, params, "Parameter vector");
+    if (m > 0)
+        at_least(backcast, 1, "Back-cast value");
 }
 
 }  // namespace gw

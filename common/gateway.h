@@ -5,6 +5,8 @@
 #define VOLK_GATEWAY_H
 
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 #include "kernel.h"
 #include "mexapi.h"
@@ -37,6 +39,9 @@ int cols(const mxArray *a, const char *name);
 // Create a zero-filled real output, store it in its slot, return its data.
 double *create(mxArray **slot, int rows, int cols);
 
+// Scratch storage of n zeros for the call, released with `v`.
+double *scratch(std::vector<double> &v, std::int64_t n);
+
 // Limit checks, each naming the argument it refuses.
 void at_least(const In &a, std::int64_t need, const char *name);
 void nonnegative(int v, const char *name);
@@ -44,13 +49,27 @@ void nonnegative(int v, const char *name);
 // An output with the shape of input `like`, created into its slot.
 double *create_like(mxArray **slot, const mxArray *like, const char *name);
 
-// The filtered range m .. T-1 of a series of n elements: 0 <= m <= n, T <= n.
-void range(int m, int T, std::int64_t n, const char *series);
+// The filtered range m .. T-1 within n entries: 0 <= m <= n and T <= n.
+// `count` names n, as in "the number of elements of the residual series".
+void range(int m, int T, std::int64_t n, const char *count);
 
 // A lag order (negative counts as 0) that reaches no further back than m.
 void lag(int order, int m, const char *name);
 
 using kern::order;
+
+// A lag order and the argument name that refusals use.
+struct Lag {
+    int order;
+    const char *name;
+};
+
+// The limits of a variance filter over n entries: the filtered range, each
+// lag within m, and when a step runs a parameter vector holding the
+// constant and one coefficient per lag; when a presample entry is written,
+// a back-cast value.
+void filter_limits(int m, int T, std::int64_t n, const char *count,
+                   std::initializer_list<Lag> lags, const In &theta, const In &backcast);
 
 }  // namespace gw
 

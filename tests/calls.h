@@ -69,6 +69,7 @@ struct Generator {
 };
 
 const std::vector<Generator> &generators();
+const Generator &generator(const std::string &module);
 
 }  // namespace th
 

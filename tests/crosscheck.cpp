@@ -27,7 +27,8 @@ std::uint64_t bits(double x)
     return u;
 }
 
-// Distance in representable doubles (0 for identical bits; NaNs equal).
+// Distance in representable doubles (0 for identical bits; any two NaNs
+// are equal, since the arithmetic does not fix a NaN's sign or payload).
 std::uint64_t ulps(std::uint64_t a, std::uint64_t b)
 {
     double x, y;
@@ -138,13 +139,17 @@ int main(int argc, char **argv)
                     values += x.size() == 16;
                     continue;
                 }
-                if (x.size() != 16 || y.size() != 16 || !gen.libm) {
+                if (x.size() != 16 || y.size() != 16) {
                     bad = true;
                     break;
                 }
                 const std::uint64_t d =
                     ulps(std::strtoull(x.c_str(), nullptr, 16), std::strtoull(y.c_str(), nullptr, 16));
                 ++values;
+                if (d == 0)  // NaNs of another sign or payload
+                    continue;
+                if (!gen.libm)
+                    bad = true;
                 ++differing;
                 worst = d > worst ? d : worst;
                 if (d > max_ulp)

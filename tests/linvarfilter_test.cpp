@@ -58,29 +58,16 @@ TEST(linvarfilter, ReadsNothingAtOrAfterT)
                           values(call("linvarfilter", 1, example()), 0)));
 }
 
-TEST(linvarfilter, InputsUnchanged)
-{
-    Args a = example();
-    Args before = a.copy();
-    call("linvarfilter", 1, a);
-    for (size_t i = 0; i < a.a.size(); ++i)
-        EXPECT_TRUE(same_bits(mexhost::values(a[i].get()), mexhost::values(before[i].get())));
-}
+TEST(linvarfilter, InputsUnchanged) { expect_inputs_unchanged("linvarfilter", 1, example()); }
 
 TEST(linvarfilter, CountMessagesInOrder)
 {
-    const struct {
-        int nrhs, nlhs;
-        const char *msg;
-    } cases[] = {
-        {6, 0, "Seven inputs required."}, {8, 1, "Seven inputs required."},
-        {0, 1, "Seven inputs required."}, {7, 0, "One output required."},
-        {7, 2, "One output required."},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << "nrhs " << c.nrhs << " nlhs " << c.nlhs);
-        expect_error(call("linvarfilter", c.nlhs, example().first(c.nrhs)), c.msg);
-    }
+    expect_count_errors("linvarfilter", example(),
+                        {{6, 0, "Seven inputs required."},
+                         {8, 1, "Seven inputs required."},
+                         {0, 1, "Seven inputs required."},
+                         {7, 0, "One output required."},
+                         {7, 2, "One output required."}});
 }
 
 TEST(linvarfilter, AcceptedEdgeCases)
@@ -173,61 +160,31 @@ TEST(linvarfilter, IeeeValuesFlowThrough)
 
 TEST(linvarfilter, MatchesRecursionOnRandomCalls)
 {
-    Rng g(11);
-    for (int n = 0; n < 300; ++n) {
-        const int M = g.integer(1, 60), p = g.integer(-1, 4), q = g.integer(-1, 4);
-        const int m = g.integer(std::max({p, q, 0}), std::max({p, q, M}));
-        const int T = g.integer(-2, M);
-        Vec e(M), th(1 + std::max(p, 0) + std::max(q, 0));
-        for (double &x : e)
-            x = g.uniform(-3, 3);
-        for (double &x : th)
-            x = g.uniform(0, 0.5);
-        const double b = g.uniform(0.1, 2);
-        if (m > M)
-            continue;
-        Result r = call("linvarfilter", 1,
-                        args(column(e), column(th), scalar(b), scalar(p), scalar(q), scalar(m),
-                             scalar(T)));
-        ASSERT_TRUE(same_bits(values(r, 0), reference(e, th, b, p, q, m, T)))
-            << "M " << M << " p " << p << " q " << q << " m " << m << " T " << T;
-    }
+    expect_random_calls_match("linvarfilter", [](const Args &a) -> std::vector<Vec> {
+        return {reference(in(a, 0), in(a, 1), in(a, 2)[0], num(a, 3), num(a, 4), num(a, 5),
+                          num(a, 6))};
+    });
 }
 
 TEST(linvarfilter, RefusesCallsOutsideItsArrays)
 {
-    const struct {
-        size_t arg;
-        double value;  // NaN marks an empty input
-        const char *msg;
-    } cases[] = {
-        {3, 3, "Lag order p must not exceed the first filtered index m."},
-        {4, 3, "Lag order q must not exceed the first filtered index m."},
-        {5, -1, "First filtered index m must not be negative."},
-        {5, 6, "First filtered index m must not exceed the number of elements of the residual series."},
-        {6, 6, "End of range T must not exceed the number of elements of the residual series."},
-        {1, NaN, "Parameter vector must have at least 5 elements."},
-        {2, NaN, "Back-cast value must have at least one element."},
-        {3, NaN, "Lag order p must not be empty."},
-        {5, Inf, "First filtered index m must be a finite number within the 32-bit integer range."},
-        {6, 2147483648.0, "End of range T must be a finite number within the 32-bit integer range."},
-        {6, -2147483649.0, "End of range T must be a finite number within the 32-bit integer range."},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.msg);
-        Args a = example();
-        a[c.arg] = std::isnan(c.value) ? empty() : scalar(c.value);
-        expect_error(call("linvarfilter", 1, a), c.msg);
-    }
-    Args a = example();
-    a[1] = column({0.05, 0.1, 0.05, 0.6});
-    expect_error(call("linvarfilter", 1, a), "Parameter vector must have at least 5 elements.");
-    a = example();
-    a[5] = scalar(NaN);
-    expect_error(call("linvarfilter", 1, a),
-                 "First filtered index m must be a finite number within the 32-bit integer range.");
-    // The extremes of the range are accepted (and then checked as counts).
-    a = example();
-    a[6] = scalar(-2147483648.9);
+    const char *range = "must be a finite number within the 32-bit integer range.";
+    expect_refusals(
+        "linvarfilter", 1, example(),
+        {{3, {3}, "Lag order p must not exceed the first filtered index m."},
+         {4, {3}, "Lag order q must not exceed the first filtered index m."},
+         {5, {-1}, "First filtered index m must not be negative."},
+         {5, {6}, "First filtered index m must not exceed the number of elements of the residual series."},
+         {6, {6}, "End of range T must not exceed the number of elements of the residual series."},
+         {1, {}, "Parameter vector must have at least 5 elements."},
+         {1, {0.05, 0.1, 0.05, 0.6}, "Parameter vector must have at least 5 elements."},
+         {2, {}, "Back-cast value must have at least one element."},
+         {3, {}, "Lag order p must not be empty."},
+         {5, {INFINITY}, (std::string("First filtered index m ") + range).c_str()},
+         {5, {NAN}, (std::string("First filtered index m ") + range).c_str()},
+         {6, {2147483648.0}, (std::string("End of range T ") + range).c_str()},
+         {6, {-2147483649.0}, (std::string("End of range T ") + range).c_str()}});
+    // The extremes of the range are accepted.
+    Args a = with(example(), 6, {-2147483648.9});
     EXPECT_TRUE(same_bits(values(call("linvarfilter", 1, a), 0), {0.4, 0.4, 0, 0, 0}));
 }

@@ -42,13 +42,8 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     const gw::In theta = gw::array(prhs[1]);
     const gw::In b = gw::array(prhs[2]);
 
-    gw::range(m, T, e.n, "the residual series");
-    gw::lag(p, m, "Lag order p");
-    gw::lag(q, m, "Lag order q");
-    if (T > m)
-        gw::at_least(theta, 1 + std::int64_t{gw::order(p)} + gw::order(q), "Parameter vector");
-    if (m > 0)
-        gw::at_least(b, 1, "Back-cast value");
+    gw::filter_limits(m, T, e.n, "the number of elements of the residual series",
+                      {{p, "Lag order p"}, {q, "Lag order q"}}, theta, b);
 
     double *h = gw::create_like(&plhs[0], prhs[0], "Residual series");
     linvarfilter(e.pr, theta.pr, p, q, m, T, b.pr, h);

@@ -1,0 +1,82 @@
+// powvarfilter: power-transformed variance models.
+//
+//   h = powvarfilter(x, y, theta, lambda, nu, [], p, o, q, m, T, backcast)
+//
+// h[t]^nu = theta[0] + sum_i theta[1+i] x[t-1-i]^lambda
+//         + sum_i theta[1+p+i] y[t-1-i]^lambda
+//         + sum_j theta[1+p+o+j] h[t-1-j]^nu       for t = m .. T-1,
+// h[0 .. m-1] = backcast(1).  The output is a column of T entries.
+#include <cmath>
+
+#include "gateway.h"
+#include "kernel.h"
+
+namespace {
+
+void powvarfilter(const double *x, const double *y, const double *theta, const double *lambda,
+                  const double *nu, int p, int o, int q, int m, int T, const double *backcast,
+                  double *h)
+{
+    p = kern::order(p);
+    o = kern::order(o);
+    q = kern::order(q);
+    for (int t = 0; t < m; ++t)
+        h[t] = backcast[0];
+    if (T <= m)
+        return;
+    const double lam = p > 0 || o > 0 ? lambda[0] : 0.0;
+    const double v = nu[0];
+    const double root = 1.0 / v;
+    const double *a = theta + 1;
+    const double *g = a + p;
+    const double *beta = g + o;
+    for (int t = m; t < T; ++t) {
+        double s = theta[0];
+        for (int i = 0; i < p; ++i)
+            s += a[i] * std::pow(x[t - 1 - i], lam);
+        for (int i = 0; i < o; ++i)
+            s += g[i] * std::pow(y[t - 1 - i], lam);
+        for (int j = 0; j < q; ++j)
+            s += beta[j] * std::pow(h[t - 1 - j], v);
+        h[t] = std::pow(s, root);
+    }
+}
+
+}  // namespace
+
+// No count tests: the output goes into plhs[0] whatever nlhs is, and inputs
+// after the twelfth are ignored.  Fewer than twelve would be read from
+// beyond the host's input list.
+VOLK_EXPORT void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs[])
+{
+    if (nrhs < 12)
+        mexErrMsgTxt("At least twelve inputs required.");
+    const int p = gw::scalar(prhs[6], "Lag order p");
+    const int o = gw::scalar(prhs[7], "Lag order o");
+    const int q = gw::scalar(prhs[8], "Lag order q");
+    const int m = gw::scalar(prhs[9], "First filtered index m");
+    const int T = gw::scalar(prhs[10], "End of range T");
+    const gw::In x = gw::array(prhs[0]);
+    const gw::In y = gw::array(prhs[1]);
+    const gw::In theta = gw::array(prhs[2]);
+    const gw::In lambda = gw::array(prhs[3]);
+    const gw::In nu = gw::array(prhs[4]);
+    const gw::In b = gw::array(prhs[11]);
+
+    // The output holds exactly T entries.
+    gw::nonnegative(T, "End of range T");
+    gw::filter_limits(m, T, T, "the end of range T",
+                      {{p, "Lag order p"}, {o, "Lag order o"}, {q, "Lag order q"}}, theta, b);
+    if (T > m) {
+        if (p > 0)
+            gw::at_least(x, T - 1, "First series");
+        if (o > 0)
+            gw::at_least(y, T - 1, "Second series");
+        if (p > 0 || o > 0)
+            gw::at_least(lambda, 1, "Data power lambda");
+        gw::at_least(nu, 1, "Power nu");
+    }
+
+    double *h = gw::create(&plhs[0], T, 1);
+    powvarfilter(x.pr, y.pr, theta.pr, lambda.pr, nu.pr, p, o, q, m, T, b.pr, h);
+}

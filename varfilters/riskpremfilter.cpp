@@ -1,0 +1,100 @@
+// riskpremfilter: variance-in-mean model, in one pass over the observations.
+//
+//   [res, h, L] = riskpremfilter(y, ~, backcast, theta, omega, lambda,
+//                                alpha, beta, m, n, p, q, T)
+//
+// h[t]   = omega + sum_i alpha[i] u[t-1-i]^2 + sum_i beta[i] h[t-1-i]
+// res[t] = y[t] - lambda sqrt(h[t]) - sum_i theta[i] res[t-1-i]
+// L      = sum of res[t]^2 / h[t]                  for t = m .. T-1.
+// Presample: h = backcast^2, res = 0; the working residuals u equal res
+// except in the presample, where they hold the back-cast value.
+#include <cmath>
+#include <vector>
+
+#include "gateway.h"
+#include "kernel.h"
+
+namespace {
+
+void riskpremfilter(const double *y, double *u, const double *backcast, const double *theta,
+                    const double *omega, const double *lambda, const double *alpha,
+                    const double *beta, int m, int n, int p, int q, int T, double *res, double *h,
+                    double *L)
+{
+    n = kern::order(n);
+    p = kern::order(p);
+    q = kern::order(q);
+    L[0] = 0.0;
+    if (m > 0) {
+        const double b = backcast[0], b2 = kern::sq(b);
+        for (int i = 0; i < m; ++i) {
+            h[i] = b2;
+            u[i] = b;
+            res[i] = 0.0;
+        }
+    }
+    if (T <= m)
+        return;
+    const double w = omega[0], lam = lambda[0];
+    double sum = 0.0;
+    for (int t = m; t < T; ++t) {
+        double v = w;
+        for (int i = 0; i < p; ++i)
+            v += alpha[i] * kern::sq(u[t - 1 - i]);
+        for (int i = 0; i < q; ++i)
+            v += beta[i] * h[t - 1 - i];
+        h[t] = v;
+        double r = y[t] - lam * std::sqrt(v);
+        for (int i = 0; i < n; ++i)
+            r -= theta[i] * res[t - 1 - i];
+        res[t] = r;
+        u[t] = r;
+        sum += kern::sq(r) / v;
+    }
+    L[0] = sum;
+}
+
+}  // namespace
+
+VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
+{
+    gw::inputs(nrhs, 13, "Thirteen inputs required.");
+    gw::outputs(nlhs >= 1 && nlhs <= 3, "One, Two, or Three outputs required.");
+    const int m = gw::scalar(prhs[8], "First filtered index m");
+    const int n = gw::scalar(prhs[9], "Moving-average order n");
+    const int p = gw::scalar(prhs[10], "Lag order p");
+    const int q = gw::scalar(prhs[11], "Lag order q");
+    const int T = gw::scalar(prhs[12], "End of range T");
+    const gw::In y = gw::array(prhs[0]);
+    const gw::In b = gw::array(prhs[2]);
+    const gw::In theta = gw::array(prhs[3]);
+    const gw::In omega = gw::array(prhs[4]);
+    const gw::In lambda = gw::array(prhs[5]);
+    const gw::In alpha = gw::array(prhs[6]);
+    const gw::In beta = gw::array(prhs[7]);
+
+    gw::range(m, T, y.n, "the number of elements of the data series");
+    gw::lag(n, m, "Moving-average order n");
+    gw::lag(p, m, "Lag order p");
+    gw::lag(q, m, "Lag order q");
+    if (T > m) {
+        gw::at_least(theta, gw::order(n), "Moving-average coefficients");
+        gw::at_least(omega, 1, "Variance constant omega");
+        gw::at_least(lambda, 1, "Volatility-in-mean coefficient lambda");
+        gw::at_least(alpha, gw::order(p), "Squared-residual coefficients alpha");
+        gw::at_least(beta, gw::order(q), "Lagged-variance coefficients beta");
+    }
+    if (m > 0)
+        gw::at_least(b, 1, "Back-cast value");
+
+    // All three outputs are computed; those without a slot live in scratch
+    // storage for the call, as does the working series.
+    double *res = gw::create_like(&plhs[0], prhs[0], "Data series");
+    std::vector<double> scratch_h, scratch_L;
+    double *h = nlhs >= 2 ? gw::create_like(&plhs[1], prhs[0], "Data series")
+                          : gw::scratch(scratch_h, y.n);
+    double *L = nlhs >= 3 ? gw::create(&plhs[2], 1, 1) : gw::scratch(scratch_L, 1);
+    std::vector<double> u;
+    riskpremfilter(y.pr, gw::scratch(u, y.n), b.pr, theta.pr, omega.pr, lambda.pr, alpha.pr,
+                   beta.pr, m, n, p, q, T, res, h, L);
+}

@@ -1,0 +1,61 @@
+// threshvarfilter: the threshold (asymmetric) variance model on two
+// prepared series.
+//
+//   h = threshvarfilter(x, y, theta, backcast, p, o, q, m, T)
+//
+// h[t] = theta[0] + sum_i theta[1+i] x[t-1-i] + sum_i theta[1+p+i] y[t-1-i]
+//        + sum_j theta[1+p+o+j] h[t-1-j]          for t = m .. T-1,
+// h[0 .. m-1] = backcast(1); later entries stay 0.  Neither series is
+// squared or transformed.
+#include "gateway.h"
+#include "kernel.h"
+
+namespace {
+
+void threshvarfilter(const double *x, const double *y, const double *theta, int p, int o, int q,
+                     int m, int T, const double *backcast, double *h)
+{
+    p = kern::order(p);
+    o = kern::order(o);
+    q = kern::order(q);
+    for (int t = 0; t < m; ++t)
+        h[t] = backcast[0];
+    const double *a = theta + 1;
+    const double *g = a + p;
+    const double *beta = g + o;
+    for (int t = m; t < T; ++t) {
+        double s = theta[0];
+        for (int i = 0; i < p; ++i)
+            s += a[i] * x[t - 1 - i];
+        for (int i = 0; i < o; ++i)
+            s += g[i] * y[t - 1 - i];
+        for (int j = 0; j < q; ++j)
+            s += beta[j] * h[t - 1 - j];
+        h[t] = s;
+    }
+}
+
+}  // namespace
+
+VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
+{
+    gw::inputs(nrhs, 9, "Nine inputs required.");
+    gw::outputs(nlhs == 1, "One output required.");
+    const int p = gw::scalar(prhs[4], "Lag order p");
+    const int o = gw::scalar(prhs[5], "Lag order o");
+    const int q = gw::scalar(prhs[6], "Lag order q");
+    const int m = gw::scalar(prhs[7], "First filtered index m");
+    const int T = gw::scalar(prhs[8], "End of range T");
+    const gw::In x = gw::array(prhs[0]);
+    const gw::In y = gw::array(prhs[1]);
+    const gw::In theta = gw::array(prhs[2]);
+    const gw::In b = gw::array(prhs[3]);
+
+    gw::filter_limits(m, T, x.n, "the number of elements of the first series",
+                      {{p, "Lag order p"}, {o, "Lag order o"}, {q, "Lag order q"}}, theta, b);
+    if (T > m && o > 0)
+        gw::at_least(y, T - 1, "Second series");
+
+    double *h = gw::create_like(&plhs[0], prhs[0], "First series");
+    threshvarfilter(x.pr, y.pr, theta.pr, p, o, q, m, T, b.pr, h);
+}
