@@ -40,8 +40,11 @@ int scalar(const mxArray *a, const char *name)
     return static_cast<int>(v);
 }
 
-In array(const mxArray *a)
+In array(const mxArray *a, const char *name)
 {
+    // Any other kind would hand the kernel memory that is not this many doubles.
+    if (!mxIsDouble(a) || mxIsComplex(a) || mxIsSparse(a))
+        fail("%s must be a real, full array of doubles.", name);
     return In{mxGetPr(a), static_cast<std::int64_t>(mxGetM(a) * mxGetN(a))};
 }
 
@@ -58,7 +61,7 @@ int cols(const mxArray *a, const char *name) { return dim(mxGetN(a), name); }
 
 double *create(mxArray **slot, int rows, int cols)
 {
-    *slot = mxCreateDoubleMatrix_700(rows, cols, 0);
+    *slot = volk_create_real(rows, cols);
     return mxGetPr(*slot);
 }
 

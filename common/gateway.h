@@ -24,13 +24,14 @@ void outputs(bool accepted, const char *msg);
 // an empty input and a value that is not finite or lies outside that range.
 int scalar(const mxArray *a, const char *name);
 
-// An array input: its data and its element count.  The data of an empty
-// array may be null and must not be read.
+// An array input: its data and its element count.  Refuses any input that
+// is not a real, full double array.  The data of an empty array may be
+// null and must not be read.
 struct In {
     const double *pr;
     std::int64_t n;
 };
-In array(const mxArray *a);
+In array(const mxArray *a, const char *name);
 
 // The row or column count of an input as the host's 32-bit size.
 int rows(const mxArray *a, const char *name);

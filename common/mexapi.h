@@ -8,6 +8,7 @@
 #define VOLK_MEXAPI_H
 
 #include <cstddef>
+#include <cstdint>
 
 extern "C" {
 
@@ -18,12 +19,31 @@ double *mxGetPr(const mxArray *a);
 size_t mxGetM(const mxArray *a);
 size_t mxGetN(const mxArray *a);
 double mxGetScalar(const mxArray *a);
+bool mxIsDouble(const mxArray *a);
+bool mxIsComplex(const mxArray *a);
+bool mxIsSparse(const mxArray *a);
+#ifdef VOLK_OCTAVE
+// GNU Octave names the creation operation without the suffix and counts
+// sizes in its 64-bit index type.
+mxArray *mxCreateDoubleMatrix(std::int64_t rows, std::int64_t cols, int complexity);
+#else
 mxArray *mxCreateDoubleMatrix_700(int rows, int cols, int complexity);
+#endif
 
 // libmex: raises the error in the caller; never returns.
 [[noreturn]] void mexErrMsgTxt(const char *msg);
 
 }  // extern "C"
+
+// A real zero-filled rows x cols array, created by the host.
+inline mxArray *volk_create_real(int rows, int cols)
+{
+#ifdef VOLK_OCTAVE
+    return mxCreateDoubleMatrix(rows, cols, 0);
+#else
+    return mxCreateDoubleMatrix_700(rows, cols, 0);
+#endif
+}
 
 // The one symbol a module exports.
 #ifdef _WIN32

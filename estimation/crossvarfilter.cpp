@@ -46,11 +46,11 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     const int m = gw::scalar(prhs[4], "First filtered index m");
     const int K = gw::scalar(prhs[5], "Number of series K");
     const int P = gw::scalar(prhs[7], "Lag order P");
-    const gw::In x = gw::array(prhs[0]);
-    const gw::In omega = gw::array(prhs[1]);
-    const gw::In A = gw::array(prhs[2]);
-    const gw::In B = gw::array(prhs[3]);
-    const gw::In b = gw::array(prhs[9]);
+    const gw::In x = gw::array(prhs[0], "Data matrix");
+    const gw::In omega = gw::array(prhs[1], "Constants omega");
+    const gw::In A = gw::array(prhs[2], "Data-term coefficients");
+    const gw::In B = gw::array(prhs[3], "Variance-term coefficients");
+    const gw::In b = gw::array(prhs[9], "Back-cast values");
     const int M = gw::rows(prhs[0], "Data matrix");
     const int N = gw::cols(prhs[0], "Data matrix");
 

@@ -61,10 +61,10 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     const int q = gw::scalar(prhs[2], "Lag order q");
     const int m = gw::scalar(prhs[5], "First filtered index m");
     const int T = gw::scalar(prhs[6], "End of range T");
-    const gw::In beta = gw::array(prhs[0]);
-    const gw::In e = gw::array(prhs[3]);
-    const gw::In h = gw::array(prhs[4]);
-    const gw::In b = gw::array(prhs[7]);
+    const gw::In beta = gw::array(prhs[0], "Lagged-variance coefficients beta");
+    const gw::In e = gw::array(prhs[3], "Residual series");
+    const gw::In h = gw::array(prhs[4], "Variance series");
+    const gw::In b = gw::array(prhs[7], "Back-cast value");
     const int M = gw::rows(prhs[3], "Residual series");
 
     // The orders are column counts of the outputs.

@@ -5,10 +5,15 @@
 
 #include <cstddef>
 
+#include "hostapi.h"
+
 struct mxArray_tag {
     size_t rows;
     size_t cols;
-    double *pr;  // null for an empty array, as a real host hands it
+    mexhost::Kind kind;
+    bool complex;  // the imaginary parts follow the real ones
+    bool sparse;
+    void *data;  // null for an empty array, as a real host hands it
 };
 
 #endif

@@ -19,7 +19,7 @@ Array make(size_t rows, size_t cols, const std::vector<double> &vals)
         throw std::invalid_argument("more values than elements");
     Array a(alloc_array(rows, cols));
     if (!vals.empty())
-        std::memcpy(a->pr, vals.data(), vals.size() * sizeof(double));
+        std::memcpy(a->data, vals.data(), vals.size() * sizeof(double));
     return a;
 }
 
@@ -27,10 +27,42 @@ Array column(const std::vector<double> &vals) { return make(vals.size(), 1, vals
 
 Array scalar(double v) { return make(1, 1, {v}); }
 
+Array make_kind(Kind kind, size_t rows, size_t cols, const std::vector<double> &vals, bool complex,
+                bool sparse)
+{
+    if (vals.size() > rows * cols)
+        throw std::invalid_argument("more values than elements");
+    Array a(alloc_array(rows, cols, kind, complex, sparse));
+    for (size_t i = 0; i < vals.size(); ++i) {
+        switch (kind) {
+        case Kind::Double:
+            static_cast<double *>(a->data)[i] = vals[i];
+            break;
+        case Kind::Single:
+            static_cast<float *>(a->data)[i] = static_cast<float>(vals[i]);
+            break;
+        case Kind::Int32:
+            static_cast<std::int32_t *>(a->data)[i] = static_cast<std::int32_t>(vals[i]);
+            break;
+        case Kind::Uint8:
+        case Kind::Logical:
+            static_cast<std::uint8_t *>(a->data)[i] = static_cast<std::uint8_t>(vals[i]);
+            break;
+        case Kind::Char:
+            static_cast<char16_t *>(a->data)[i] = static_cast<char16_t>(vals[i]);
+            break;
+        case Kind::Cell:
+            break;
+        }
+    }
+    return a;
+}
+
 std::vector<double> values(const mxArray *a)
 {
     const size_t n = a->rows * a->cols;
-    return n ? std::vector<double>(a->pr, a->pr + n) : std::vector<double>();
+    const double *pr = static_cast<const double *>(a->data);
+    return n ? std::vector<double>(pr, pr + n) : std::vector<double>();
 }
 
 const char *module_suffix()

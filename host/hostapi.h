@@ -22,8 +22,12 @@ public:
     ~Error() override;
 };
 
-// A zero-filled real double array; raises through mexErrMsgTxt on failure.
-mxArray *alloc_array(size_t rows, size_t cols);
+// The kinds of array a host hands a module.
+enum class Kind { Double, Single, Int32, Uint8, Logical, Char, Cell };
+
+// A zero-filled array; raises through mexErrMsgTxt on failure.
+mxArray *alloc_array(size_t rows, size_t cols, Kind kind = Kind::Double, bool complex = false,
+                     bool sparse = false);
 
 struct ArrayDeleter {
     void operator()(mxArray *a) const { mxDestroyArray(a); }
@@ -36,6 +40,9 @@ Array make(size_t rows, size_t cols, const std::vector<double> &values = {});
 // A column holding `values`.
 Array column(const std::vector<double> &values);
 Array scalar(double v);
+// An array of another kind holding `values` converted to its elements.
+Array make_kind(Kind kind, size_t rows, size_t cols, const std::vector<double> &values = {},
+                bool complex = false, bool sparse = false);
 std::vector<double> values(const mxArray *a);
 
 struct Result {

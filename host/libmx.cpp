@@ -9,13 +9,40 @@
 
 extern "C" {
 
-double *mxGetPr(const mxArray *a) { return a->pr; }
+// Like a real host, hands out the data whatever its kind.
+double *mxGetPr(const mxArray *a) { return static_cast<double *>(a->data); }
 
 size_t mxGetM(const mxArray *a) { return a->rows; }
 
 size_t mxGetN(const mxArray *a) { return a->cols; }
 
-double mxGetScalar(const mxArray *a) { return a->pr ? a->pr[0] : 0.0; }
+double mxGetScalar(const mxArray *a)
+{
+    if (!a->data)
+        return 0.0;
+    switch (a->kind) {
+    case mexhost::Kind::Double:
+        return static_cast<const double *>(a->data)[0];
+    case mexhost::Kind::Single:
+        return static_cast<const float *>(a->data)[0];
+    case mexhost::Kind::Int32:
+        return static_cast<const std::int32_t *>(a->data)[0];
+    case mexhost::Kind::Uint8:
+    case mexhost::Kind::Logical:
+        return static_cast<const std::uint8_t *>(a->data)[0];
+    case mexhost::Kind::Char:
+        return static_cast<const char16_t *>(a->data)[0];
+    case mexhost::Kind::Cell:
+        break;
+    }
+    return 0.0;
+}
+
+bool mxIsDouble(const mxArray *a) { return a->kind == mexhost::Kind::Double; }
+
+bool mxIsComplex(const mxArray *a) { return a->complex; }
+
+bool mxIsSparse(const mxArray *a) { return a->sparse; }
 
 mxArray *mxCreateDoubleMatrix_700(int rows, int cols, int complexity)
 {
@@ -29,7 +56,7 @@ mxArray *mxCreateDoubleMatrix_700(int rows, int cols, int complexity)
 void mxDestroyArray(mxArray *a)
 {
     if (a) {
-        std::free(a->pr);
+        std::free(a->data);
         delete a;
     }
 }
@@ -38,20 +65,40 @@ void mxDestroyArray(mxArray *a)
 
 namespace mexhost {
 
-mxArray *alloc_array(size_t rows, size_t cols)
+size_t element_size(Kind kind)
+{
+    switch (kind) {
+    case Kind::Double:
+        return sizeof(double);
+    case Kind::Single:
+        return sizeof(float);
+    case Kind::Int32:
+        return sizeof(std::int32_t);
+    case Kind::Uint8:
+    case Kind::Logical:
+        return 1;
+    case Kind::Char:
+        return sizeof(char16_t);
+    case Kind::Cell:
+        return sizeof(void *);
+    }
+    return sizeof(double);
+}
+
+mxArray *alloc_array(size_t rows, size_t cols, Kind kind, bool complex, bool sparse)
 {
     const size_t n = rows * cols;
     if (cols != 0 && n / cols != rows)
         mexErrMsgTxt("Out of memory.");
-    double *pr = nullptr;
+    void *data = nullptr;
     if (n != 0) {
-        pr = static_cast<double *>(std::calloc(n, sizeof(double)));
-        if (!pr)
+        data = std::calloc(n, element_size(kind) * (complex ? 2 : 1));
+        if (!data)
             mexErrMsgTxt("Out of memory.");
     }
-    mxArray *a = new (std::nothrow) mxArray{rows, cols, pr};
+    mxArray *a = new (std::nothrow) mxArray{rows, cols, kind, complex, sparse, data};
     if (!a) {
-        std::free(pr);
+        std::free(data);
         mexErrMsgTxt("Out of memory.");
     }
     return a;

@@ -22,10 +22,10 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
 {
     gw::inputs(nrhs, 1, "One inputs required.");
     gw::outputs(nlhs == 1, "One output required.");
-    const gw::In A = gw::array(prhs[0]);
     const size_t rows = mxGetM(prhs[0]);
     if (mxGetN(prhs[0]) != rows)
         mexErrMsgTxt("Square Matrix required.");
+    const gw::In A = gw::array(prhs[0], "Matrix");
     // n (n + 1) must fit the 32-bit count of the packed column.
     if (rows > 46340)
         mexErrMsgTxt("Matrix order must not exceed 46340.");

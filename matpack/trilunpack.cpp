@@ -31,10 +31,10 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
 {
     gw::inputs(nrhs, 1, "One inputs required.");
     gw::outputs(nlhs == 1, "One output required.");
-    const gw::In v = gw::array(prhs[0]);
     const size_t rows = mxGetM(prhs[0]);
     if (mxGetN(prhs[0]) != 1)
         mexErrMsgTxt("Column vector required.");
+    const gw::In v = gw::array(prhs[0], "Packed column");
     // 8M + 1 must fit a 32-bit integer.
     if (rows > 268435455)
         mexErrMsgTxt("Packed column must not have more than 268435455 elements.");

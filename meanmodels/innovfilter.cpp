@@ -35,8 +35,8 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     gw::outputs(nlhs == 1 || nlhs == 2, "One or Two outputs required.");
     const int q = gw::scalar(prhs[2], "Moving-average order q");
     const int T = gw::scalar(prhs[3], "End of range T");
-    const gw::In x = gw::array(prhs[0]);
-    const gw::In theta = gw::array(prhs[1]);
+    const gw::In x = gw::array(prhs[0], "Series");
+    const gw::In theta = gw::array(prhs[1], "Moving-average coefficients");
 
     // q is also the first filtered index; a negative order counts as 0.
     const int m = gw::order(q);

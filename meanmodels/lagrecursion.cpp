@@ -37,8 +37,8 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     gw::inputs(nrhs, 4, "Four inputs required.");
     gw::outputs(nlhs == 1, "One output required.");
     const int p = gw::scalar(prhs[2], "Order p");
-    const gw::In x = gw::array(prhs[0]);
-    const gw::In c = gw::array(prhs[1]);
+    const gw::In x = gw::array(prhs[0], "Series matrix");
+    const gw::In c = gw::array(prhs[1], "Coefficient matrix");
     const int M = gw::rows(prhs[0], "Series matrix");
     const int N = gw::cols(prhs[0], "Series matrix");
 

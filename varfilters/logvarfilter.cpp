@@ -50,9 +50,9 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     const int q = gw::scalar(prhs[5], "Lag order q");
     const int m = gw::scalar(prhs[6], "First filtered index m");
     const int T = gw::scalar(prhs[7], "End of range T");
-    const gw::In e = gw::array(prhs[0]);
-    const gw::In theta = gw::array(prhs[1]);
-    const gw::In b = gw::array(prhs[2]);
+    const gw::In e = gw::array(prhs[0], "Residual series");
+    const gw::In theta = gw::array(prhs[1], "Parameter vector");
+    const gw::In b = gw::array(prhs[2], "Back-cast value");
 
     gw::filter_limits(m, T, e.n, "the number of elements of the residual series",
                       {{p, "Lag order p"}, {o, "Lag order o"}, {q, "Lag order q"}}, theta, b);

@@ -56,12 +56,12 @@ VOLK_EXPORT void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs
     const int q = gw::scalar(prhs[8], "Lag order q");
     const int m = gw::scalar(prhs[9], "First filtered index m");
     const int T = gw::scalar(prhs[10], "End of range T");
-    const gw::In x = gw::array(prhs[0]);
-    const gw::In y = gw::array(prhs[1]);
-    const gw::In theta = gw::array(prhs[2]);
-    const gw::In lambda = gw::array(prhs[3]);
-    const gw::In nu = gw::array(prhs[4]);
-    const gw::In b = gw::array(prhs[11]);
+    const gw::In x = gw::array(prhs[0], "First series");
+    const gw::In y = gw::array(prhs[1], "Second series");
+    const gw::In theta = gw::array(prhs[2], "Parameter vector");
+    const gw::In lambda = gw::array(prhs[3], "Data power lambda");
+    const gw::In nu = gw::array(prhs[4], "Power nu");
+    const gw::In b = gw::array(prhs[11], "Back-cast value");
 
     // The output holds exactly T entries.
     gw::nonnegative(T, "End of range T");

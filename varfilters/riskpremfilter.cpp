@@ -65,13 +65,13 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     const int p = gw::scalar(prhs[10], "Lag order p");
     const int q = gw::scalar(prhs[11], "Lag order q");
     const int T = gw::scalar(prhs[12], "End of range T");
-    const gw::In y = gw::array(prhs[0]);
-    const gw::In b = gw::array(prhs[2]);
-    const gw::In theta = gw::array(prhs[3]);
-    const gw::In omega = gw::array(prhs[4]);
-    const gw::In lambda = gw::array(prhs[5]);
-    const gw::In alpha = gw::array(prhs[6]);
-    const gw::In beta = gw::array(prhs[7]);
+    const gw::In y = gw::array(prhs[0], "Data series");
+    const gw::In b = gw::array(prhs[2], "Back-cast value");
+    const gw::In theta = gw::array(prhs[3], "Moving-average coefficients");
+    const gw::In omega = gw::array(prhs[4], "Variance constant omega");
+    const gw::In lambda = gw::array(prhs[5], "Volatility-in-mean coefficient lambda");
+    const gw::In alpha = gw::array(prhs[6], "Squared-residual coefficients alpha");
+    const gw::In beta = gw::array(prhs[7], "Lagged-variance coefficients beta");
 
     gw::range(m, T, y.n, "the number of elements of the data series");
     gw::lag(n, m, "Moving-average order n");

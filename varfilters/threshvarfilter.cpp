@@ -46,10 +46,10 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     const int q = gw::scalar(prhs[6], "Lag order q");
     const int m = gw::scalar(prhs[7], "First filtered index m");
     const int T = gw::scalar(prhs[8], "End of range T");
-    const gw::In x = gw::array(prhs[0]);
-    const gw::In y = gw::array(prhs[1]);
-    const gw::In theta = gw::array(prhs[2]);
-    const gw::In b = gw::array(prhs[3]);
+    const gw::In x = gw::array(prhs[0], "First series");
+    const gw::In y = gw::array(prhs[1], "Second series");
+    const gw::In theta = gw::array(prhs[2], "Parameter vector");
+    const gw::In b = gw::array(prhs[3], "Back-cast value");
 
     gw::filter_limits(m, T, x.n, "the number of elements of the first series",
                       {{p, "Lag order p"}, {o, "Lag order o"}, {q, "Lag order q"}}, theta, b);
