@@ -14,6 +14,7 @@ else()
 endif()
 
 set(VOLK_MODULES "" CACHE INTERNAL "")
+set(VOLK_OCTAVE_MODULES "" CACHE INTERNAL "")
 
 function(volk_module name source)
   add_library(${name} MODULE ${source})
@@ -32,4 +33,28 @@ function(volk_module name source)
       "-Wl,--no-undefined")
   endif()
   set(VOLK_MODULES ${VOLK_MODULES} ${name} CACHE INTERNAL "")
+
+  # The same source against GNU Octave's extension API, with its help text
+  # (the comments of <name>.m beside the source) beside the module.
+  if(VOLK_OCTAVE)
+    add_library(${name}_octave MODULE ${source})
+    target_link_directories(${name}_octave PRIVATE "${OCTAVE_LIB_DIR}")
+    target_link_libraries(${name}_octave PRIVATE gateway_octave octinterp octave)
+    set_target_properties(${name}_octave PROPERTIES
+      OUTPUT_NAME ${name}
+      SKIP_BUILD_RPATH ON
+      PREFIX ""
+      SUFFIX ".mex"
+      CXX_VISIBILITY_PRESET hidden
+      VISIBILITY_INLINES_HIDDEN ON
+      LIBRARY_OUTPUT_DIRECTORY "${OCTAVE_DIST_DIR}")
+    target_link_options(${name}_octave PRIVATE
+      "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/mexfunction.map"
+      "-Wl,--no-undefined" "-Wl,-Bsymbolic")
+    get_filename_component(help "${source}" NAME_WE)
+    add_custom_command(TARGET ${name}_octave POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different
+        "${CMAKE_CURRENT_SOURCE_DIR}/${help}.m" "${OCTAVE_DIST_DIR}/${name}.m")
+    set(VOLK_OCTAVE_MODULES ${VOLK_OCTAVE_MODULES} ${name}_octave CACHE INTERNAL "")
+  endif()
 endfunction()

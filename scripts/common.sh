@@ -4,7 +4,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 JOBS=${JOBS:-$(nproc)}
 
-PACKAGES=(cmake g++ g++-multilib qemu-user googletest)
+PACKAGES=(cmake g++ g++-multilib qemu-user googletest octave liboctave-dev gnuplot-nox)
 
 setup() {
     local missing=()

@@ -5,6 +5,7 @@
 //
 //   crosscheck write <module dir> <file>
 //   crosscheck compare <module dir> <file> [max ulp]
+//   crosscheck export <module dir> <file>   cases and results, for another host
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -80,8 +81,47 @@ std::string run(const std::string &dir, const th::Generator &gen, th::Rng &g, in
 
 }  // namespace
 
+void put(std::ostream &out, const char *tag, const mxArray *a)
+{
+    out << tag << ' ' << mxGetM(a) << ' ' << mxGetN(a);
+    char hex[20];
+    for (double x : mexhost::values(a)) {
+        std::snprintf(hex, sizeof hex, " %016" PRIx64, bits(x));
+        out << hex;
+    }
+    out << '\n';
+}
+
+// Every module's random calls with their inputs and outputs, a line each:
+// "call <module> <nlhs>", "in <rows> <cols> <bits>...", "out ...".
+int export_cases(const std::string &dir, const char *file, int calls)
+{
+    std::ofstream out(file);
+    for (const th::Generator &gen : th::generators()) {
+        th::Rng g(seed(gen.module));
+        for (int k = 0; k < calls; ++k) {
+            th::RandomCall c = gen.make(g);
+            const int nlhs = c.nlhs > 0 ? c.nlhs : 1;
+            th::Result r = th::module(dir, gen.module).call(nlhs, c.in.ptrs());
+            if (!r.ok()) {
+                std::printf("REFUSED %s: %s\n", gen.module, r.error.c_str());
+                return 1;
+            }
+            out << "call " << gen.module << ' ' << nlhs << '\n';
+            for (const th::Array &a : c.in.a)
+                put(out, "in", a.get());
+            for (const th::Array &a : r.out)
+                put(out, "out", a.get());
+        }
+    }
+    out << "end\n";
+    return out.good() ? 0 : 1;
+}
+
 int main(int argc, char **argv)
 {
+    if (argc == 4 && !std::strcmp(argv[1], "export"))
+        return export_cases(argv[2], argv[3], 250);
     if (argc < 4 || (std::strcmp(argv[1], "write") && std::strcmp(argv[1], "compare"))) {
         std::fprintf(stderr, "usage: crosscheck write|compare <module dir> <file> [max ulp]\n");
         return 2;
