@@ -102,9 +102,10 @@ void expect_random_calls_match(const char *module, Reference reference, int call
         ASSERT_TRUE(r.ok()) << module << " call " << k << ": " << r.error;
         const std::vector<Vec> want = reference(c.in);
         for (size_t o = 0; o < r.out.size() && o < want.size(); ++o)
-            if (r.out[o])
+            if (r.out[o]) {
                 ASSERT_TRUE(same_bits(mexhost::values(r.out[o].get()), want[o]))
                     << module << " call " << k << " output " << o;
+            }
     }
 }
 

@@ -52,9 +52,11 @@ TEST(kinds, EveryInputOfEveryModuleIsReadByValueOrRefused)
                         continue;
                     }
                     // Accepted: a scalar read by value, or an input never read.
-                    for (size_t o = 0; o < r.out.size(); ++o)
-                        if (r.out[o])
+                    for (size_t o = 0; o < r.out.size(); ++o) {
+                        if (r.out[o]) {
                             EXPECT_TRUE(same_bits(values(r, o), values(want, o)));
+                        }
+                    }
                 }
         }
     }
