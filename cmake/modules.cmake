@@ -31,6 +31,9 @@ function(volk_module name source)
     target_link_options(${name} PRIVATE
       "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/mexfunction.map"
       "-Wl,--no-undefined")
+  elseif(MEX_TARGET STREQUAL "win-x86")
+    # 32-bit hosts look the entry up by its decorated name.
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/mexfunction-x86.def)
   endif()
   set(VOLK_MODULES ${VOLK_MODULES} ${name} CACHE INTERNAL "")
 

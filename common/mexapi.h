@@ -46,7 +46,9 @@ inline mxArray *volk_create_real(int rows, int cols)
 }
 
 // The one symbol a module exports.
-#ifdef _WIN32
+#if defined(_WIN32) && !defined(_WIN64)
+#define VOLK_EXPORT extern "C"  // exported as _mexFunction by the module definition file
+#elif defined(_WIN32)
 #define VOLK_EXPORT extern "C" __declspec(dllexport)
 #else
 #define VOLK_EXPORT extern "C" __attribute__((visibility("default")))

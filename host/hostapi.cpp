@@ -84,8 +84,13 @@ Module::Module(const std::string &path)
     handle_ = LoadLibraryA(path.c_str());
     if (!handle_)
         throw std::runtime_error("cannot load " + path);
+#ifdef _WIN64
+    const char *entry = "mexFunction";
+#else
+    const char *entry = "_mexFunction";
+#endif
     entry_ = reinterpret_cast<Entry>(
-        reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(handle_), "mexFunction")));
+        reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(handle_), entry)));
 #else
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_)

@@ -4,7 +4,11 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 JOBS=${JOBS:-$(nproc)}
 
-PACKAGES=(cmake g++ g++-multilib qemu-user googletest octave liboctave-dev gnuplot-nox)
+PACKAGES=(cmake g++ g++-multilib qemu-user googletest octave liboctave-dev gnuplot-nox
+          mingw-w64 wine64)
+# Every target, in the order the tests need them: linux-x64 last, since it
+# compares the others' results with its own.
+TARGETS=(linux-x86 win-x86 win-x64 linux-x64)
 
 setup() {
     local missing=()
@@ -19,7 +23,7 @@ setup() {
     echo "Installing ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
 # configure TARGET [cmake args...]

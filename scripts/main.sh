@@ -5,7 +5,7 @@
 # plot of the returns and the fitted volatility in build/garch_dem.png.
 source "$(dirname "$0")/common.sh"
 setup
-for t in linux-x86 linux-x64; do
+for t in "${TARGETS[@]}"; do
     configure "$t"
     build "$t" >/dev/null
 done

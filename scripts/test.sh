@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Builds every target and runs every test: each target's suite (32-bit x86
-# under qemu-i386), then the comparison of all targets' results with
-# linux-x64's.
+# under qemu-i386, 64-bit Windows under wine64, 32-bit Windows by its tables
+# alone), then linux-x64's, which compares the other targets' results for
+# the same random calls with its own and runs the Octave tests.
 source "$(dirname "$0")/common.sh"
 setup
-configure linux-x86
-build linux-x86
-ctest --test-dir "$ROOT/build/linux-x86" -j "$JOBS" --output-on-failure
-configure linux-x64 -DVOLK_CROSS_FILES="linux-x86=$ROOT/build/linux-x86/crosscheck.txt"
-build linux-x64
-ctest --test-dir "$ROOT/build/linux-x64" -j "$JOBS" --output-on-failure
+cross=()
+for t in "${TARGETS[@]}"; do
+    if [ "$t" = linux-x64 ]; then
+        configure "$t" -DVOLK_CROSS_FILES="$(IFS=';'; echo "${cross[*]}")"
+    else
+        configure "$t"
+    fi
+    build "$t"
+    ctest --test-dir "$ROOT/build/$t" -j "$JOBS" --output-on-failure
+    [ -f "$ROOT/build/$t/crosscheck.txt" ] && cross+=("$t=$ROOT/build/$t/crosscheck.txt")
+done
