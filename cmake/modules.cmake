@@ -28,9 +28,10 @@ function(volk_module name source)
     LIBRARY_OUTPUT_DIRECTORY "${DIST_DIR}"
     RUNTIME_OUTPUT_DIRECTORY "${DIST_DIR}")
   if(NOT WIN32)
-    target_link_options(${name} PRIVATE
-      "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/mexfunction.map"
-      "-Wl,--no-undefined")
+    target_link_options(${name} PRIVATE "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/mexfunction.map")
+    if(NOT VOLK_SANITIZE)  # the sanitizer runtimes come with the host program
+      target_link_options(${name} PRIVATE "-Wl,--no-undefined")
+    endif()
   elseif(MEX_TARGET STREQUAL "win-x86")
     # 32-bit hosts look the entry up by its decorated name.
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/mexfunction-x86.def)

@@ -1,6 +1,8 @@
 #include "hostapi.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "array.h"
@@ -27,6 +29,16 @@ Array column(const std::vector<double> &vals) { return make(vals.size(), 1, vals
 
 Array scalar(double v) { return make(1, 1, {v}); }
 
+// A value converted to an integer element: out-of-range values become 0.
+template <class I>
+static I integer(double v)
+{
+    return v >= static_cast<double>(std::numeric_limits<I>::min()) &&
+                   v <= static_cast<double>(std::numeric_limits<I>::max())
+               ? static_cast<I>(v)
+               : I{};
+}
+
 Array make_kind(Kind kind, size_t rows, size_t cols, const std::vector<double> &vals, bool complex,
                 bool sparse)
 {
@@ -39,17 +51,20 @@ Array make_kind(Kind kind, size_t rows, size_t cols, const std::vector<double> &
             static_cast<double *>(a->data)[i] = vals[i];
             break;
         case Kind::Single:
-            static_cast<float *>(a->data)[i] = static_cast<float>(vals[i]);
+            static_cast<float *>(a->data)[i] =
+                std::fabs(vals[i]) <= std::numeric_limits<float>::max() || !std::isfinite(vals[i])
+                    ? static_cast<float>(vals[i])
+                    : 0.0f;
             break;
         case Kind::Int32:
-            static_cast<std::int32_t *>(a->data)[i] = static_cast<std::int32_t>(vals[i]);
+            static_cast<std::int32_t *>(a->data)[i] = integer<std::int32_t>(vals[i]);
             break;
         case Kind::Uint8:
         case Kind::Logical:
-            static_cast<std::uint8_t *>(a->data)[i] = static_cast<std::uint8_t>(vals[i]);
+            static_cast<std::uint8_t *>(a->data)[i] = integer<std::uint8_t>(vals[i]);
             break;
         case Kind::Char:
-            static_cast<char16_t *>(a->data)[i] = static_cast<char16_t>(vals[i]);
+            static_cast<char16_t *>(a->data)[i] = integer<char16_t>(vals[i]);
             break;
         case Kind::Cell:
             break;

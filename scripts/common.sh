@@ -5,7 +5,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 JOBS=${JOBS:-$(nproc)}
 
 PACKAGES=(cmake g++ g++-multilib qemu-user googletest octave liboctave-dev gnuplot-nox
-          mingw-w64 wine64)
+          mingw-w64 wine64 clang libclang-rt-14-dev)
 # Every target, in the order the tests need them: linux-x64 last, since it
 # compares the others' results with its own.
 TARGETS=(linux-x86 win-x86 win-x64 linux-x64)
@@ -33,6 +33,16 @@ configure() {
     local args=(-S "$ROOT" -B "$ROOT/build/$target" -DCMAKE_BUILD_TYPE=Release)
     [ "$target" = linux-x64 ] || args+=(-DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/$target.cmake")
     cmake "${args[@]}" "$@" >/dev/null
+}
+
+# sanitizer address|thread [cmake args...]: a clang build of everything
+# under the sanitizer, in build/<address|thread>-sanitizer.
+sanitizer() {
+    local kind=$1
+    shift
+    CC=clang CXX=clang++ cmake -S "$ROOT" -B "$ROOT/build/$kind-sanitizer" -DCMAKE_BUILD_TYPE=Release \
+        -DVOLK_SANITIZE="$kind" "$@" >/dev/null
+    build "$kind-sanitizer"
 }
 
 build() {

@@ -5,9 +5,11 @@
 
 namespace th {
 
+const mexhost::Module &load(const std::string &name) { return module(VOLK_MODULE_DIR, name); }
+
 Result call(const std::string &name, int nlhs, const std::vector<const mxArray *> &in)
 {
-    return module(VOLK_MODULE_DIR, name).call(nlhs, in);
+    return load(name).call(nlhs, in);
 }
 
 Result call(const std::string &name, int nlhs, const Args &in) { return call(name, nlhs, in.ptrs()); }

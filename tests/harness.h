@@ -17,6 +17,9 @@
 
 namespace th {
 
+// The named module of the target under test, loaded once.
+const mexhost::Module &load(const std::string &name);
+
 // Load (once) and call the named module of the target under test.
 Result call(const std::string &name, int nlhs, const Args &in);
 Result call(const std::string &name, int nlhs, const std::vector<const mxArray *> &in);

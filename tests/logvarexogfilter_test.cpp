@@ -74,6 +74,8 @@ TEST(logvarexogfilter, CountMessagesInOrder)
 
 TEST(logvarexogfilter, AcceptedEdgeCases)
 {
+    // Nothing filtered: an empty parameter vector is not touched.
+    EXPECT_TRUE(same_bits(values(call("logvarexogfilter", 1, with(with(example(), 1, {}), 7, {-1})), 0), {0.25, 0.25, 0, 0}));
     // T <= m: the exogenous series is not read and may be empty.
     Args a = with(with(example(), 7, {1}), 8, {});
     EXPECT_TRUE(same_bits(values(call("logvarexogfilter", 1, a), 0), {0.25, 0.25, 0, 0}));

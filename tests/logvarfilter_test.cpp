@@ -75,6 +75,8 @@ TEST(logvarfilter, CountMessagesInOrder)
 
 TEST(logvarfilter, AcceptedEdgeCases)
 {
+    // Nothing filtered: an empty parameter vector is not touched.
+    EXPECT_TRUE(same_bits(values(call("logvarfilter", 1, with(with(example(), 1, {}), 7, {-1})), 0), {0.25, 0, 0}));
     // T <= m: b^2 in the presample, 0 elsewhere.
     EXPECT_TRUE(same_bits(values(call("logvarfilter", 1, with(example(), 7, {0})), 0), {0.25, 0, 0}));
     // All orders 0, m = 0: exp(theta[0]) up to T; a row keeps its shape.

@@ -67,6 +67,8 @@ TEST(threshvarfilter, CountMessagesInOrder)
 
 TEST(threshvarfilter, AcceptedEdgeCases)
 {
+    // Nothing filtered: an empty parameter vector is not touched.
+    EXPECT_TRUE(same_bits(values(call("threshvarfilter", 1, with(with(example(), 2, {}), 8, {-1})), 0), {0.8, 0.8, 0, 0}));
     // o = 0: the second series is never read, and may be empty.
     Args a = with(with(example(), 5, {0}), 1, {});
     const double h2 = 0.1 + 0.2 * 0.5 + 0.1 * 1.0 + 0.4 * 0.8;

@@ -16,6 +16,8 @@ void linvarfilter(const double *e, const double *theta, int p, int q, int m, int
     q = kern::order(q);
     for (int t = 0; t < m; ++t)
         h[t] = backcast[0];
+    if (T <= m)  // nothing filtered: the parameters may be empty
+        return;
     const double *alpha = theta + 1;
     const double *beta = theta + 1 + p;
     for (int t = m; t < T; ++t) {

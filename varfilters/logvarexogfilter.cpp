@@ -25,6 +25,8 @@ void logvarexogfilter(const double *e, const double *theta, int p, int o, int q,
         for (int t = 0; t < m; ++t)
             h[t] = b2;
     }
+    if (T <= m)  // nothing filtered: the parameters may be empty
+        return;
     const double *a = theta + 1;
     const double *g = a + p;
     const double *beta = g + o;

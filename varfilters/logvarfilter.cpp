@@ -24,6 +24,8 @@ void logvarfilter(const double *e, const double *theta, int p, int o, int q, int
         for (int t = 0; t < m; ++t)
             h[t] = b2;
     }
+    if (T <= m)  // nothing filtered: the parameters may be empty
+        return;
     const double *a = theta + 1;
     const double *g = a + p;
     const double *beta = g + o;

@@ -20,6 +20,8 @@ void threshvarfilter(const double *x, const double *y, const double *theta, int 
     q = kern::order(q);
     for (int t = 0; t < m; ++t)
         h[t] = backcast[0];
+    if (T <= m)  // nothing filtered: the parameters may be empty
+        return;
     const double *a = theta + 1;
     const double *g = a + p;
     const double *beta = g + o;

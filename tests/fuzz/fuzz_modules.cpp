@@ -1,0 +1,34 @@
+// libFuzzer harness: every module's mexFunction, through the stand-in host,
+// with calls decoded from the fuzzer's bytes.  Under AddressSanitizer and
+// UndefinedBehaviorSanitizer any access outside an array, undefined
+// behaviour or leak ends the run; a call either returns or is refused.
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "fuzz_input.h"
+
+namespace {
+
+// Calls made and refused per module, reported at exit.
+struct Tally {
+    std::map<std::string, std::pair<long, long>> counts;
+    ~Tally()
+    {
+        for (const auto &[name, c] : counts)
+            std::fprintf(stderr, "%-18s %ld calls, %ld refused\n", name.c_str(), c.first, c.second);
+    }
+};
+Tally tally;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
+{
+    fuzz::Call c = fuzz::decode(data, size);
+    const th::Result r = th::module(VOLK_MODULE_DIR, c.module).call(c.nlhs, c.in.ptrs());
+    auto &t = tally.counts[c.module];
+    ++t.first;
+    t.second += !r.ok();
+    return 0;
+}
