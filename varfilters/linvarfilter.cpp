@@ -20,13 +20,13 @@ void linvarfilter(const double *e, const double *theta, int p, int q, int m, int
         return;
     const double *alpha = theta + 1;
     const double *beta = theta + 1 + p;
+    double last = m > 0 ? h[m - 1] : 0.0;
     for (int t = m; t < T; ++t) {
         double s = theta[0];
         for (int i = 0; i < p; ++i)
             s += alpha[i] * kern::sq(e[t - 1 - i]);
-        for (int j = 0; j < q; ++j)
-            s += beta[j] * h[t - 1 - j];
-        h[t] = s;
+        last = kern::add_lags(s, beta, q, last, h, t);
+        h[t] = last;
     }
 }
 

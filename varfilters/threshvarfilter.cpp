@@ -25,15 +25,15 @@ void threshvarfilter(const double *x, const double *y, const double *theta, int 
     const double *a = theta + 1;
     const double *g = a + p;
     const double *beta = g + o;
+    double last = m > 0 ? h[m - 1] : 0.0;
     for (int t = m; t < T; ++t) {
         double s = theta[0];
         for (int i = 0; i < p; ++i)
             s += a[i] * x[t - 1 - i];
         for (int i = 0; i < o; ++i)
             s += g[i] * y[t - 1 - i];
-        for (int j = 0; j < q; ++j)
-            s += beta[j] * h[t - 1 - j];
-        h[t] = s;
+        last = kern::add_lags(s, beta, q, last, h, t);
+        h[t] = last;
     }
 }
 
