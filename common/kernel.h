@@ -24,6 +24,17 @@ inline double add_lags(double s, const double *beta, int q, double last, const d
     return s;
 }
 
+// The same for terms that are subtracted: s - theta[0] e[t-1] - ... .
+inline double sub_lags(double s, const double *theta, int q, double last, const double *e, int t)
+{
+    if (q > 0) {
+        s -= theta[0] * last;
+        for (int j = 1; j < q; ++j)
+            s -= theta[j] * e[t - 1 - j];
+    }
+    return s;
+}
+
 }  // namespace kern
 
 #endif

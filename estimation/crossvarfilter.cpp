@@ -21,20 +21,24 @@ void crossvarfilter(const double *x, const double *omega, const double *A, const
     for (int k = 0; k < K; ++k)
         for (int t = 0; t < m; ++t)
             H[t + k * M] = backcast[k];
-    for (int t = m; t < M; ++t) {
-        for (int k = 0; k < K; ++k)
-            H[t + k * M] = omega[k];
-        const double *a = A;
-        for (int L = 1; L <= P; ++L)
-            for (int k = 0; k < K; ++k)
+    // Each H[t, k] sums omega[k], its data terms and its variance terms in
+    // lag order; the series of one step do not depend on each other.
+    const int K2 = K * K;
+    for (int t = m; t < M; ++t)
+        for (int k = 0; k < K; ++k) {
+            double s = omega[k];
+            for (int L = 1; L <= P; ++L) {
+                const double *a = A + (L - 1) * K2 + k * K;
                 for (int l = 0; l < K; ++l)
-                    H[t + k * M] += *a++ * x[t - L + l * M];
-        const double *b = B;
-        for (int L = 1; L <= P; ++L)
-            for (int k = 0; k < K; ++k)
+                    s += a[l] * x[t - L + l * M];
+            }
+            for (int L = 1; L <= P; ++L) {
+                const double *b = B + (L - 1) * K2 + k * K;
                 for (int l = 0; l < K; ++l)
-                    H[t + k * M] += *b++ * H[t - L + l * M];
-    }
+                    s += b[l] * H[t - L + l * M];
+            }
+            H[t + k * M] = s;
+        }
 }
 
 }  // namespace

@@ -29,24 +29,27 @@ void varderiv(const double *beta, int p, int q, const double *e, const double *h
     }
     for (int t = 0; t < m; ++t)
         dOmega[t] = 1.0;
+    // Each column depends only on its own earlier rows: one column after
+    // another, the latest row kept in a register.
+    double last = m > 0 ? dOmega[m - 1] : 0.0;
     for (int t = m; t < T; ++t) {
-        double s = 1.0;
-        for (int j = 1; j <= q; ++j)
-            s += beta[j - 1] * dOmega[t - j];
-        dOmega[t] = s;
-        for (int k = 1; k <= p; ++k) {
-            double *col = dAlpha + (k - 1) * M;
-            double a = kern::sq(e[t - k]);
-            for (int j = 1; j <= q; ++j)
-                a += beta[j - 1] * col[t - j];
-            col[t] = a;
+        last = kern::add_lags(1.0, beta, q, last, dOmega, t);
+        dOmega[t] = last;
+    }
+    for (int k = 1; k <= p; ++k) {
+        double *col = dAlpha + (k - 1) * M;
+        last = m > 0 ? col[m - 1] : 0.0;
+        for (int t = m; t < T; ++t) {
+            last = kern::add_lags(kern::sq(e[t - k]), beta, q, last, col, t);
+            col[t] = last;
         }
-        for (int k = 1; k <= q; ++k) {
-            double *col = dBeta + (k - 1) * M;
-            double d = h[t - k];
-            for (int j = 1; j <= q; ++j)
-                d += beta[j - 1] * col[t - j];
-            col[t] = d;
+    }
+    for (int k = 1; k <= q; ++k) {
+        double *col = dBeta + (k - 1) * M;
+        last = m > 0 ? col[m - 1] : 0.0;
+        for (int t = m; t < T; ++t) {
+            last = kern::add_lags(h[t - k], beta, q, last, col, t);
+            col[t] = last;
         }
     }
 }

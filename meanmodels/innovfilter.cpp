@@ -17,12 +17,11 @@ void innovfilter(const double *x, const double *theta, int q, int T, double *e, 
     double s = 0.0;
     for (int t = 0; t < q; ++t)
         e[t] = 0.0;
+    double last = 0.0;  // e[q - 1], a presample zero
     for (int t = q; t < T; ++t) {
-        double r = x[t];
-        for (int j = 0; j < q; ++j)
-            r -= theta[j] * e[t - 1 - j];
-        e[t] = r;
-        s = kern::sq(r) + s;
+        last = kern::sub_lags(x[t], theta, q, last, e, t);
+        e[t] = last;
+        s = kern::sq(last) + s;
     }
     S[0] = s;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "gateway.h"
+#include "kernel.h"
 
 namespace {
 
@@ -18,14 +19,31 @@ void lagrecursion(const double *x, const double *c, int p, int N, int M, double 
         std::memcpy(y, x, sizeof(double) * static_cast<size_t>(M) * static_cast<size_t>(N));
     if (p <= 0 || p >= M)
         return;
-    for (int j = 0; j < N; ++j) {
+    // The columns are independent: four at a time, so that their chains
+    // overlap, each summing its terms in the fixed order.
+    int j = 0;
+    for (; j + 4 <= N; j += 4) {
+        double *y0 = y + j * M, *y1 = y0 + M, *y2 = y1 + M, *y3 = y2 + M;
+        const double *c0 = c + j * p, *c1 = c0 + p, *c2 = c1 + p, *c3 = c2 + p;
+        double l0 = y0[p - 1], l1 = y1[p - 1], l2 = y2[p - 1], l3 = y3[p - 1];
+        for (int t = p; t < M; ++t) {
+            l0 = kern::add_lags(y0[t], c0, p, l0, y0, t);
+            l1 = kern::add_lags(y1[t], c1, p, l1, y1, t);
+            l2 = kern::add_lags(y2[t], c2, p, l2, y2, t);
+            l3 = kern::add_lags(y3[t], c3, p, l3, y3, t);
+            y0[t] = l0;
+            y1[t] = l1;
+            y2[t] = l2;
+            y3[t] = l3;
+        }
+    }
+    for (; j < N; ++j) {
         double *col = y + j * M;
         const double *cj = c + j * p;
+        double last = col[p - 1];
         for (int t = p; t < M; ++t) {
-            double s = col[t];
-            for (int k = 0; k < p; ++k)
-                s += cj[k] * col[t - 1 - k];
-            col[t] = s;
+            last = kern::add_lags(col[t], cj, p, last, col, t);
+            col[t] = last;
         }
     }
 }

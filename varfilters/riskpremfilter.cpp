@@ -37,18 +37,20 @@ void riskpremfilter(const double *y, double *u, const double *backcast, const do
         return;
     const double w = omega[0], lam = lambda[0];
     double sum = 0.0;
+    // The latest values of the three series, kept in registers.
+    double h1 = m > 0 ? h[m - 1] : 0.0, u1 = m > 0 ? u[m - 1] : 0.0, r1 = m > 0 ? res[m - 1] : 0.0;
     for (int t = m; t < T; ++t) {
         double v = w;
-        for (int i = 0; i < p; ++i)
-            v += alpha[i] * kern::sq(u[t - 1 - i]);
-        for (int i = 0; i < q; ++i)
-            v += beta[i] * h[t - 1 - i];
-        h[t] = v;
-        double r = y[t] - lam * std::sqrt(v);
-        for (int i = 0; i < n; ++i)
-            r -= theta[i] * res[t - 1 - i];
-        res[t] = r;
-        u[t] = r;
+        if (p > 0) {
+            v += alpha[0] * kern::sq(u1);
+            for (int i = 1; i < p; ++i)
+                v += alpha[i] * kern::sq(u[t - 1 - i]);
+        }
+        v = kern::add_lags(v, beta, q, h1, h, t);
+        h[t] = h1 = v;
+        const double r = kern::sub_lags(y[t] - lam * std::sqrt(v), theta, n, r1, res, t);
+        res[t] = r1 = r;
+        u[t] = u1 = r;
         sum += kern::sq(r) / v;
     }
     L[0] = sum;
