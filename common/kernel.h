@@ -2,6 +2,9 @@
 #ifndef VOLK_KERNEL_H
 #define VOLK_KERNEL_H
 
+#include <initializer_list>
+#include <type_traits>
+
 namespace kern {
 
 // A negative order counts as 0: its block is skipped.
@@ -33,6 +36,29 @@ inline double sub_lags(double s, const double *theta, int q, double last, const 
             s -= theta[j] * e[t - 1 - j];
     }
     return s;
+}
+
+// The order that all of `orders` share, or 0 when they differ (negative
+// orders count as 0).  The typical models have every order 1 or every
+// order 2.
+inline int common_order(std::initializer_list<int> orders)
+{
+    const int k = order(*orders.begin());
+    for (int o : orders)
+        if (order(o) != k)
+            return 0;
+    return k;
+}
+
+// Runs `run` with k as a compile-time constant when it is one of Ks, and
+// with 0 (the count read at run time) otherwise, so that for the typical
+// models the same recursion compiles with its short loops unrolled.  The
+// arithmetic and its order are the same either way.
+template <int... Ks, class Run>
+inline void with_order(int k, Run &&run)
+{
+    if (!((k == Ks ? (run(std::integral_constant<int, Ks>{}), true) : false) || ...))
+        run(std::integral_constant<int, 0>{});
 }
 
 }  // namespace kern

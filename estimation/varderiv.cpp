@@ -15,22 +15,15 @@
 
 namespace {
 
-void varderiv(const double *beta, int p, int q, const double *e, const double *h, int m, int T,
-              const double *backcast, int M, double *dOmega, double *dAlpha, double *dBeta)
+// The rows t = m .. T-1.  Each column depends only on its own earlier
+// rows: one column after another, the latest row kept in a register.
+// K > 0: q = K.
+template <int K>
+void steps(const double *beta, int p, int q, const double *e, const double *h, int m, int T, int M,
+           double *dOmega, double *dAlpha, double *dBeta)
 {
-    if (m > 0 && (p > 0 || q > 0)) {
-        const double b2 = kern::sq(backcast[0]);
-        for (int t = 0; t < m; ++t) {
-            for (int k = 0; k < p; ++k)
-                dAlpha[t + k * M] = b2;
-            for (int k = 0; k < q; ++k)
-                dBeta[t + k * M] = b2;
-        }
-    }
-    for (int t = 0; t < m; ++t)
-        dOmega[t] = 1.0;
-    // Each column depends only on its own earlier rows: one column after
-    // another, the latest row kept in a register.
+    if (K > 0)
+        q = K;
     double last = m > 0 ? dOmega[m - 1] : 0.0;
     for (int t = m; t < T; ++t) {
         last = kern::add_lags(1.0, beta, q, last, dOmega, t);
@@ -52,6 +45,25 @@ void varderiv(const double *beta, int p, int q, const double *e, const double *h
             col[t] = last;
         }
     }
+}
+
+void varderiv(const double *beta, int p, int q, const double *e, const double *h, int m, int T,
+              const double *backcast, int M, double *dOmega, double *dAlpha, double *dBeta)
+{
+    if (m > 0 && (p > 0 || q > 0)) {
+        const double b2 = kern::sq(backcast[0]);
+        for (int t = 0; t < m; ++t) {
+            for (int k = 0; k < p; ++k)
+                dAlpha[t + k * M] = b2;
+            for (int k = 0; k < q; ++k)
+                dBeta[t + k * M] = b2;
+        }
+    }
+    for (int t = 0; t < m; ++t)
+        dOmega[t] = 1.0;
+    kern::with_order<1, 2>(kern::common_order({q}), [&](auto K) {
+        steps<K>(beta, p, q, e, h, m, T, M, dOmega, dAlpha, dBeta);
+    });
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 % lagrecursion, for the mean) give the analytic score.
 %
 %   octave-cli garch_dem.m <module dir> <returns.csv> [plot.png]
+%
+% From the installed package (pkg load volatilitykernels), `garch_dem` runs
+% it on the data that comes with the package.
 1;
 
 % Variance series and residuals at params = [mu omega alpha beta].  The
@@ -67,11 +70,19 @@ function H = hessian(params, r)
 end
 
 args = argv();
-if numel(args) < 2
-  error('usage: octave-cli garch_dem.m <module dir> <returns.csv> [plot.png]');
+from_shell = numel(args) >= 2 && ! isempty(regexp(args{2}, '\.csv$', 'once'));
+if from_shell
+  addpath(args{1});
+  data = args{2};
+  plot_file = '';
+  if numel(args) >= 3
+    plot_file = args{3};
+  end
+else
+  data = fullfile(fileparts(mfilename('fullpath')), 'dem-gbp-returns.csv');
+  plot_file = '';
 end
-addpath(args{1});
-r = dlmread(args{2}, ',', 1, 0);
+r = dlmread(data, ',', 1, 0);
 r = r(:, 1);
 T = numel(r);
 
@@ -110,7 +121,7 @@ for k = 1:4
 end
 printf('%-8s %22.13f %22.13f %8.1f\n', 'loglik', -f, published_ll, digits(-f, published_ll));
 
-if numel(args) >= 3
+if ! isempty(plot_file)
   h = variance(p, r);
   warning('off', 'Octave:gnuplot-graphics');
   graphics_toolkit('gnuplot');
@@ -123,9 +134,9 @@ if numel(args) >= 3
   plot(sqrt(h(2:end)), 'color', [0.1 0.3 0.8]);
   title('GARCH(1,1) conditional volatility (percent a day)');
   xlim([1 T]);
-  print(fig, args{3}, '-dpng', '-r100');
+  print(fig, plot_file, '-dpng', '-r100');
   close all;
-  printf('\nplot: %s\n', args{3});
+  printf('\nplot: %s\n', plot_file);
 end
 % The benchmark's agreement: the log-likelihood to 10 significant digits,
 % every estimate to 6.
@@ -133,4 +144,6 @@ ok = digits(-f, published_ll) >= 10 && all(digits(p, published) >= 6);
 if ! ok
   printf('\nThe fit does not reproduce the published benchmark.\n');
 end
-exit(! ok);
+if from_shell
+  exit(! ok);
+end

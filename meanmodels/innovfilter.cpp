@@ -11,19 +11,28 @@
 
 namespace {
 
-void innovfilter(const double *x, const double *theta, int q, int T, double *e, double *S)
+// The recursion over t = q .. T-1, returning the sum of squares; K > 0: q = K.
+template <int K>
+double recursion(const double *x, const double *theta, int q, int T, double *e)
 {
-    q = kern::order(q);
+    if (K > 0)
+        q = K;
     double s = 0.0;
-    for (int t = 0; t < q; ++t)
-        e[t] = 0.0;
     double last = 0.0;  // e[q - 1], a presample zero
     for (int t = q; t < T; ++t) {
         last = kern::sub_lags(x[t], theta, q, last, e, t);
         e[t] = last;
         s = kern::sq(last) + s;
     }
-    S[0] = s;
+    return s;
+}
+
+void innovfilter(const double *x, const double *theta, int q, int T, double *e, double *S)
+{
+    q = kern::order(q);
+    for (int t = 0; t < q; ++t)
+        e[t] = 0.0;
+    kern::with_order<1, 2>(kern::common_order({q}), [&](auto K) { S[0] = recursion<K>(x, theta, q, T, e); });
 }
 
 }  // namespace

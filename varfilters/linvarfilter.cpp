@@ -9,15 +9,12 @@
 
 namespace {
 
-void linvarfilter(const double *e, const double *theta, int p, int q, int m, int T,
-                  const double *backcast, double *h)
+// The recursion over t = m .. T-1; K > 0: p = q = K.
+template <int K>
+void recursion(const double *e, const double *theta, int p, int q, int m, int T, double *h)
 {
-    p = kern::order(p);
-    q = kern::order(q);
-    for (int t = 0; t < m; ++t)
-        h[t] = backcast[0];
-    if (T <= m)  // nothing filtered: the parameters may be empty
-        return;
+    if (K > 0)
+        p = q = K;
     const double *alpha = theta + 1;
     const double *beta = theta + 1 + p;
     double last = m > 0 ? h[m - 1] : 0.0;
@@ -28,6 +25,19 @@ void linvarfilter(const double *e, const double *theta, int p, int q, int m, int
         last = kern::add_lags(s, beta, q, last, h, t);
         h[t] = last;
     }
+}
+
+void linvarfilter(const double *e, const double *theta, int p, int q, int m, int T,
+                  const double *backcast, double *h)
+{
+    p = kern::order(p);
+    q = kern::order(q);
+    for (int t = 0; t < m; ++t)
+        h[t] = backcast[0];
+    if (T <= m)  // nothing filtered: the parameters may be empty
+        return;
+    kern::with_order<1, 2>(kern::common_order({p, q}),
+                     [&](auto K) { recursion<K>(e, theta, p, q, m, T, h); });
 }
 
 }  // namespace

@@ -16,6 +16,35 @@
 
 namespace {
 
+// The recursion over t = m .. T-1, returning the sum; K > 0: n = p = q = K.
+template <int K>
+double recursion(const double *y, double *u, const double *theta, const double *omega,
+                 const double *lambda, const double *alpha, const double *beta, int m, int n, int p,
+                 int q, int T, double *res, double *h)
+{
+    if (K > 0)
+        n = p = q = K;
+    const double w = omega[0], lam = lambda[0];
+    double sum = 0.0;
+    // The latest values of the three series, kept in registers.
+    double h1 = m > 0 ? h[m - 1] : 0.0, u1 = m > 0 ? u[m - 1] : 0.0, r1 = m > 0 ? res[m - 1] : 0.0;
+    for (int t = m; t < T; ++t) {
+        double v = w;
+        if (p > 0) {
+            v += alpha[0] * kern::sq(u1);
+            for (int i = 1; i < p; ++i)
+                v += alpha[i] * kern::sq(u[t - 1 - i]);
+        }
+        v = kern::add_lags(v, beta, q, h1, h, t);
+        h[t] = h1 = v;
+        const double r = kern::sub_lags(y[t] - lam * std::sqrt(v), theta, n, r1, res, t);
+        res[t] = r1 = r;
+        u[t] = u1 = r;
+        sum += kern::sq(r) / v;
+    }
+    return sum;
+}
+
 void riskpremfilter(const double *y, double *u, const double *backcast, const double *theta,
                     const double *omega, const double *lambda, const double *alpha,
                     const double *beta, int m, int n, int p, int q, int T, double *res, double *h,
@@ -35,25 +64,9 @@ void riskpremfilter(const double *y, double *u, const double *backcast, const do
     }
     if (T <= m)
         return;
-    const double w = omega[0], lam = lambda[0];
-    double sum = 0.0;
-    // The latest values of the three series, kept in registers.
-    double h1 = m > 0 ? h[m - 1] : 0.0, u1 = m > 0 ? u[m - 1] : 0.0, r1 = m > 0 ? res[m - 1] : 0.0;
-    for (int t = m; t < T; ++t) {
-        double v = w;
-        if (p > 0) {
-            v += alpha[0] * kern::sq(u1);
-            for (int i = 1; i < p; ++i)
-                v += alpha[i] * kern::sq(u[t - 1 - i]);
-        }
-        v = kern::add_lags(v, beta, q, h1, h, t);
-        h[t] = h1 = v;
-        const double r = kern::sub_lags(y[t] - lam * std::sqrt(v), theta, n, r1, res, t);
-        res[t] = r1 = r;
-        u[t] = u1 = r;
-        sum += kern::sq(r) / v;
-    }
-    L[0] = sum;
+    kern::with_order<1, 2>(kern::common_order({n, p, q}), [&](auto K) {
+        L[0] = recursion<K>(y, u, theta, omega, lambda, alpha, beta, m, n, p, q, T, res, h);
+    });
 }
 
 }  // namespace

@@ -12,16 +12,13 @@
 
 namespace {
 
-void threshvarfilter(const double *x, const double *y, const double *theta, int p, int o, int q,
-                     int m, int T, const double *backcast, double *h)
+// The recursion over t = m .. T-1; K > 0: p = o = q = K.
+template <int K>
+void recursion(const double *x, const double *y, const double *theta, int p, int o, int q, int m,
+               int T, double *h)
 {
-    p = kern::order(p);
-    o = kern::order(o);
-    q = kern::order(q);
-    for (int t = 0; t < m; ++t)
-        h[t] = backcast[0];
-    if (T <= m)  // nothing filtered: the parameters may be empty
-        return;
+    if (K > 0)
+        p = o = q = K;
     const double *a = theta + 1;
     const double *g = a + p;
     const double *beta = g + o;
@@ -35,6 +32,20 @@ void threshvarfilter(const double *x, const double *y, const double *theta, int 
         last = kern::add_lags(s, beta, q, last, h, t);
         h[t] = last;
     }
+}
+
+void threshvarfilter(const double *x, const double *y, const double *theta, int p, int o, int q,
+                     int m, int T, const double *backcast, double *h)
+{
+    p = kern::order(p);
+    o = kern::order(o);
+    q = kern::order(q);
+    for (int t = 0; t < m; ++t)
+        h[t] = backcast[0];
+    if (T <= m)  // nothing filtered: the parameters may be empty
+        return;
+    kern::with_order<1, 2>(kern::common_order({p, o, q}),
+                     [&](auto K) { recursion<K>(x, y, theta, p, o, q, m, T, h); });
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Makes the Octave package archive: pkg install <archive> builds every module
+# on the user's machine with its own Octave.
+#   scripts/package.sh [output dir]    (default build/)
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+NAME=volatilitykernels
+VERSION=1.0.0
+out=${1:-$ROOT/build}
+mkdir -p "$out"
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+pkg="$stage/$NAME"
+mkdir -p "$pkg/src/help" "$pkg/inst"
+
+sed -e "s/@VERSION@/$VERSION/" -e "s/@DATE@/$(date -u +%Y-%m-%d)/" "$ROOT/package/DESCRIPTION.in" > "$pkg/DESCRIPTION"
+cp "$ROOT/package/INDEX" "$pkg/INDEX"
+cp "$ROOT/LICENSE" "$pkg/COPYING"
+cp "$ROOT/package/Makefile" "$pkg/src/Makefile"
+shopt -s nullglob
+for dir in common varfilters estimation meanmodels matpack; do
+    mkdir -p "$pkg/src/$dir"
+    sources=("$ROOT/$dir"/*.cpp "$ROOT/$dir"/*.h)
+    help=("$ROOT/$dir"/*.m)
+    cp "${sources[@]}" "$pkg/src/$dir/"
+    [ ${#help[@]} -eq 0 ] || cp "${help[@]}" "$pkg/src/help/"
+done
+cp "$ROOT/examples/garch_dem.m" "$ROOT/examples/data/dem-gbp-returns.csv" "$pkg/inst/"
+
+tar -C "$stage" -czf "$out/$NAME-$VERSION.tar.gz" "$NAME"
+echo "$out/$NAME-$VERSION.tar.gz"
