@@ -5,7 +5,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 JOBS=${JOBS:-$(nproc)}
 
 PACKAGES=(cmake g++ g++-multilib qemu-user googletest octave liboctave-dev gnuplot-nox
-          mingw-w64 wine64 clang libclang-rt-14-dev)
+          mingw-w64 wine64 clang libclang-rt-14-dev libbenchmark-dev)
 # Every target, in the order the tests need them: linux-x64 last, since it
 # compares the others' results with its own.
 TARGETS=(linux-x86 win-x86 win-x64 linux-x64)
