@@ -85,11 +85,15 @@ size_t element_size(Kind kind)
     return sizeof(double);
 }
 
+// Like a host's maximum array size preference: 4 GiB of doubles, well
+// inside what the machines this runs on can give.
+const size_t kMaxElements = size_t{1} << 29;
+
 mxArray *alloc_array(size_t rows, size_t cols, Kind kind, bool complex, bool sparse)
 {
     const size_t n = rows * cols;
-    if (cols != 0 && n / cols != rows)
-        mexErrMsgTxt("Out of memory.");
+    if ((cols != 0 && n / cols != rows) || n > kMaxElements)
+        mexErrMsgTxt("Requested array exceeds the maximum array size of this host.");
     void *data = nullptr;
     if (n != 0) {
         data = std::calloc(n, element_size(kind) * (complex ? 2 : 1));

@@ -112,3 +112,11 @@ TEST(powvarfilter, RefusesCallsOutsideItsArrays)
          {4, {}, "Power nu must have at least one element."},
          {11, {}, "Back-cast value must have at least one element."}});
 }
+
+// Found by fuzzing: T = 2^31 - 1 asks for an output of that many rows; the
+// host refuses it before the kernel runs.
+TEST(powvarfilter, OutputBeyondTheHostsArraySizeIsRefusedByTheHost)
+{
+    Args a = with(with(with(with(with(example(), 6, {0}), 7, {0}), 8, {0}), 9, {0}), 10, {2147483647.0});
+    expect_error(call("powvarfilter", 1, a), "Requested array exceeds the maximum array size of this host.");
+}

@@ -112,3 +112,12 @@ TEST(varderiv, RefusesCallsOutsideItsArrays)
     a[3] = make(5, 0);
     expect_error(call("varderiv", 3, a), "Residual series must have at least 3 elements.");
 }
+
+// Found by fuzzing: an empty residual input of 2^31 - 1 rows asks for
+// outputs of 2^31 - 1 rows; the host refuses them, and nothing is left over.
+TEST(varderiv, OutputsBeyondTheHostsArraySizeAreRefusedByTheHost)
+{
+    Args a = with(with(with(with(with(example(), 1, {0}), 2, {0}), 5, {0}), 6, {1}), 0, {});
+    a[3] = make(2147483647u, 0);
+    expect_error(call("varderiv", 3, a), "Requested array exceeds the maximum array size of this host.");
+}
