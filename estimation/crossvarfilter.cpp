@@ -7,11 +7,45 @@
 // (L-1) K^2 + k K + l of A (likewise B); rows 0 .. m-1 of column k hold
 // backcast(k+1).  Columns K .. N-1 stay 0.
 #include <climits>
+#include <cstddef>
 
 #include "gateway.h"
 #include "kernel.h"
 
 namespace {
+
+// The rows t = m .. M-1; S > 0: K = S series.
+template <int S>
+void steps(const double *x, const double *omega, const double *A, const double *B, int m, int M,
+           int K, int P, double *H)
+{
+    if (S > 0)
+        K = S;
+    // Each H[t, k] sums omega[k], its data terms and its variance terms in
+    // lag order; the series of one step do not depend on each other.
+    const std::ptrdiff_t stride = M, K2 = std::ptrdiff_t{K} * K;
+    for (int t = m; t < M; ++t) {
+        double *out = H + t;
+        for (int k = 0; k < K; ++k, out += stride) {
+            double s = omega[k];
+            for (int L = 1; L <= P; ++L) {
+                const double *a = A + (L - 1) * K2 + k * K;
+                const double *src = x + (t - L);
+#pragma GCC unroll 4
+                for (int l = 0; l < K; ++l, src += stride)
+                    s += a[l] * *src;
+            }
+            for (int L = 1; L <= P; ++L) {
+                const double *b = B + (L - 1) * K2 + k * K;
+                const double *src = H + (t - L);
+#pragma GCC unroll 4
+                for (int l = 0; l < K; ++l, src += stride)
+                    s += b[l] * *src;
+            }
+            *out = s;
+        }
+    }
+}
 
 void crossvarfilter(const double *x, const double *omega, const double *A, const double *B,
                     int m, int M, int K, int P, const double *backcast, double *H)
@@ -21,24 +55,10 @@ void crossvarfilter(const double *x, const double *omega, const double *A, const
     for (int k = 0; k < K; ++k)
         for (int t = 0; t < m; ++t)
             H[t + k * M] = backcast[k];
-    // Each H[t, k] sums omega[k], its data terms and its variance terms in
-    // lag order; the series of one step do not depend on each other.
-    const int K2 = K * K;
-    for (int t = m; t < M; ++t)
-        for (int k = 0; k < K; ++k) {
-            double s = omega[k];
-            for (int L = 1; L <= P; ++L) {
-                const double *a = A + (L - 1) * K2 + k * K;
-                for (int l = 0; l < K; ++l)
-                    s += a[l] * x[t - L + l * M];
-            }
-            for (int L = 1; L <= P; ++L) {
-                const double *b = B + (L - 1) * K2 + k * K;
-                for (int l = 0; l < K; ++l)
-                    s += b[l] * H[t - L + l * M];
-            }
-            H[t + k * M] = s;
-        }
+    if (K == 0)  // no series: nothing to filter, and the arrays may be empty
+        return;
+    // Two and three series, the common cases, with the sums over the series unrolled.
+    kern::with_order<2, 3>(K, [&](auto S) { steps<S>(x, omega, A, B, m, M, K, P, H); });
 }
 
 }  // namespace

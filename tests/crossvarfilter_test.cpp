@@ -74,6 +74,13 @@ TEST(crossvarfilter, AcceptedEdgeCases)
     // m = M: presample rows only; K < N: the other columns stay 0.
     a = with(with(with(with(with(example(), 4, {3}), 5, {1}), 1, {}), 2, {}), 3, {});
     EXPECT_TRUE(same_bits(values(call("crossvarfilter", 1, a), 0), {1, 1, 1, 0, 0, 0}));
+    // No series and no columns: the output is empty and nothing is touched
+    // (under the sanitizers, not even an offset from its null data).
+    a = with(with(with(with(with(example(), 5, {0}), 1, {}), 2, {}), 3, {}), 9, {});
+    a[0] = make(3, 0);
+    Result r = call("crossvarfilter", 1, a);
+    EXPECT_EQ(rows(r, 0), 3u);
+    EXPECT_EQ(cols(r, 0), 0u);
     // A negative K counts as 0: nothing is written.
     EXPECT_TRUE(same_bits(values(call("crossvarfilter", 1, with(example(), 5, {-2})), 0), {0, 0, 0, 0, 0, 0}));
 }
