@@ -126,4 +126,23 @@ void filter_limits(int m, int T, std::int64_t n, const char *count,
         at_least(backcast, 1, "Back-cast value");
 }
 
+
+ThreeLags three_lags(const mxArray *const prhs[], int first)
+{
+    ThreeLags s;
+    s.p = scalar(prhs[first], "Lag order p");
+    s.o = scalar(prhs[first + 1], "Lag order o");
+    s.q = scalar(prhs[first + 2], "Lag order q");
+    s.m = scalar(prhs[first + 3], "First filtered index m");
+    s.T = scalar(prhs[first + 4], "End of range T");
+    return s;
+}
+
+void filter_limits(const ThreeLags &s, std::int64_t n, const char *count, const In &theta,
+                   const In &backcast)
+{
+    filter_limits(s.m, s.T, n, count, {{s.p, "Lag order p"}, {s.o, "Lag order o"}, {s.q, "Lag order q"}},
+                  theta, backcast);
+}
+
 }  // namespace gw

@@ -72,6 +72,17 @@ struct Lag {
 void filter_limits(int m, int T, std::int64_t n, const char *count,
                    std::initializer_list<Lag> lags, const In &theta, const In &backcast);
 
+// The five scalar inputs of a filter with three lag orders, read in this
+// order from prhs[first] .. prhs[first + 4].
+struct ThreeLags {
+    int p, o, q, m, T;
+};
+ThreeLags three_lags(const mxArray *const prhs[], int first);
+
+// filter_limits for those orders.
+void filter_limits(const ThreeLags &s, std::int64_t n, const char *count, const In &theta,
+                   const In &backcast);
+
 }  // namespace gw
 
 #endif

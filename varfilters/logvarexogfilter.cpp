@@ -48,21 +48,16 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
 {
     gw::inputs(nrhs, 9, "Nine inputs required.");
     gw::outputs(nlhs == 1, "One output required.");
-    const int p = gw::scalar(prhs[3], "Lag order p");
-    const int o = gw::scalar(prhs[4], "Lag order o");
-    const int q = gw::scalar(prhs[5], "Lag order q");
-    const int m = gw::scalar(prhs[6], "First filtered index m");
-    const int T = gw::scalar(prhs[7], "End of range T");
+    const gw::ThreeLags s = gw::three_lags(prhs, 3);
     const gw::In e = gw::array(prhs[0], "Residual series");
     const gw::In theta = gw::array(prhs[1], "Parameter vector");
     const gw::In b = gw::array(prhs[2], "Back-cast value");
     const gw::In x = gw::array(prhs[8], "Exogenous series");
 
-    gw::filter_limits(m, T, e.n, "the number of elements of the residual series",
-                      {{p, "Lag order p"}, {o, "Lag order o"}, {q, "Lag order q"}}, theta, b);
-    if (T > m)
-        gw::at_least(x, T, "Exogenous series");
+    gw::filter_limits(s, e.n, "the number of elements of the residual series", theta, b);
+    if (s.T > s.m)
+        gw::at_least(x, s.T, "Exogenous series");
 
     double *h = gw::create_like(&plhs[0], prhs[0], "Residual series");
-    logvarexogfilter(e.pr, theta.pr, p, o, q, m, T, b.pr, h, x.pr);
+    logvarexogfilter(e.pr, theta.pr, s.p, s.o, s.q, s.m, s.T, b.pr, h, x.pr);
 }

@@ -51,11 +51,7 @@ VOLK_EXPORT void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs
 {
     if (nrhs < 12)
         mexErrMsgTxt("At least twelve inputs required.");
-    const int p = gw::scalar(prhs[6], "Lag order p");
-    const int o = gw::scalar(prhs[7], "Lag order o");
-    const int q = gw::scalar(prhs[8], "Lag order q");
-    const int m = gw::scalar(prhs[9], "First filtered index m");
-    const int T = gw::scalar(prhs[10], "End of range T");
+    const gw::ThreeLags s = gw::three_lags(prhs, 6);
     const gw::In x = gw::array(prhs[0], "First series");
     const gw::In y = gw::array(prhs[1], "Second series");
     const gw::In theta = gw::array(prhs[2], "Parameter vector");
@@ -64,19 +60,18 @@ VOLK_EXPORT void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs
     const gw::In b = gw::array(prhs[11], "Back-cast value");
 
     // The output holds exactly T entries.
-    gw::nonnegative(T, "End of range T");
-    gw::filter_limits(m, T, T, "the end of range T",
-                      {{p, "Lag order p"}, {o, "Lag order o"}, {q, "Lag order q"}}, theta, b);
-    if (T > m) {
-        if (p > 0)
-            gw::at_least(x, T - 1, "First series");
-        if (o > 0)
-            gw::at_least(y, T - 1, "Second series");
-        if (p > 0 || o > 0)
+    gw::nonnegative(s.T, "End of range T");
+    gw::filter_limits(s, s.T, "the end of range T", theta, b);
+    if (s.T > s.m) {
+        if (s.p > 0)
+            gw::at_least(x, s.T - 1, "First series");
+        if (s.o > 0)
+            gw::at_least(y, s.T - 1, "Second series");
+        if (s.p > 0 || s.o > 0)
             gw::at_least(lambda, 1, "Data power lambda");
         gw::at_least(nu, 1, "Power nu");
     }
 
-    double *h = gw::create(&plhs[0], T, 1);
-    powvarfilter(x.pr, y.pr, theta.pr, lambda.pr, nu.pr, p, o, q, m, T, b.pr, h);
+    double *h = gw::create(&plhs[0], s.T, 1);
+    powvarfilter(x.pr, y.pr, theta.pr, lambda.pr, nu.pr, s.p, s.o, s.q, s.m, s.T, b.pr, h);
 }

@@ -54,21 +54,16 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
 {
     gw::inputs(nrhs, 9, "Nine inputs required.");
     gw::outputs(nlhs == 1, "One output required.");
-    const int p = gw::scalar(prhs[4], "Lag order p");
-    const int o = gw::scalar(prhs[5], "Lag order o");
-    const int q = gw::scalar(prhs[6], "Lag order q");
-    const int m = gw::scalar(prhs[7], "First filtered index m");
-    const int T = gw::scalar(prhs[8], "End of range T");
+    const gw::ThreeLags s = gw::three_lags(prhs, 4);
     const gw::In x = gw::array(prhs[0], "First series");
     const gw::In y = gw::array(prhs[1], "Second series");
     const gw::In theta = gw::array(prhs[2], "Parameter vector");
     const gw::In b = gw::array(prhs[3], "Back-cast value");
 
-    gw::filter_limits(m, T, x.n, "the number of elements of the first series",
-                      {{p, "Lag order p"}, {o, "Lag order o"}, {q, "Lag order q"}}, theta, b);
-    if (T > m && o > 0)
-        gw::at_least(y, T - 1, "Second series");
+    gw::filter_limits(s, x.n, "the number of elements of the first series", theta, b);
+    if (s.T > s.m && s.o > 0)
+        gw::at_least(y, s.T - 1, "Second series");
 
     double *h = gw::create_like(&plhs[0], prhs[0], "First series");
-    threshvarfilter(x.pr, y.pr, theta.pr, p, o, q, m, T, b.pr, h);
+    threshvarfilter(x.pr, y.pr, theta.pr, s.p, s.o, s.q, s.m, s.T, b.pr, h);
 }
