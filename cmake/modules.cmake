@@ -1,5 +1,5 @@
-# volk_module(name source): one deliverable, built as the host's extension
-# module into DIST_DIR.  It exports mexFunction and nothing else, and lists
+# volk_module(name folder): one deliverable, built from <folder>/<name>.cpp
+# as the host's extension module into DIST_DIR.  It exports mexFunction and nothing else, and lists
 # the host libraries libmx and libmex as its needed libraries.
 if(MEX_TARGET STREQUAL "linux-x64")
   set(MEX_SUFFIX ".mexa64")
@@ -16,7 +16,8 @@ endif()
 set(VOLK_MODULES "" CACHE INTERNAL "")
 set(VOLK_OCTAVE_MODULES "" CACHE INTERNAL "")
 
-function(volk_module name source)
+function(volk_module name folder)
+  set(source "${PROJECT_SOURCE_DIR}/${folder}/${name}.cpp")
   add_library(${name} MODULE ${source})
   target_link_libraries(${name} PRIVATE gateway mx mex)
   set_target_properties(${name} PROPERTIES
@@ -55,10 +56,31 @@ function(volk_module name source)
     target_link_options(${name}_octave PRIVATE
       "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/mexfunction.map"
       "-Wl,--no-undefined" "-Wl,-Bsymbolic")
-    get_filename_component(help "${source}" NAME_WE)
     add_custom_command(TARGET ${name}_octave POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy_if_different
-        "${CMAKE_CURRENT_SOURCE_DIR}/${help}.m" "${OCTAVE_DIST_DIR}/${name}.m")
+        "${PROJECT_SOURCE_DIR}/${folder}/${name}.m" "${OCTAVE_DIST_DIR}/${name}.m")
     set(VOLK_OCTAVE_MODULES ${VOLK_OCTAVE_MODULES} ${name}_octave CACHE INTERNAL "")
   endif()
+endfunction()
+
+# The registry (modules.list): VOLK_MODULE_NAMES and VOLK_MODULE_FOLDERS, in
+# its order, and generated/modules.inc, one VOLK_MODULE(name) line per
+# module, for the C++ code that lists the modules.
+function(volk_read_registry)
+  set(registry "${PROJECT_SOURCE_DIR}/modules.list")
+  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${registry}")
+  file(STRINGS "${registry}" lines REGEX "^[a-z]")
+  set(names "")
+  set(folders "")
+  set(inc "// Generated from modules.list by CMake.\n")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "^([a-z0-9_]+)[ \t]+([a-z0-9_]+)" _ "${line}")
+    list(APPEND names ${CMAKE_MATCH_1})
+    list(APPEND folders ${CMAKE_MATCH_2})
+    string(APPEND inc "VOLK_MODULE(${CMAKE_MATCH_1})\n")
+  endforeach()
+  file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/generated/modules.inc" CONTENT "${inc}")
+  set(VOLK_MODULE_NAMES ${names} PARENT_SCOPE)
+  set(VOLK_MODULE_FOLDERS ${folders} PARENT_SCOPE)
+  set(VOLK_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated" PARENT_SCOPE)
 endfunction()

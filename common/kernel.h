@@ -13,6 +13,36 @@ inline int order(int v) { return v > 0 ? v : 0; }
 // A value raised to the power 2.0, correctly rounded.
 inline double sq(double x) { return x * x; }
 
+// A variance filter's lag orders and filtered range.  The orders count as
+// 0 when negative; p and o index the data terms, q the lagged variances.
+struct Filter {
+    int p, o, q;
+    int m, T;  // entries m .. T-1 are filtered
+    Filter(int p_, int o_, int q_, int m_, int T_) : p(order(p_)), o(order(o_)), q(order(q_)), m(m_), T(T_) {}
+
+    // Fills the presample entries h[0 .. m-1] with the back-cast value,
+    // squared when `squared` (read only when there is a presample entry).
+    // Returns whether a step runs: when none does, the parameters may be
+    // empty and must not be touched.
+    bool open(double *h, const double *backcast, bool squared = false) const
+    {
+        if (m > 0) {
+            const double v = squared ? sq(backcast[0]) : backcast[0];
+            for (int t = 0; t < m; ++t)
+                h[t] = v;
+        }
+        return T > m;
+    }
+};
+
+// The blocks of a filter's parameter vector: the constant, then p, o and q
+// coefficients, one block after another.
+struct Blocks {
+    double omega;
+    const double *a, *g, *b;
+    Blocks(const Filter &f, const double *theta) : omega(theta[0]), a(theta + 1), g(a + f.p), b(g + f.o) {}
+};
+
 // Adds the lagged-value terms beta[0] h[t-1] + ... + beta[q-1] h[t-q] to s,
 // one at a time and latest first.  h[t-1] comes in `last`, kept in a
 // register by the caller: it was stored one step ago, and reading it back

@@ -5,7 +5,7 @@
 #include <limits>
 #include <new>
 
-#include "array.h"
+#include "error.h"
 
 #ifdef _WIN32
 #include <windows.h>

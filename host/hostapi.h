@@ -9,25 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "array.h"
 #include "mexapi.h"
 
-extern "C" void mxDestroyArray(mxArray *a);
-
 namespace mexhost {
-
-// What mexErrMsgTxt throws; the call wrapper turns it into the error text.
-class Error : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-    ~Error() override;
-};
-
-// The kinds of array a host hands a module.
-enum class Kind { Double, Single, Int32, Uint8, Logical, Char, Cell };
-
-// A zero-filled array; raises through mexErrMsgTxt on failure.
-mxArray *alloc_array(size_t rows, size_t cols, Kind kind = Kind::Double, bool complex = false,
-                     bool sparse = false);
 
 struct ArrayDeleter {
     void operator()(mxArray *a) const { mxDestroyArray(a); }

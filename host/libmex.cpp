@@ -1,7 +1,7 @@
 // libmex of the stand-in host: the error routine.  It never returns: it
 // throws, and the host's call wrapper catches, as a host hands control back
 // to its interpreter.
-#include "hostapi.h"
+#include "error.h"
 #include "mexapi.h"
 
 namespace mexhost {

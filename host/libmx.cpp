@@ -5,7 +5,6 @@
 
 #include "array.h"
 #include "mexapi.h"
-#include "hostapi.h"
 
 extern "C" {
 
@@ -86,8 +85,13 @@ size_t element_size(Kind kind)
 }
 
 // Like a host's maximum array size preference: 4 GiB of doubles, well
-// inside what the machines this runs on can give.
-const size_t kMaxElements = size_t{1} << 29;
+// inside what the machines this runs on can give.  The fuzzing build sets
+// a smaller one, so that the largest call it can make (three outputs of
+// the maximum size) stays inside the fuzzer's memory limit.
+#ifndef VOLK_HOST_MAX_ELEMENTS
+#define VOLK_HOST_MAX_ELEMENTS (size_t{1} << 29)
+#endif
+const size_t kMaxElements = VOLK_HOST_MAX_ELEMENTS;
 
 mxArray *alloc_array(size_t rows, size_t cols, Kind kind, bool complex, bool sparse)
 {

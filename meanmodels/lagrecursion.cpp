@@ -13,41 +13,35 @@
 
 namespace {
 
-// The recursion of every column over t = p .. M-1, starting from x(t, j);
-// K > 0: p = K.  The columns are independent: four at a time, so that
-// their chains overlap, each summing its terms in the fixed order.
-template <int K>
-void columns(const double *x, const double *c, int p, int N, int M, double *y)
+// The recursion of W neighbouring columns over t = p .. M-1, starting
+// from x(t, j); K > 0: p = K.  The columns are independent: run side by
+// side, their chains overlap, each summing its terms in the fixed order.
+template <int K, int W>
+void columns(const double *x, const double *c, int p, int M, double *y)
 {
     if (K > 0)
         p = K;
+    double last[W];  // y(t-1, j) of each column, kept in registers
+#pragma GCC unroll 4
+    for (int w = 0; w < W; ++w)
+        last[w] = y[w * M + p - 1];
+    for (int t = p; t < M; ++t)
+#pragma GCC unroll 4
+        for (int w = 0; w < W; ++w) {
+            last[w] = kern::add_lags(x[w * M + t], c + w * p, p, last[w], y + w * M, t);
+            y[w * M + t] = last[w];
+        }
+}
+
+// Every column: four at a time, then one at a time.
+template <int K>
+void all_columns(const double *x, const double *c, int p, int N, int M, double *y)
+{
     int j = 0;
-    for (; j + 4 <= N; j += 4) {
-        const double *x0 = x + j * M, *x1 = x0 + M, *x2 = x1 + M, *x3 = x2 + M;
-        double *y0 = y + j * M, *y1 = y0 + M, *y2 = y1 + M, *y3 = y2 + M;
-        const double *c0 = c + j * p, *c1 = c0 + p, *c2 = c1 + p, *c3 = c2 + p;
-        double l0 = y0[p - 1], l1 = y1[p - 1], l2 = y2[p - 1], l3 = y3[p - 1];
-        for (int t = p; t < M; ++t) {
-            l0 = kern::add_lags(x0[t], c0, p, l0, y0, t);
-            l1 = kern::add_lags(x1[t], c1, p, l1, y1, t);
-            l2 = kern::add_lags(x2[t], c2, p, l2, y2, t);
-            l3 = kern::add_lags(x3[t], c3, p, l3, y3, t);
-            y0[t] = l0;
-            y1[t] = l1;
-            y2[t] = l2;
-            y3[t] = l3;
-        }
-    }
-    for (; j < N; ++j) {
-        const double *xj = x + j * M;
-        double *col = y + j * M;
-        const double *cj = c + j * p;
-        double last = col[p - 1];
-        for (int t = p; t < M; ++t) {
-            last = kern::add_lags(xj[t], cj, p, last, col, t);
-            col[t] = last;
-        }
-    }
+    for (; j + 4 <= N; j += 4)
+        columns<K, 4>(x + j * M, c + j * p, p, M, y + j * M);
+    for (; j < N; ++j)
+        columns<K, 1>(x + j * M, c + j * p, p, M, y + j * M);
 }
 
 // y starts as a copy of x; rows from p on then add their lagged terms.
@@ -61,7 +55,7 @@ void lagrecursion(const double *x, const double *c, int p, int N, int M, double 
     }
     for (int j = 0; j < N; ++j)
         std::memcpy(y + j * M, x + j * M, sizeof(double) * static_cast<size_t>(p));
-    kern::with_order<1, 2>(kern::common_order({p}), [&](auto K) { columns<K>(x, c, p, N, M, y); });
+    kern::with_order<1, 2>(kern::common_order({p}), [&](auto K) { all_columns<K>(x, c, p, N, M, y); });
 }
 
 }  // namespace

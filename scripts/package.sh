@@ -14,11 +14,19 @@ pkg="$stage/$NAME"
 mkdir -p "$pkg/src/help" "$pkg/inst"
 
 sed -e "s/@VERSION@/$VERSION/" -e "s/@DATE@/$(date -u +%Y-%m-%d)/" "$ROOT/package/DESCRIPTION.in" > "$pkg/DESCRIPTION"
-cp "$ROOT/package/INDEX" "$pkg/INDEX"
+# The index: the registry's modules under their headings, then the package's
+# m-files.
+{
+    echo "$NAME >> Volatility kernels"
+    awk '/^[a-z]/ { name = $1; $1 = ""; $2 = ""; sub(/^ +/, ""); if ($0 != last) print $0; print " " name; last = $0 }' \
+        "$ROOT/modules.list"
+    cat "$ROOT/package/INDEX"
+} > "$pkg/INDEX"
 cp "$ROOT/LICENSE" "$pkg/COPYING"
 cp "$ROOT/package/Makefile" "$pkg/src/Makefile"
 shopt -s nullglob
-for dir in common varfilters estimation meanmodels matpack; do
+cp "$ROOT/modules.list" "$pkg/src/"
+for dir in common $(awk '/^[a-z]/ { print $2 }' "$ROOT/modules.list" | sort -u); do
     mkdir -p "$pkg/src/$dir"
     sources=("$ROOT/$dir"/*.cpp "$ROOT/$dir"/*.h)
     help=("$ROOT/$dir"/*.m)

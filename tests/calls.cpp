@@ -75,14 +75,6 @@ Vec Rng::vec(size_t n, double lo, double hi)
     return v;
 }
 
-namespace {
-
-// Orders up to 3 (sometimes negative), m at least every order, T anywhere
-// from before m to the end of a series of M elements.
-struct Range {
-    int M, m, T;
-};
-
 Range range(Rng &g, std::initializer_list<int> orders)
 {
     int lo = 0;
@@ -99,112 +91,10 @@ int pos(int v) { return std::max(v, 0); }
 
 Vec vec(Rng &g, int n, double lo, double hi) { return g.vec(static_cast<size_t>(std::max(n, 0)), lo, hi); }
 
-RandomCall linvarfilter(Rng &g)
-{
-    const int p = g.integer(-1, 3), q = g.integer(-1, 3);
-    const Range r = range(g, {p, q});
-    return {1, args(column(vec(g, r.M, -3, 3)), column(vec(g, 1 + pos(p) + pos(q), 0, 0.4)),
-                    scalar(g.uniform(0.1, 2)), scalar(p), scalar(q), scalar(r.m), scalar(r.T))};
-}
-
-RandomCall threshvarfilter(Rng &g)
-{
-    const int p = g.integer(-1, 3), o = g.integer(-1, 3), q = g.integer(-1, 3);
-    const Range r = range(g, {p, o, q});
-    return {1, args(make(1, r.M, vec(g, r.M, 0, 4)), column(vec(g, r.M, -2, 2)),
-                    column(vec(g, 1 + pos(p) + pos(o) + pos(q), -0.3, 0.4)), scalar(g.uniform(0.1, 2)),
-                    scalar(p), scalar(o), scalar(q), scalar(r.m), scalar(r.T))};
-}
-
-RandomCall powvarfilter(Rng &g)
-{
-    const int p = g.integer(-1, 3), o = g.integer(-1, 3), q = g.integer(-1, 3);
-    const Range r = range(g, {p, o, q});
-    const double lambda = g.integer(0, 1) ? 2.0 : g.uniform(0.5, 2.5);
-    const double nu = g.integer(0, 1) ? 2.0 : g.uniform(0.5, 2.5);
-    return {g.integer(0, 1), args(column(vec(g, r.M, 0, 3)), column(vec(g, r.M, 0, 3)),
-                                  column(vec(g, 1 + pos(p) + pos(o) + pos(q), 0, 0.3)), scalar(lambda),
-                                  scalar(nu), empty(), scalar(p), scalar(o), scalar(q), scalar(r.m),
-                                  scalar(std::max(r.T, r.m)), scalar(g.uniform(0.2, 2)))};
-}
-
-// Exponential filters: residuals, parameters, back-cast, p, o, q, m, T.
-Args logvar_args(Rng &g)
-{
-    const int p = g.integer(-1, 3), o = g.integer(-1, 3), q = g.integer(-1, 3);
-    const Range r = range(g, {p, o, q});
-    return args(column(vec(g, r.M, -3, 3)), column(vec(g, 1 + pos(p) + pos(o) + pos(q), -0.3, 0.3)),
-                scalar(g.uniform(-2, 2)), scalar(p), scalar(o), scalar(q), scalar(r.m), scalar(r.T));
-}
-
-RandomCall logvarfilter(Rng &g) { return {1, logvar_args(g)}; }
-
-RandomCall logvarexogfilter(Rng &g)
-{
-    Args a = logvar_args(g);
-    a.a.push_back(column(vec(g, static_cast<int>(mxGetM(a[0].get())), -0.5, 0.5)));
-    return {1, std::move(a)};
-}
-
-RandomCall riskpremfilter(Rng &g)
-{
-    const int n = g.integer(-1, 3), p = g.integer(-1, 3), q = g.integer(-1, 3);
-    const Range r = range(g, {n, p, q});
-    return {g.integer(1, 3),
-            args(column(vec(g, r.M, -3, 3)), column({7.0}), scalar(g.uniform(-2, 2)),
-                 column(vec(g, pos(n), -0.5, 0.5)), scalar(g.uniform(0.01, 0.5)),
-                 scalar(g.uniform(-0.5, 0.5)), column(vec(g, pos(p), 0, 0.3)),
-                 column(vec(g, pos(q), 0, 0.3)), scalar(r.m), scalar(n), scalar(p), scalar(q),
-                 scalar(r.T))};
-}
-
-RandomCall varderiv(Rng &g)
-{
-    const int p = g.integer(0, 3), q = g.integer(0, 3);
-    const Range r = range(g, {p, q});
-    return {3, args(column(vec(g, q, 0, 0.5)), scalar(p), scalar(q), column(vec(g, r.M, -3, 3)),
-                    column(vec(g, r.M, 0.1, 3)), scalar(r.m), scalar(r.T), scalar(g.uniform(-2, 2)))};
-}
-
-RandomCall crossvarfilter(Rng &g)
-{
-    const int P = g.integer(-1, 3), K = g.integer(-1, 4);
-    const int N = std::max(K, 0) + g.integer(0, 1);
-    const Range r = range(g, {P});
-    const int c = pos(P) * pos(K) * pos(K);
-    return {1, args(make(r.M, N, vec(g, r.M * N, 0, 3)), column(vec(g, pos(K), 0, 1)),
-                    column(vec(g, c, -0.2, 0.3)), column(vec(g, c, -0.2, 0.3)), scalar(r.m),
-                    scalar(K), empty(), scalar(P), scalar(g.uniform(-9, 9)), column(vec(g, pos(K), 0, 2)))};
-}
-
-RandomCall innovfilter(Rng &g)
-{
-    const int q = g.integer(-1, 4);
-    const Range r = range(g, {q});
-    return {g.integer(1, 2), args(column(vec(g, r.M, -3, 3)), column(vec(g, pos(q), -0.9, 0.9)),
-                                  scalar(q), scalar(r.T))};
-}
-
-RandomCall lagrecursion(Rng &g)
-{
-    const int M = g.integer(0, 40), N = g.integer(0, 6), p = g.integer(-1, 5);
-    return {1, args(make(M, N, vec(g, M * N, -2, 2)), make(pos(p), N, vec(g, pos(p) * N, -0.6, 0.6)),
-                    scalar(p), scalar(g.uniform(-9, 9)))};
-}
-
-RandomCall trilpack(Rng &g)
-{
-    const int n = g.integer(0, 12);
-    return {1, args(make(n, n, vec(g, n * n, -5, 5)))};
-}
-
-RandomCall trilunpack(Rng &g)
-{
-    const int M = g.integer(0, 80);
-    return {1, args(column(vec(g, M, -5, 5)))};
-}
-
-}  // namespace
+// Each module's generator, in tests/calls/<name>.cpp.
+#define VOLK_MODULE(name) Generator name##_calls();
+#include "modules.inc"
+#undef VOLK_MODULE
 
 const Generator &generator(const std::string &module)
 {
@@ -217,18 +107,9 @@ const Generator &generator(const std::string &module)
 const std::vector<Generator> &generators()
 {
     static const std::vector<Generator> all = {
-        {"linvarfilter", false, linvarfilter},
-        {"threshvarfilter", false, threshvarfilter},
-        {"powvarfilter", true, powvarfilter},
-        {"logvarfilter", true, logvarfilter},
-        {"logvarexogfilter", true, logvarexogfilter},
-        {"riskpremfilter", false, riskpremfilter},
-        {"varderiv", false, varderiv},
-        {"crossvarfilter", false, crossvarfilter},
-        {"innovfilter", false, innovfilter},
-        {"lagrecursion", false, lagrecursion},
-        {"trilpack", false, trilpack},
-        {"trilunpack", false, trilunpack},
+#define VOLK_MODULE(name) name##_calls(),
+#include "modules.inc"
+#undef VOLK_MODULE
     };
     return all;
 }

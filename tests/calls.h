@@ -3,7 +3,9 @@
 #ifndef VOLK_TEST_CALLS_H
 #define VOLK_TEST_CALLS_H
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,8 +70,19 @@ struct Generator {
     RandomCall (*make)(Rng &);
 };
 
+// Every module's generator, in the registry's order.
 const std::vector<Generator> &generators();
 const Generator &generator(const std::string &module);
+
+// What the generators share.  Orders up to 3 (sometimes negative), m at
+// least every order, T anywhere from before m to the end of a series of M
+// elements.
+struct Range {
+    int M, m, T;
+};
+Range range(Rng &g, std::initializer_list<int> orders);
+int pos(int v);  // a negative order counts as 0
+Vec vec(Rng &g, int n, double lo, double hi);
 
 }  // namespace th
 

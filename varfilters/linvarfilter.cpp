@@ -11,33 +11,25 @@ namespace {
 
 // The recursion over t = m .. T-1; K > 0: p = q = K.
 template <int K>
-void recursion(const double *e, const double *theta, int p, int q, int m, int T, double *h)
+void recursion(const kern::Filter &f, const double *e, const double *theta, double *h)
 {
-    if (K > 0)
-        p = q = K;
-    const double *alpha = theta + 1;
-    const double *beta = theta + 1 + p;
-    double last = m > 0 ? h[m - 1] : 0.0;
-    for (int t = m; t < T; ++t) {
-        double s = theta[0];
+    const int p = K > 0 ? K : f.p, q = K > 0 ? K : f.q;
+    const kern::Blocks w(f, theta);
+    double last = f.m > 0 ? h[f.m - 1] : 0.0;
+    for (int t = f.m; t < f.T; ++t) {
+        double s = w.omega;
         for (int i = 0; i < p; ++i)
-            s += alpha[i] * kern::sq(e[t - 1 - i]);
-        last = kern::add_lags(s, beta, q, last, h, t);
+            s += w.a[i] * kern::sq(e[t - 1 - i]);
+        last = kern::add_lags(s, w.b, q, last, h, t);
         h[t] = last;
     }
 }
 
-void linvarfilter(const double *e, const double *theta, int p, int q, int m, int T,
-                  const double *backcast, double *h)
+void linvarfilter(const kern::Filter &f, const double *e, const double *theta, const double *backcast,
+                  double *h)
 {
-    p = kern::order(p);
-    q = kern::order(q);
-    for (int t = 0; t < m; ++t)
-        h[t] = backcast[0];
-    if (T <= m)  // nothing filtered: the parameters may be empty
-        return;
-    kern::with_order<1, 2>(kern::common_order({p, q}),
-                     [&](auto K) { recursion<K>(e, theta, p, q, m, T, h); });
+    if (f.open(h, backcast))
+        kern::with_order<1, 2>(kern::common_order({f.p, f.q}), [&](auto K) { recursion<K>(f, e, theta, h); });
 }
 
 }  // namespace
@@ -58,5 +50,5 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
                       {{p, "Lag order p"}, {q, "Lag order q"}}, theta, b);
 
     double *h = gw::create_like(&plhs[0], prhs[0], "Residual series");
-    linvarfilter(e.pr, theta.pr, p, q, m, T, b.pr, h);
+    linvarfilter(kern::Filter(p, 0, q, m, T), e.pr, theta.pr, b.pr, h);
 }

@@ -14,30 +14,20 @@
 
 namespace {
 
-void logvarexogfilter(const double *e, const double *theta, int p, int o, int q, int m, int T,
-                      const double *backcast, double *h, const double *x)
+void logvarexogfilter(const kern::Filter &f, const double *e, const double *theta, const double *backcast,
+                      const double *x, double *h)
 {
-    p = kern::order(p);
-    o = kern::order(o);
-    q = kern::order(q);
-    if (m > 0) {
-        const double b2 = kern::sq(backcast[0]);
-        for (int t = 0; t < m; ++t)
-            h[t] = b2;
-    }
-    if (T <= m)  // nothing filtered: the parameters may be empty
+    if (!f.open(h, backcast, true))
         return;
-    const double *a = theta + 1;
-    const double *g = a + p;
-    const double *beta = g + o;
-    for (int t = m; t < T; ++t) {
-        double s = theta[0] + x[t];
-        for (int i = 0; i < p; ++i)
-            s += (a[i] * e[t - 1 - i]) / h[t - 1 - i];
-        for (int i = 0; i < o; ++i)
-            s += g[i] * std::fabs(e[t - 1 - i] / h[t - 1 - i]);
-        for (int i = 0; i < q; ++i)
-            s += beta[i] * std::log(h[t - 1 - i]);
+    const kern::Blocks w(f, theta);
+    for (int t = f.m; t < f.T; ++t) {
+        double s = w.omega + x[t];
+        for (int i = 0; i < f.p; ++i)
+            s += (w.a[i] * e[t - 1 - i]) / h[t - 1 - i];
+        for (int i = 0; i < f.o; ++i)
+            s += w.g[i] * std::fabs(e[t - 1 - i] / h[t - 1 - i]);
+        for (int i = 0; i < f.q; ++i)
+            s += w.b[i] * std::log(h[t - 1 - i]);
         h[t] = std::exp(s);
     }
 }
@@ -59,5 +49,5 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         gw::at_least(x, s.T, "Exogenous series");
 
     double *h = gw::create_like(&plhs[0], prhs[0], "Residual series");
-    logvarexogfilter(e.pr, theta.pr, s.p, s.o, s.q, s.m, s.T, b.pr, h, x.pr);
+    logvarexogfilter(kern::Filter(s.p, s.o, s.q, s.m, s.T), e.pr, theta.pr, b.pr, x.pr, h);
 }

@@ -13,30 +13,20 @@
 
 namespace {
 
-void logvarfilter(const double *e, const double *theta, int p, int o, int q, int m, int T,
-                  const double *backcast, double *h)
+void logvarfilter(const kern::Filter &f, const double *e, const double *theta, const double *backcast,
+                  double *h)
 {
-    p = kern::order(p);
-    o = kern::order(o);
-    q = kern::order(q);
-    if (m > 0) {
-        const double b2 = kern::sq(backcast[0]);
-        for (int t = 0; t < m; ++t)
-            h[t] = b2;
-    }
-    if (T <= m)  // nothing filtered: the parameters may be empty
+    if (!f.open(h, backcast, true))
         return;
-    const double *a = theta + 1;
-    const double *g = a + p;
-    const double *beta = g + o;
-    for (int t = m; t < T; ++t) {
-        double s = theta[0];
-        for (int i = 0; i < p; ++i)
-            s += (a[i] * e[t - 1 - i]) / std::sqrt(h[t - 1 - i]);
-        for (int i = 0; i < o; ++i)
-            s += g[i] * std::fabs(e[t - 1 - i] / std::sqrt(h[t - 1 - i]));
-        for (int i = 0; i < q; ++i)
-            s += beta[i] * std::log(h[t - 1 - i]);
+    const kern::Blocks w(f, theta);
+    for (int t = f.m; t < f.T; ++t) {
+        double s = w.omega;
+        for (int i = 0; i < f.p; ++i)
+            s += (w.a[i] * e[t - 1 - i]) / std::sqrt(h[t - 1 - i]);
+        for (int i = 0; i < f.o; ++i)
+            s += w.g[i] * std::fabs(e[t - 1 - i] / std::sqrt(h[t - 1 - i]));
+        for (int i = 0; i < f.q; ++i)
+            s += w.b[i] * std::log(h[t - 1 - i]);
         h[t] = std::exp(s);
     }
 }
@@ -55,5 +45,5 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     gw::filter_limits(s, e.n, "the number of elements of the residual series", theta, b);
 
     double *h = gw::create_like(&plhs[0], prhs[0], "Residual series");
-    logvarfilter(e.pr, theta.pr, s.p, s.o, s.q, s.m, s.T, b.pr, h);
+    logvarfilter(kern::Filter(s.p, s.o, s.q, s.m, s.T), e.pr, theta.pr, b.pr, h);
 }

@@ -13,31 +13,23 @@
 
 namespace {
 
-void powvarfilter(const double *x, const double *y, const double *theta, const double *lambda,
-                  const double *nu, int p, int o, int q, int m, int T, const double *backcast,
-                  double *h)
+void powvarfilter(const kern::Filter &f, const double *x, const double *y, const double *theta,
+                  const double *lambda, const double *nu, const double *backcast, double *h)
 {
-    p = kern::order(p);
-    o = kern::order(o);
-    q = kern::order(q);
-    for (int t = 0; t < m; ++t)
-        h[t] = backcast[0];
-    if (T <= m)
+    if (!f.open(h, backcast))
         return;
-    const double lam = p > 0 || o > 0 ? lambda[0] : 0.0;
+    const double lam = f.p > 0 || f.o > 0 ? lambda[0] : 0.0;
     const double v = nu[0];
     const double root = 1.0 / v;
-    const double *a = theta + 1;
-    const double *g = a + p;
-    const double *beta = g + o;
-    for (int t = m; t < T; ++t) {
-        double s = theta[0];
-        for (int i = 0; i < p; ++i)
-            s += a[i] * std::pow(x[t - 1 - i], lam);
-        for (int i = 0; i < o; ++i)
-            s += g[i] * std::pow(y[t - 1 - i], lam);
-        for (int j = 0; j < q; ++j)
-            s += beta[j] * std::pow(h[t - 1 - j], v);
+    const kern::Blocks w(f, theta);
+    for (int t = f.m; t < f.T; ++t) {
+        double s = w.omega;
+        for (int i = 0; i < f.p; ++i)
+            s += w.a[i] * std::pow(x[t - 1 - i], lam);
+        for (int i = 0; i < f.o; ++i)
+            s += w.g[i] * std::pow(y[t - 1 - i], lam);
+        for (int j = 0; j < f.q; ++j)
+            s += w.b[j] * std::pow(h[t - 1 - j], v);
         h[t] = std::pow(s, root);
     }
 }
@@ -73,5 +65,5 @@ VOLK_EXPORT void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs
     }
 
     double *h = gw::create(&plhs[0], s.T, 1);
-    powvarfilter(x.pr, y.pr, theta.pr, lambda.pr, nu.pr, s.p, s.o, s.q, s.m, s.T, b.pr, h);
+    powvarfilter(kern::Filter(s.p, s.o, s.q, s.m, s.T), x.pr, y.pr, theta.pr, lambda.pr, nu.pr, b.pr, h);
 }

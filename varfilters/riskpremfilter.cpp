@@ -16,28 +16,33 @@
 
 namespace {
 
+// The model's orders and coefficients, by name.
+struct Model {
+    kern::Filter f;  // p squared-residual lags, q lagged variances, over m .. T-1
+    int n;           // moving-average order, 0 when negative
+    const double *theta, *omega, *lambda, *alpha, *beta;
+};
+
 // The recursion over t = m .. T-1, returning the sum; K > 0: n = p = q = K.
 template <int K>
-double recursion(const double *y, double *u, const double *theta, const double *omega,
-                 const double *lambda, const double *alpha, const double *beta, int m, int n, int p,
-                 int q, int T, double *res, double *h)
+double recursion(const Model &M, const double *y, double *u, double *res, double *h)
 {
-    if (K > 0)
-        n = p = q = K;
-    const double w = omega[0], lam = lambda[0];
+    const int n = K > 0 ? K : M.n, p = K > 0 ? K : M.f.p, q = K > 0 ? K : M.f.q;
+    const int m = M.f.m, T = M.f.T;
+    const double w = M.omega[0], lam = M.lambda[0];
     double sum = 0.0;
     // The latest values of the three series, kept in registers.
     double h1 = m > 0 ? h[m - 1] : 0.0, u1 = m > 0 ? u[m - 1] : 0.0, r1 = m > 0 ? res[m - 1] : 0.0;
     for (int t = m; t < T; ++t) {
         double v = w;
         if (p > 0) {
-            v += alpha[0] * kern::sq(u1);
+            v += M.alpha[0] * kern::sq(u1);
             for (int i = 1; i < p; ++i)
-                v += alpha[i] * kern::sq(u[t - 1 - i]);
+                v += M.alpha[i] * kern::sq(u[t - 1 - i]);
         }
-        v = kern::add_lags(v, beta, q, h1, h, t);
+        v = kern::add_lags(v, M.beta, q, h1, h, t);
         h[t] = h1 = v;
-        const double r = kern::sub_lags(y[t] - lam * std::sqrt(v), theta, n, r1, res, t);
+        const double r = kern::sub_lags(y[t] - lam * std::sqrt(v), M.theta, n, r1, res, t);
         res[t] = r1 = r;
         u[t] = u1 = r;
         sum += kern::sq(r) / v;
@@ -45,28 +50,20 @@ double recursion(const double *y, double *u, const double *theta, const double *
     return sum;
 }
 
-void riskpremfilter(const double *y, double *u, const double *backcast, const double *theta,
-                    const double *omega, const double *lambda, const double *alpha,
-                    const double *beta, int m, int n, int p, int q, int T, double *res, double *h,
-                    double *L)
+// Presample: h = backcast^2, u = backcast, res = 0.  Returns the sum.
+double riskpremfilter(const Model &M, const double *y, const double *backcast, double *u, double *res,
+                      double *h)
 {
-    n = kern::order(n);
-    p = kern::order(p);
-    q = kern::order(q);
-    L[0] = 0.0;
-    if (m > 0) {
-        const double b = backcast[0], b2 = kern::sq(b);
-        for (int i = 0; i < m; ++i) {
-            h[i] = b2;
-            u[i] = b;
-            res[i] = 0.0;
-        }
+    if (!M.f.open(h, backcast, true))
+        return 0.0;
+    for (int i = 0; i < M.f.m; ++i) {
+        u[i] = backcast[0];
+        res[i] = 0.0;
     }
-    if (T <= m)
-        return;
-    kern::with_order<1, 2>(kern::common_order({n, p, q}), [&](auto K) {
-        L[0] = recursion<K>(y, u, theta, omega, lambda, alpha, beta, m, n, p, q, T, res, h);
-    });
+    double sum = 0.0;
+    kern::with_order<1, 2>(kern::common_order({M.n, M.f.p, M.f.q}),
+                           [&](auto K) { sum = recursion<K>(M, y, u, res, h); });
+    return sum;
 }
 
 }  // namespace
@@ -110,6 +107,6 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
                           : gw::scratch(scratch_h, y.n);
     double *L = nlhs >= 3 ? gw::create(&plhs[2], 1, 1) : gw::scratch(scratch_L, 1);
     std::vector<double> u;
-    riskpremfilter(y.pr, gw::scratch(u, y.n), b.pr, theta.pr, omega.pr, lambda.pr, alpha.pr,
-                   beta.pr, m, n, p, q, T, res, h, L);
+    const Model model{kern::Filter(p, 0, q, m, T), gw::order(n), theta.pr, omega.pr, lambda.pr, alpha.pr, beta.pr};
+    L[0] = riskpremfilter(model, y.pr, b.pr, gw::scratch(u, y.n), res, h);
 }

@@ -14,38 +14,28 @@ namespace {
 
 // The recursion over t = m .. T-1; K > 0: p = o = q = K.
 template <int K>
-void recursion(const double *x, const double *y, const double *theta, int p, int o, int q, int m,
-               int T, double *h)
+void recursion(const kern::Filter &f, const double *x, const double *y, const double *theta, double *h)
 {
-    if (K > 0)
-        p = o = q = K;
-    const double *a = theta + 1;
-    const double *g = a + p;
-    const double *beta = g + o;
-    double last = m > 0 ? h[m - 1] : 0.0;
-    for (int t = m; t < T; ++t) {
-        double s = theta[0];
+    const int p = K > 0 ? K : f.p, o = K > 0 ? K : f.o, q = K > 0 ? K : f.q;
+    const kern::Blocks w(f, theta);
+    double last = f.m > 0 ? h[f.m - 1] : 0.0;
+    for (int t = f.m; t < f.T; ++t) {
+        double s = w.omega;
         for (int i = 0; i < p; ++i)
-            s += a[i] * x[t - 1 - i];
+            s += w.a[i] * x[t - 1 - i];
         for (int i = 0; i < o; ++i)
-            s += g[i] * y[t - 1 - i];
-        last = kern::add_lags(s, beta, q, last, h, t);
+            s += w.g[i] * y[t - 1 - i];
+        last = kern::add_lags(s, w.b, q, last, h, t);
         h[t] = last;
     }
 }
 
-void threshvarfilter(const double *x, const double *y, const double *theta, int p, int o, int q,
-                     int m, int T, const double *backcast, double *h)
+void threshvarfilter(const kern::Filter &f, const double *x, const double *y, const double *theta,
+                     const double *backcast, double *h)
 {
-    p = kern::order(p);
-    o = kern::order(o);
-    q = kern::order(q);
-    for (int t = 0; t < m; ++t)
-        h[t] = backcast[0];
-    if (T <= m)  // nothing filtered: the parameters may be empty
-        return;
-    kern::with_order<1, 2>(kern::common_order({p, o, q}),
-                     [&](auto K) { recursion<K>(x, y, theta, p, o, q, m, T, h); });
+    if (f.open(h, backcast))
+        kern::with_order<1, 2>(kern::common_order({f.p, f.o, f.q}),
+                               [&](auto K) { recursion<K>(f, x, y, theta, h); });
 }
 
 }  // namespace
@@ -65,5 +55,5 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         gw::at_least(y, s.T - 1, "Second series");
 
     double *h = gw::create_like(&plhs[0], prhs[0], "First series");
-    threshvarfilter(x.pr, y.pr, theta.pr, s.p, s.o, s.q, s.m, s.T, b.pr, h);
+    threshvarfilter(kern::Filter(s.p, s.o, s.q, s.m, s.T), x.pr, y.pr, theta.pr, b.pr, h);
 }

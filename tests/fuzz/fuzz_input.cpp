@@ -23,9 +23,11 @@ const std::uint8_t kRaw = 255;
 const size_t kHuge[] = {46340, 46341, 268435455, 268435456, 2147483647, 2147483648u, 4294967296ull};
 const int kDims = 97;
 
-const char *const kModules[] = {"linvarfilter", "threshvarfilter", "powvarfilter", "logvarfilter",
-                                "logvarexogfilter", "riskpremfilter", "varderiv", "crossvarfilter",
-                                "innovfilter", "lagrecursion", "trilpack", "trilunpack"};
+const char *const kModules[] = {
+#define VOLK_MODULE(name) #name,
+#include "modules.inc"
+#undef VOLK_MODULE
+};
 const int kModuleCount = sizeof kModules / sizeof kModules[0];
 
 const size_t kMaxElements = 4096;

@@ -51,6 +51,13 @@ HOME=$home octave-cli --no-gui --norc --no-history --eval "
   fails(@() trilpack(ones(2, 3)), 'trilpack: Square Matrix required.');
   assert(isequal(trilunpack([1; 4; 7; 5; 8; 9]), [1 0 0; 4 5 0; 7 8 9]));
   fails(@() trilunpack(ones(1, 3)), 'trilunpack: Column vector required.');
+  for name = strsplit(strtrim(fileread('$root/modules.list')), char(10))
+    name = regexp(name{1}, '^[a-z][a-z0-9_]*', 'match');
+    if ! isempty(name)
+      assert(exist(name{1}) == 3, '%s is not installed as a module', name{1});
+      assert(numel(evalc(['help ' name{1}])) > 200, '%s has no help text', name{1});
+    end
+  end
   text = evalc('help trilunpack');
   assert(! isempty(strfind(text, 'lower-triangular')), 'help text missing');
   assert(! isempty(which('garch_dem')));

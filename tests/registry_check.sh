@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The module registry against the tree: every listed module has its source,
+# help text, tests, random calls and benchmarks; every module file built for
+# this target is listed, and every listed one is built; the README's module
+# table names the same modules in the same order.
+#   registry_check.sh <repository root> <module dir> <module suffix>
+set -euo pipefail
+root=$1
+dir=$2
+suffix=$3
+status=0
+complain() {
+    echo "registry: $*" >&2
+    status=1
+}
+
+listed=()
+while read -r name folder _; do
+    case $name in '' | '#'*) continue ;; esac
+    listed+=("$name")
+    for f in "$folder/$name.cpp" "$folder/$name.m" "tests/${name}_test.cpp" "tests/calls/$name.cpp" \
+             "bench/$name.cpp"; do
+        [ -f "$root/$f" ] || complain "$name lacks $f"
+    done
+    [ -f "$dir/$name$suffix" ] || complain "$name is listed but $dir/$name$suffix was not built"
+done < "$root/modules.list"
+
+for f in "$dir"/*"$suffix"; do
+    name=$(basename "$f" "$suffix")
+    printf '%s\n' "${listed[@]}" | grep -qx "$name" || complain "$f is built but not in modules.list"
+done
+
+# The table under the "| module |" header, up to the blank line after it.
+readme=$(awk '/^\| module \|/ { table = 1; next } table && !/^\|/ { exit }
+              table { if (match($0, /^\| `[a-z0-9_]+`/)) print substr($0, 4, RLENGTH - 4) }' "$root/README.md")
+[ "$readme" = "$(printf '%s\n' "${listed[@]}")" ] ||
+    complain "README's module table lists $(echo $readme), modules.list ${listed[*]}"
+
+[ $status -eq 0 ] && echo "registry: ${#listed[@]} modules, each with its files, built and in the README"
+exit $status
