@@ -61,6 +61,11 @@ function(volk_module name folder)
         "${PROJECT_SOURCE_DIR}/${folder}/${name}.m" "${OCTAVE_DIST_DIR}/${name}.m")
     set(VOLK_OCTAVE_MODULES ${VOLK_OCTAVE_MODULES} ${name}_octave CACHE INTERNAL "")
   endif()
+
+  # A module with build settings of its own keeps them in <folder>/<name>.cmake.
+  if(EXISTS "${PROJECT_SOURCE_DIR}/${folder}/${name}.cmake")
+    include("${PROJECT_SOURCE_DIR}/${folder}/${name}.cmake")
+  endif()
 endfunction()
 
 # The registry (modules.list): VOLK_MODULE_NAMES and VOLK_MODULE_FOLDERS, in

@@ -1,4 +1,6 @@
-// Small helpers the kernels share.
+// Small helpers the kernels share.  The kernels are templates on the
+// number type: the modules run them on doubles, the estimation engine on
+// the numbers that carry derivatives, through the same arithmetic.
 #ifndef VOLK_KERNEL_H
 #define VOLK_KERNEL_H
 
@@ -11,7 +13,11 @@ namespace kern {
 inline int order(int v) { return v > 0 ? v : 0; }
 
 // A value raised to the power 2.0, correctly rounded.
-inline double sq(double x) { return x * x; }
+template <class R>
+inline R sq(const R &x)
+{
+    return x * x;
+}
 
 // A variance filter's lag orders and filtered range.  The orders count as
 // 0 when negative; p and o index the data terms, q the lagged variances.
@@ -24,10 +30,11 @@ struct Filter {
     // squared when `squared` (read only when there is a presample entry).
     // Returns whether a step runs: when none does, the parameters may be
     // empty and must not be touched.
-    bool open(double *h, const double *backcast, bool squared = false) const
+    template <class R>
+    bool open(R *h, const R *backcast, bool squared = false) const
     {
         if (m > 0) {
-            const double v = squared ? sq(backcast[0]) : backcast[0];
+            const R v = squared ? sq(backcast[0]) : backcast[0];
             for (int t = 0; t < m; ++t)
                 h[t] = v;
         }
@@ -37,17 +44,19 @@ struct Filter {
 
 // The blocks of a filter's parameter vector: the constant, then p, o and q
 // coefficients, one block after another.
+template <class R>
 struct Blocks {
-    double omega;
-    const double *a, *g, *b;
-    Blocks(const Filter &f, const double *theta) : omega(theta[0]), a(theta + 1), g(a + f.p), b(g + f.o) {}
+    R omega;
+    const R *a, *g, *b;
+    Blocks(const Filter &f, const R *theta) : omega(theta[0]), a(theta + 1), g(a + f.p), b(g + f.o) {}
 };
 
 // Adds the lagged-value terms beta[0] h[t-1] + ... + beta[q-1] h[t-q] to s,
 // one at a time and latest first.  h[t-1] comes in `last`, kept in a
 // register by the caller: it was stored one step ago, and reading it back
 // through memory would lengthen the chain that links step t to step t-1.
-inline double add_lags(double s, const double *beta, int q, double last, const double *h, int t)
+template <class R>
+inline R add_lags(R s, const R *beta, int q, R last, const R *h, int t)
 {
     if (q > 0) {
         s += beta[0] * last;
@@ -58,7 +67,8 @@ inline double add_lags(double s, const double *beta, int q, double last, const d
 }
 
 // The same for terms that are subtracted: s - theta[0] e[t-1] - ... .
-inline double sub_lags(double s, const double *theta, int q, double last, const double *e, int t)
+template <class R>
+inline R sub_lags(R s, const R *theta, int q, R last, const R *e, int t)
 {
     if (q > 0) {
         s -= theta[0] * last;

@@ -4,7 +4,7 @@
 // between C libraries: those differences are counted and reported.
 //
 //   crosscheck write <module dir> <file>
-//   crosscheck compare <module dir> <file> [max ulp]
+//   crosscheck compare <module dir> <file>
 //   crosscheck export <module dir> <file>   cases and results, for another host
 #include <cinttypes>
 #include <cmath>
@@ -123,12 +123,11 @@ int main(int argc, char **argv)
     if (argc == 4 && !std::strcmp(argv[1], "export"))
         return export_cases(argv[2], argv[3], 250);
     if (argc < 4 || (std::strcmp(argv[1], "write") && std::strcmp(argv[1], "compare"))) {
-        std::fprintf(stderr, "usage: crosscheck write|compare <module dir> <file> [max ulp]\n");
+        std::fprintf(stderr, "usage: crosscheck write|compare <module dir> <file>\n");
         return 2;
     }
     const std::string dir = argv[2];
     const bool write = !std::strcmp(argv[1], "write");
-    const std::uint64_t max_ulp = argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 4;
     std::ofstream out;
     std::ifstream in;
     if (write)
@@ -163,7 +162,7 @@ int main(int argc, char **argv)
                     values += w.size() == 16;
                 continue;
             }
-            // Compare value by value, allowing ULP differences for libm users.
+            // Compare value by value, allowing each module its ULP differences.
             std::istringstream a(mine), b(theirs);
             std::string x, y;
             bool bad = false;
@@ -188,11 +187,9 @@ int main(int argc, char **argv)
                 ++values;
                 if (d == 0)  // NaNs of another sign or payload
                     continue;
-                if (!gen.libm)
-                    bad = true;
                 ++differing;
                 worst = d > worst ? d : worst;
-                if (d > max_ulp)
+                if (d > gen.ulps)
                     bad = true;
             }
             if (bad) {
@@ -209,6 +206,6 @@ int main(int argc, char **argv)
                         worst);
     }
     if (failures)
-        std::printf("%d calls differ beyond the allowed %" PRIu64 " ulp\n", failures, max_ulp);
+        std::printf("%d calls differ beyond their module's allowance\n", failures);
     return failures ? 1 : 0;
 }

@@ -9,36 +9,7 @@
 // squared or transformed.
 #include "gateway.h"
 #include "kernel.h"
-
-namespace {
-
-// The recursion over t = m .. T-1; K > 0: p = o = q = K.
-template <int K>
-void recursion(const kern::Filter &f, const double *x, const double *y, const double *theta, double *h)
-{
-    const int p = K > 0 ? K : f.p, o = K > 0 ? K : f.o, q = K > 0 ? K : f.q;
-    const kern::Blocks w(f, theta);
-    double last = f.m > 0 ? h[f.m - 1] : 0.0;
-    for (int t = f.m; t < f.T; ++t) {
-        double s = w.omega;
-        for (int i = 0; i < p; ++i)
-            s += w.a[i] * x[t - 1 - i];
-        for (int i = 0; i < o; ++i)
-            s += w.g[i] * y[t - 1 - i];
-        last = kern::add_lags(s, w.b, q, last, h, t);
-        h[t] = last;
-    }
-}
-
-void threshvarfilter(const kern::Filter &f, const double *x, const double *y, const double *theta,
-                     const double *backcast, double *h)
-{
-    if (f.open(h, backcast))
-        kern::with_order<1, 2>(kern::common_order({f.p, f.o, f.q}),
-                               [&](auto K) { recursion<K>(f, x, y, theta, h); });
-}
-
-}  // namespace
+#include "threshvarfilter.h"
 
 VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
 {
@@ -55,5 +26,5 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         gw::at_least(y, s.T - 1, "Second series");
 
     double *h = gw::create_like(&plhs[0], prhs[0], "First series");
-    threshvarfilter(kern::Filter(s.p, s.o, s.q, s.m, s.T), x.pr, y.pr, theta.pr, b.pr, h);
+    kern::threshvarfilter(kern::Filter(s.p, s.o, s.q, s.m, s.T), x.pr, y.pr, theta.pr, b.pr, h);
 }

@@ -26,10 +26,10 @@ Tally tally;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
 {
     fuzz::Call c = fuzz::decode(data, size);
-    // Every module's work is bounded by the size of its arrays but for
-    // powvarfilter's, whose output length T is a scalar: a long series is a
-    // long computation, not a hang.
-    if (c.module == "powvarfilter" && c.in.a.size() > 10 && mxGetScalar(c.in.a[10].get()) > 1e6)
+    // A module's work is bounded by the size of its arrays but where a
+    // scalar sets it: a long computation there is not a hang.
+    const th::Generator &gen = th::generator(c.module);
+    if (gen.long_running && gen.long_running(c.in))
         return 0;
     const th::Result r = th::module(VOLK_MODULE_DIR, c.module).call(c.nlhs, c.in.ptrs());
     auto &t = tally.counts[c.module];

@@ -1,0 +1,38 @@
+#include <fstream>
+
+#include "bench.h"
+
+namespace bench {
+
+namespace {
+
+Vec dem_gbp()
+{
+    std::ifstream f(VOLK_SOURCE_DIR "/examples/data/dem-gbp-returns.csv");
+    std::string line;
+    std::getline(f, line);
+    Vec y;
+    while (std::getline(f, line))
+        y.push_back(std::stod(line));
+    return y;
+}
+
+}  // namespace
+
+// Whole fits on the DEM/GBP returns, both covariance matrices included.
+void volengine_bench()
+{
+    const struct {
+        const char *name;
+        Vec spec;
+    } fits[] = {{"volengine/garch(1,1)/dem-gbp", {1, 0, 1, 1, 0, 1, 2000, 1}},
+                {"volengine/gjr(1,1,1)-t/dem-gbp", {2, 1, 1, 1, 1, 1, 2000, 1}}};
+    for (const auto &f : fits) {
+        const Vec spec = f.spec;
+        add_call(f.name, 1, [spec] {
+            return Call{"volengine", 4, args(column(dem_gbp()), make(1, 8, spec), column({}), column({}))};
+        });
+    }
+}
+
+}  // namespace bench

@@ -1,0 +1,403 @@
+// Maximum-likelihood estimation of one model: starting values, the
+// constrained optimisation (NLopt's SLSQP on the exact gradient), Newton
+// steps on the exact gradient's finite-difference Hessian to finish, and
+// the two covariance matrices (Hessian, and the sandwich of Hessian and
+// the outer product of each observation's score).
+#ifndef VOLK_ENGINE_FIT_H
+#define VOLK_ENGINE_FIT_H
+
+#include <nlopt.h>
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "model.h"
+
+namespace eng {
+
+// How a fit ended; the host-side code turns these into its messages.
+enum Status {
+    Converged = 0,      // the Newton decrement is below the tolerance
+    IterationLimit = 1, // the optimiser used all its evaluations
+    OptimiserFailed = 2,
+    NotConcave = 3,     // the Hessian is not negative definite at the end
+    StoppedShort = 4,   // Newton steps could not bring the decrement down
+    Evaluated = 5,      // no optimisation asked for: values at the given point
+    Infeasible = 6,     // the likelihood is not defined at the starting point
+};
+
+struct Options {
+    int max_evaluations = 2000;
+    bool optimise = true;
+    double decrement_tolerance = 1e-10;  // on the Newton decrement, in log-likelihood units
+};
+
+struct Result {
+    std::vector<double> theta;
+    double loglik = std::numeric_limits<double>::quiet_NaN();
+    int evaluations = 0;  // likelihood evaluations with gradient
+    int newton_steps = 0;
+    Status status = OptimiserFailed;
+    double decrement = std::numeric_limits<double>::quiet_NaN();
+    Eigen::MatrixXd vcov, vcov_robust;
+    std::vector<double> h, z;  // T entries each
+};
+
+// The likelihood of one model on one series, evaluated as a value or with
+// its gradient, and the bounds and linear constraints of its parameters.
+class Problem {
+public:
+    Problem(const Spec &s, const double *y) : s_(s), y_(y), wd_(s), w_(s)
+    {
+        double mean = 0.0, ss = 0.0;
+        for (int t = 0; t < s.T; ++t)
+            mean += y[t];
+        mean /= s.T;
+        for (int t = 0; t < s.T; ++t)
+            ss += kern::sq(y[t] - mean);
+        mean_ = mean;
+        var_ = ss / s.T > 0.0 ? ss / s.T : 1.0;
+        bounds();
+    }
+
+    const Spec &spec() const { return s_; }
+    int n() const { return s_.n(); }
+    double mean() const { return mean_; }
+    double var() const { return var_; }
+    const std::vector<double> &lower() const { return lo_; }
+    const std::vector<double> &upper() const { return hi_; }
+    int evaluations() const { return evals_; }
+
+    double value(const double *th) { return loglik(s_, y_, th, w_); }
+
+    // The log-likelihood and its gradient g (n entries).
+    double gradient(const double *th, double *g)
+    {
+        ++evals_;
+        const int n = s_.n();
+        std::vector<Dual> p(n);
+        for (int i = 0; i < n; ++i)
+            p[i] = Dual::param(th[i], i, n);
+        const Dual ll = loglik(s_, y_, p.data(), wd_);
+        for (int i = 0; i < n; ++i)
+            g[i] = ll.deriv(i);
+        return ll.v;
+    }
+
+    // The outer product of the observations' scores, sum of s_t s_t'.
+    Eigen::MatrixXd score_outer(const double *th)
+    {
+        const int n = s_.n();
+        std::vector<Dual> p(n), each(s_.T);
+        for (int i = 0; i < n; ++i)
+            p[i] = Dual::param(th[i], i, n);
+        loglik(s_, y_, p.data(), wd_, each.data());
+        Eigen::MatrixXd J = Eigen::MatrixXd::Zero(n, n);
+        Eigen::VectorXd st(n);
+        for (int t = 0; t < s_.T; ++t) {
+            for (int i = 0; i < n; ++i)
+                st[i] = each[t].deriv(i);
+            J.selfadjointView<Eigen::Lower>().rankUpdate(st);
+        }
+        return J.selfadjointView<Eigen::Lower>();
+    }
+
+    // Variances and standardised residuals at th.
+    void series(const double *th, std::vector<double> &h, std::vector<double> &z)
+    {
+        loglik(s_, y_, th, w_);
+        const int m = s_.m();
+        h.assign(s_.T, 0.0);
+        z.assign(s_.T, 0.0);
+        for (int t = 0; t < s_.T; ++t) {
+            h[t] = w_.h[m + t];
+            z[t] = w_.e[m + t] / std::sqrt(h[t]);
+        }
+    }
+
+    // The linear inequality constraints c . th <= b: the alpha and gamma
+    // of each lag keep the variance positive on days of negative
+    // residuals (alpha + gamma >= 0), and the persistence stays below 1.
+    struct Linear {
+        std::vector<double> c;
+        double b;
+    };
+    const std::vector<Linear> &constraints() const { return cons_; }
+
+    bool feasible(const double *th) const
+    {
+        for (int i = 0; i < n(); ++i)
+            if (!(th[i] >= lo_[i] && th[i] <= hi_[i]))
+                return false;
+        for (const Linear &l : cons_) {
+            double v = 0.0;
+            for (int i = 0; i < n(); ++i)
+                v += l.c[i] * th[i];
+            if (v > l.b)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    void bounds()
+    {
+        const int n = s_.n();
+        const double inf = std::numeric_limits<double>::infinity();
+        lo_.assign(n, -inf);
+        hi_.assign(n, inf);
+        // The constant is on the scale of the variance, or of the standard
+        // deviation for the threshold model of the standard deviation.
+        const double scale = s_.variance == Tarch ? std::sqrt(var_) : var_;
+        lo_[s_.i_omega()] = 1e-10 * scale;
+        hi_[s_.i_omega()] = 100.0 * scale;
+        for (int i = 0; i < s_.P; ++i) {
+            lo_[s_.i_alpha() + i] = 0.0;
+            hi_[s_.i_alpha() + i] = 1.0;
+        }
+        for (int i = 0; i < s_.O; ++i) {
+            lo_[s_.i_gamma() + i] = i < s_.P ? -1.0 : 0.0;
+            hi_[s_.i_gamma() + i] = 1.0;
+        }
+        for (int j = 0; j < s_.Q; ++j) {
+            lo_[s_.i_beta() + j] = 0.0;
+            hi_[s_.i_beta() + j] = 1.0;
+        }
+        const int k = s_.i_shape();
+        if (s_.dist == StudentT || s_.dist == SkewT) {
+            lo_[k] = 2.05;
+            hi_[k] = 300.0;
+        } else if (s_.dist == Ged) {
+            lo_[k] = 0.25;
+            hi_[k] = 20.0;
+        }
+        if (s_.dist == SkewT) {
+            lo_[k + 1] = -0.99;
+            hi_[k + 1] = 0.99;
+        }
+        for (int i = 0; i < s_.O && i < s_.P; ++i) {
+            Linear l{std::vector<double>(n, 0.0), 0.0};
+            l.c[s_.i_alpha() + i] = -1.0;
+            l.c[s_.i_gamma() + i] = -1.0;
+            cons_.push_back(l);
+        }
+        Linear persistence{std::vector<double>(n, 0.0), 1.0 - 1e-8};
+        for (int i = 0; i < s_.P; ++i)
+            persistence.c[s_.i_alpha() + i] = 1.0;
+        for (int i = 0; i < s_.O; ++i)
+            persistence.c[s_.i_gamma() + i] = 0.5;
+        for (int j = 0; j < s_.Q; ++j)
+            persistence.c[s_.i_beta() + j] = 1.0;
+        cons_.push_back(persistence);
+    }
+
+    const Spec &s_;
+    const double *y_;
+    Work<Dual> wd_;
+    Work<double> w_;
+    double mean_ = 0.0, var_ = 1.0;
+    std::vector<double> lo_, hi_;
+    std::vector<Linear> cons_;
+    int evals_ = 0;
+};
+
+// Starting values: the sample mean, then the best of a small grid of
+// persistences and shares of the news terms, with the constant giving the
+// sample variance as the unconditional one; a shape near the normal's.
+inline std::vector<double> start(Problem &pb)
+{
+    const Spec &s = pb.spec();
+    std::vector<double> th(pb.n(), 0.0), best;
+    double best_ll = -std::numeric_limits<double>::infinity();
+    if (s.mean == Constant)
+        th[s.i_mu()] = pb.mean();
+    const int k = s.i_shape();
+    if (s.dist == StudentT || s.dist == SkewT)
+        th[k] = 8.0;
+    else if (s.dist == Ged)
+        th[k] = 1.5;
+    if (s.dist == SkewT)
+        th[k + 1] = 0.0;
+    for (double persistence : {0.9, 0.97, 0.8, 0.99})
+        for (double news : {0.05, 0.1, 0.2}) {
+            const double a = s.O > 0 ? 0.5 * news : news;
+            for (int i = 0; i < s.P; ++i)
+                th[s.i_alpha() + i] = a / s.P;
+            for (int i = 0; i < s.O; ++i)
+                th[s.i_gamma() + i] = news / s.O;
+            // alpha + gamma / 2 = news on average
+            const double used = s.P > 0 || s.O > 0 ? news : 0.0;
+            for (int j = 0; j < s.Q; ++j)
+                th[s.i_beta() + j] = (persistence - used) / s.Q;
+            const double left = s.Q > 0 ? 1.0 - persistence : 1.0 - used;
+            th[s.i_omega()] = s.variance == Tarch ? std::sqrt(pb.var()) * left : pb.var() * left;
+            if (!pb.feasible(th.data()))
+                continue;
+            const double ll = pb.value(th.data());
+            if (ll > best_ll) {
+                best_ll = ll;
+                best = th;
+            }
+        }
+    return best.empty() ? th : best;
+}
+
+namespace detail {
+
+struct Objective {
+    Problem *pb;
+    double scale;  // minimises -loglik / T
+};
+
+inline double objective(unsigned n, const double *x, double *grad, void *data)
+{
+    Objective &o = *static_cast<Objective *>(data);
+    std::vector<double> g(n);
+    const double ll = o.pb->gradient(x, g.data());
+    if (!std::isfinite(ll))
+        return std::numeric_limits<double>::max();
+    if (grad)
+        for (unsigned i = 0; i < n; ++i)
+            grad[i] = -g[i] * o.scale;
+    return -ll * o.scale;
+}
+
+inline double linear(unsigned n, const double *x, double *grad, void *data)
+{
+    const Problem::Linear &l = *static_cast<const Problem::Linear *>(data);
+    double v = -l.b;
+    for (unsigned i = 0; i < n; ++i) {
+        v += l.c[i] * x[i];
+        if (grad)
+            grad[i] = l.c[i];
+    }
+    return v;
+}
+
+}  // namespace detail
+
+// The Hessian of the log-likelihood by central differences of its exact
+// gradient, symmetrised.
+inline Eigen::MatrixXd hessian(Problem &pb, const std::vector<double> &th)
+{
+    const int n = pb.n();
+    Eigen::MatrixXd H(n, n);
+    std::vector<double> x = th, gp(n), gm(n);
+    for (int i = 0; i < n; ++i) {
+        const double h = 1e-5 * std::max(std::fabs(th[i]), 1e-2);
+        x[i] = th[i] + h;
+        const double lp = pb.gradient(x.data(), gp.data());
+        x[i] = th[i] - h;
+        const double lm = pb.gradient(x.data(), gm.data());
+        x[i] = th[i];
+        if (std::isfinite(lp) && std::isfinite(lm)) {
+            for (int j = 0; j < n; ++j)
+                H(j, i) = (gp[j] - gm[j]) / (2.0 * h);
+        } else {
+            // One side is outside where the likelihood is defined.
+            std::vector<double> g0(n);
+            pb.gradient(th.data(), g0.data());
+            const bool plus = std::isfinite(lp);
+            for (int j = 0; j < n; ++j)
+                H(j, i) = plus ? (gp[j] - g0[j]) / h : (g0[j] - gm[j]) / h;
+        }
+    }
+    return 0.5 * (H + H.transpose());
+}
+
+inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
+{
+    Result r;
+    const int n = pb.n();
+    if (!std::isfinite(pb.value(th.data()))) {
+        r.theta = th;
+        r.status = Infeasible;
+        return r;
+    }
+    r.status = Evaluated;
+    if (opt.optimise) {
+        nlopt_opt o = nlopt_create(NLOPT_LD_SLSQP, static_cast<unsigned>(n));
+        detail::Objective obj{&pb, 1.0 / pb.spec().T};
+        nlopt_set_lower_bounds(o, pb.lower().data());
+        nlopt_set_upper_bounds(o, pb.upper().data());
+        nlopt_set_min_objective(o, detail::objective, &obj);
+        for (const Problem::Linear &l : pb.constraints())
+            nlopt_add_inequality_constraint(o, detail::linear, const_cast<Problem::Linear *>(&l), 0.0);
+        nlopt_set_ftol_rel(o, 1e-13);
+        nlopt_set_xtol_rel(o, 1e-10);
+        nlopt_set_maxeval(o, opt.max_evaluations);
+        double f = 0.0;
+        const nlopt_result res = nlopt_optimize(o, th.data(), &f);
+        nlopt_destroy(o);
+        r.status = res == NLOPT_MAXEVAL_REACHED ? IterationLimit : res < 0 && res != NLOPT_ROUNDOFF_LIMITED ? OptimiserFailed : Converged;
+    }
+
+    // Newton steps on the free parameters (those not held at a bound or
+    // constraint by the gradient), until the decrement is below tolerance.
+    std::vector<double> g(n);
+    double ll = pb.gradient(th.data(), g.data());
+    Eigen::MatrixXd H = hessian(pb, th);
+    for (int step = 0; opt.optimise && step < 50; ++step) {
+        Eigen::VectorXd gv = Eigen::Map<Eigen::VectorXd>(g.data(), n);
+        Eigen::LDLT<Eigen::MatrixXd> ldlt(-H);
+        if (ldlt.info() != Eigen::Success || !ldlt.isPositive())
+            break;
+        const Eigen::VectorXd d = ldlt.solve(gv);
+        r.decrement = gv.dot(d);
+        if (!(r.decrement > opt.decrement_tolerance))
+            break;
+        bool moved = false;
+        for (double t = 1.0; t > 1e-6; t *= 0.5) {
+            std::vector<double> x(n);
+            for (int i = 0; i < n; ++i)
+                x[i] = th[i] + t * d[i];
+            if (!pb.feasible(x.data()))
+                continue;
+            std::vector<double> gx(n);
+            const double lx = pb.gradient(x.data(), gx.data());
+            if (std::isfinite(lx) && lx >= ll) {
+                th = x;
+                g = gx;
+                ll = lx;
+                moved = true;
+                break;
+            }
+        }
+        if (!moved)
+            break;
+        ++r.newton_steps;
+        H = hessian(pb, th);
+    }
+    {
+        Eigen::VectorXd gv = Eigen::Map<Eigen::VectorXd>(g.data(), n);
+        Eigen::LDLT<Eigen::MatrixXd> ldlt(-H);
+        const bool concave = ldlt.info() == Eigen::Success && ldlt.isPositive();
+        if (concave) {
+            r.decrement = gv.dot(ldlt.solve(gv));
+            r.vcov = ldlt.solve(Eigen::MatrixXd::Identity(n, n));
+            const Eigen::MatrixXd J = pb.score_outer(th.data());
+            r.vcov_robust = r.vcov * J * r.vcov;
+        } else {
+            r.vcov = Eigen::MatrixXd::Constant(n, n, std::numeric_limits<double>::quiet_NaN());
+            r.vcov_robust = r.vcov;
+        }
+        if (opt.optimise && r.status == Converged) {
+            if (!concave)
+                r.status = NotConcave;
+            else if (!(r.decrement <= opt.decrement_tolerance))
+                r.status = StoppedShort;
+        }
+    }
+    r.theta = th;
+    r.loglik = ll;
+    r.evaluations = pb.evaluations();
+    pb.series(th.data(), r.h, r.z);
+    return r;
+}
+
+}  // namespace eng
+
+#endif

@@ -1,0 +1,185 @@
+// The models the engine fits: a mean model, a variance model on one of the
+// variance kernels and a standardised error distribution, with the layout
+// of their parameter vector and the log-likelihood as a template on the
+// number type (double for values, Dual for values with exact gradients).
+#ifndef VOLK_ENGINE_MODEL_H
+#define VOLK_ENGINE_MODEL_H
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "dual.h"
+#include "kernel.h"
+#include "linvarfilter.h"
+#include "threshvarfilter.h"
+
+namespace eng {
+
+enum Variance { Garch = 1, Gjr = 2, Tarch = 3 };
+enum Distribution { Normal = 0, StudentT = 1, Ged = 2, SkewT = 3 };
+enum Mean { Zero = 0, Constant = 1 };
+
+// Shape parameters per distribution.
+inline int shape_count(int dist) { return dist == Normal ? 0 : dist == SkewT ? 2 : 1; }
+
+// A model and the layout of its parameters:
+//   [mu] omega alpha(1..P) gamma(1..O) beta(1..Q) [shape...]
+// where mu is present with a constant mean.  The variance block omega ..
+// beta is contiguous, in the order the variance kernels read it.
+struct Spec {
+    int variance = Garch, dist = Normal, mean = Constant;
+    int P = 1, O = 0, Q = 1;
+    int T = 0;  // observations
+    // Presample values on the variance scale: none (the sample mean of the
+    // squared residuals, at the current mean parameters), one (for the
+    // squared residuals and the variances alike) or two (squared
+    // residuals, then variances).
+    int presamples = 0;
+    double presample[2] = {0.0, 0.0};
+
+    int m() const { return P > O ? (P > Q ? P : Q) : (O > Q ? O : Q); }
+    int i_mu() const { return mean == Constant ? 0 : -1; }
+    int i_omega() const { return mean == Constant ? 1 : 0; }
+    int i_alpha() const { return i_omega() + 1; }
+    int i_gamma() const { return i_alpha() + P; }
+    int i_beta() const { return i_gamma() + O; }
+    int i_shape() const { return i_beta() + Q; }
+    int n() const { return i_shape() + shape_count(dist); }
+};
+
+// Working storage for one evaluation: m presample entries, then T.
+template <class R>
+struct Work {
+    std::vector<R> e, x, y, h;
+    explicit Work(const Spec &s)
+        : e(s.m() + s.T), x(s.m() + s.T), y(s.m() + s.T), h(s.m() + s.T) {}
+};
+
+const double kLogSqrt2Pi = 0.91893853320467274178;
+const double kPi = 3.14159265358979323846;
+
+// The log-density of a standardised error (zero mean, unit variance) at z,
+// with the distribution's constants worked out once per evaluation.
+template <class R>
+struct Density {
+    int dist;
+    R k0, k1, k2, k3;  // constants of the density
+    R nu, lambda;
+
+    Density(int d, const R *shape) : dist(d)
+    {
+        if (dist == StudentT) {
+            nu = shape[0];
+            // log Gamma((nu+1)/2) - log Gamma(nu/2) - log(pi (nu-2)) / 2
+            k0 = log_gamma((nu + 1.0) * 0.5) - log_gamma(nu * 0.5) - 0.5 * log(kPi * (nu - 2.0));
+            k1 = (nu + 1.0) * 0.5;
+            k2 = 1.0 / (nu - 2.0);
+        } else if (dist == Ged) {
+            nu = shape[0];
+            // lambda^2 = 2^(-2/nu) Gamma(1/nu) / Gamma(3/nu)
+            const R loglam = 0.5 * (-2.0 / nu * std::log(2.0) + log_gamma(1.0 / nu) - log_gamma(3.0 / nu));
+            k0 = log(nu) - loglam - (1.0 + 1.0 / nu) * std::log(2.0) - log_gamma(1.0 / nu);
+            k1 = exp(-loglam);  // 1 / lambda
+        } else if (dist == SkewT) {
+            nu = shape[0];
+            lambda = shape[1];
+            // Hansen (1994): c, a and b of the skewed t.
+            const R logc = log_gamma((nu + 1.0) * 0.5) - log_gamma(nu * 0.5) - 0.5 * log(kPi * (nu - 2.0));
+            const R c = exp(logc);
+            const R a = 4.0 * lambda * c * (nu - 2.0) / (nu - 1.0);
+            const R b = sqrt(1.0 + 3.0 * lambda * lambda - a * a);
+            k0 = log(b) + logc;
+            k1 = (nu + 1.0) * 0.5;
+            k2 = a;
+            k3 = b;
+        }
+    }
+
+    R operator()(const R &z) const
+    {
+        switch (dist) {
+        case StudentT:
+            return k0 - k1 * log(1.0 + kern::sq(z) * k2);
+        case Ged: {
+            const R u = fabs(z * k1);
+            return value(u) > 0.0 ? k0 - 0.5 * pow(u, nu) : k0;
+        }
+        case SkewT: {
+            const R w = (k3 * z + k2) / (value(z) < -value(k2) / value(k3) ? 1.0 - lambda : 1.0 + lambda);
+            return k0 - k1 * log(1.0 + kern::sq(w) / (nu - 2.0));
+        }
+        default:
+            return -kLogSqrt2Pi - 0.5 * kern::sq(z);
+        }
+    }
+};
+
+// The log-likelihood of the T observations y at parameters th; fills w.e
+// (residuals) and w.h (variances) from entry m on.  Returns NaN where the
+// variance is not positive and finite.  When `each` is given, it receives
+// each observation's contribution.
+template <class R>
+R loglik(const Spec &s, const double *y, const R *th, Work<R> &w, R *each = nullptr)
+{
+    const int m = s.m(), T = s.T, N = m + T;
+    const R mu = s.mean == Constant ? th[s.i_mu()] : R(0.0);
+    R sum2(0.0);
+    for (int t = 0; t < T; ++t) {
+        w.e[m + t] = y[t] - mu;
+        sum2 += kern::sq(w.e[m + t]);
+    }
+    const R back = s.presamples > 0 ? R(s.presample[0]) : sum2 / static_cast<double>(T);
+    const R hback = s.presamples > 1 ? R(s.presample[1]) : back;
+    const R *var = th + s.i_omega();
+    const kern::Filter f(s.P, s.O, s.Q, m, N);
+    switch (s.variance) {
+    case Garch: {
+        const R root = sqrt(back);
+        for (int t = 0; t < m; ++t)
+            w.e[t] = root;
+        kern::linvarfilter(f, w.e.data(), var, &hback, w.h.data());
+        break;
+    }
+    case Gjr:
+    case Tarch: {
+        // The series the threshold kernel reads: the squared residuals (or
+        // their absolute values, for the model of the standard deviation)
+        // and the same on the days of negative residuals; the presample
+        // holds their expected values under a symmetric distribution.
+        const bool sd = s.variance == Tarch;
+        const R px = sd ? sqrt(back) : back;
+        for (int t = 0; t < m; ++t) {
+            w.x[t] = px;
+            w.y[t] = 0.5 * px;
+        }
+        for (int t = m; t < N; ++t) {
+            w.x[t] = sd ? fabs(w.e[t]) : kern::sq(w.e[t]);
+            w.y[t] = value(w.e[t]) < 0.0 ? w.x[t] : R(0.0);
+        }
+        const R hb = sd ? sqrt(hback) : hback;
+        kern::threshvarfilter(f, w.x.data(), w.y.data(), var, &hb, w.h.data());
+        if (sd)
+            for (int t = m; t < N; ++t)
+                w.h[t] = kern::sq(w.h[t]);
+        break;
+    }
+    }
+    const Density<R> density(s.dist, th + s.i_shape());
+    R ll(0.0);
+    for (int t = m; t < N; ++t) {
+        const double hv = value(w.h[t]);
+        if (!(hv > 0.0) || !std::isfinite(hv))
+            return R(std::numeric_limits<double>::quiet_NaN());
+        const R sd = sqrt(w.h[t]);
+        const R lt = density(w.e[t] / sd) - log(sd);
+        if (each)
+            each[t - m] = lt;
+        ll += lt;
+    }
+    return ll;
+}
+
+}  // namespace eng
+
+#endif

@@ -1,0 +1,125 @@
+// volengine: maximum-likelihood estimation of a volatility model in one
+// call: the optimisation, its finishing Newton steps and both covariance
+// matrices run here, on the same variance kernels as the filter modules.
+//
+//   [theta, info, V, Vr, h, z] = volengine(y, spec, theta0, presample)
+//
+// spec = [variance dist mean P O Q maxeval optimise]: variance 1 GARCH,
+// 2 GJR, 3 threshold model of the standard deviation; dist 0 normal,
+// 1 Student's t, 2 GED, 3 Hansen's skewed t; mean 0 zero, 1 constant.
+// theta0 empty: starting values of the engine's own.  presample: empty
+// (the sample mean of the squared residuals), one or two values.
+// info = [loglik evaluations newton_steps status decrement].
+#include <cmath>
+#include <cstring>
+
+#include "engine/fit.h"
+#include "gateway.h"
+
+namespace {
+
+// Copies a column-major Eigen matrix into a new output.
+void put(mxArray **slot, const Eigen::MatrixXd &M)
+{
+    double *out = gw::create(slot, static_cast<int>(M.rows()), static_cast<int>(M.cols()));
+    for (Eigen::Index j = 0; j < M.cols(); ++j)
+        for (Eigen::Index i = 0; i < M.rows(); ++i)
+            out[i + j * M.rows()] = M(i, j);
+}
+
+void put(mxArray **slot, const std::vector<double> &v)
+{
+    double *out = gw::create(slot, static_cast<int>(v.size()), 1);
+    if (!v.empty())
+        std::memcpy(out, v.data(), sizeof(double) * v.size());
+}
+
+}  // namespace
+
+VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
+{
+    gw::inputs(nrhs, 4, "Four inputs required.");
+    gw::outputs(nlhs >= 1 && nlhs <= 6, "One to six outputs required.");
+    const gw::In y = gw::array(prhs[0], "Data series");
+    const gw::In spec = gw::array(prhs[1], "Model specification");
+    const gw::In theta0 = gw::array(prhs[2], "Starting values");
+    const gw::In pre = gw::array(prhs[3], "Presample values");
+
+    if (spec.n != 8)
+        gw::fail("Model specification must have 8 elements.");
+    for (int i = 0; i < 8; ++i)
+        if (!std::isfinite(spec.pr[i]) || std::fabs(spec.pr[i]) > 1e6)
+            gw::fail("Model specification must hold finite numbers.");
+    eng::Spec s;
+    s.variance = static_cast<int>(spec.pr[0]);
+    s.dist = static_cast<int>(spec.pr[1]);
+    s.mean = static_cast<int>(spec.pr[2]);
+    s.P = kern::order(static_cast<int>(spec.pr[3]));
+    s.O = kern::order(static_cast<int>(spec.pr[4]));
+    s.Q = kern::order(static_cast<int>(spec.pr[5]));
+    eng::Options opt;
+    opt.max_evaluations = static_cast<int>(spec.pr[6]);
+    opt.optimise = spec.pr[7] != 0.0;
+    if (s.variance < eng::Garch || s.variance > eng::Tarch)
+        gw::fail("Variance model must be 1 (GARCH), 2 (GJR) or 3 (TARCH).");
+    if (s.dist < eng::Normal || s.dist > eng::SkewT)
+        gw::fail("Distribution must be 0 (normal), 1 (t), 2 (GED) or 3 (skewed t).");
+    if (s.mean != eng::Zero && s.mean != eng::Constant)
+        gw::fail("Mean model must be 0 (zero) or 1 (constant).");
+    if (s.variance == eng::Garch && s.O > 0)
+        gw::fail("Order O must be 0 for the GARCH model.");
+    if (s.P + s.O + s.Q > 3 * 8)
+        gw::fail("Orders P, O and Q must not exceed 8 each.");
+    if (s.n() > eng::kMaxParams)
+        gw::fail("The model has more than %d parameters.", eng::kMaxParams);
+    if (opt.max_evaluations < 1)
+        gw::fail("Maximum number of evaluations must be positive.");
+
+    // At least one observation per parameter beyond the presample.
+    if (y.n < s.m() + s.n() + 1)
+        gw::fail("Data series must have at least %d observations for this model.", s.m() + s.n() + 1);
+    if (y.n > (1 << 28))
+        gw::fail("Data series must have fewer than 2^28 observations.");
+    for (std::int64_t t = 0; t < y.n; ++t)
+        if (!std::isfinite(y.pr[t]))
+            gw::fail("Data series must hold finite values only.");
+    s.T = static_cast<int>(y.n);
+
+    if (pre.n > 2)
+        gw::fail("Presample values must have at most 2 elements.");
+    s.presamples = static_cast<int>(pre.n);
+    for (int i = 0; i < s.presamples; ++i) {
+        if (!(pre.pr[i] > 0.0) || !std::isfinite(pre.pr[i]))
+            gw::fail("Presample values must be positive and finite.");
+        s.presample[i] = pre.pr[i];
+    }
+    if (theta0.n != 0 && theta0.n != s.n())
+        gw::fail("Starting values must be empty or have %d elements.", s.n());
+
+    eng::Problem pb(s, y.pr);
+    std::vector<double> th;
+    if (theta0.n) {
+        th.assign(theta0.pr, theta0.pr + theta0.n);
+        if (opt.optimise && !pb.feasible(th.data()))
+            gw::fail("Starting values are outside the parameter space of the model.");
+    } else {
+        th = eng::start(pb);
+    }
+    const eng::Result r = eng::fit(pb, th, opt);
+    if (r.status == eng::Infeasible)
+        gw::fail("The likelihood is not defined at the starting values.");
+
+    put(&plhs[0], r.theta);
+    if (nlhs >= 2)
+        put(&plhs[1], std::vector<double>{r.loglik, static_cast<double>(r.evaluations),
+                                         static_cast<double>(r.newton_steps), static_cast<double>(r.status),
+                                         r.decrement});
+    if (nlhs >= 3)
+        put(&plhs[2], r.vcov);
+    if (nlhs >= 4)
+        put(&plhs[3], r.vcov_robust);
+    if (nlhs >= 5)
+        put(&plhs[4], r.h);
+    if (nlhs >= 6)
+        put(&plhs[5], r.z);
+}

@@ -1,0 +1,39 @@
+% VOLENGINE  The compiled estimation engine behind VOLFIT.
+%
+%   [theta, info, V, Vr, h, z] = volengine(y, spec, theta0, presample)
+%
+%   Fits a volatility model to the series y by maximum likelihood in one
+%   call: starting values, the constrained optimisation on the exact
+%   gradient, Newton steps to finish, and both covariance matrices.  Most
+%   users call VOLFIT, which reads options by name and formats the result.
+%
+%   Inputs
+%     y          the observations, a real vector without NaN or Inf
+%     spec       [variance dist mean P O Q maxeval optimise]
+%                variance: 1 GARCH(P, Q), 2 GJR(P, O, Q), 3 TARCH(P, O, Q)
+%                (threshold model of the standard deviation);
+%                dist: 0 normal, 1 Student's t, 2 GED, 3 Hansen's skewed t;
+%                mean: 0 zero, 1 constant; maxeval: the optimiser's budget
+%                of likelihood evaluations; optimise: 0 to evaluate at
+%                theta0 only
+%     theta0     starting values, or [] for the engine's own
+%     presample  [] for the sample mean of the squared residuals (at the
+%                current mean), one value for the squared residuals and
+%                variances before the sample, or two (residuals, variances)
+%
+%   The parameters, in this order: mu (constant mean only), omega,
+%   alpha(1..P), gamma(1..O), beta(1..Q), then nu (t, GED) or nu and
+%   lambda (skewed t).
+%
+%   Outputs
+%     theta      the estimates (or theta0 when not optimising)
+%     info       [loglik evaluations newtonsteps status decrement]; status 0
+%                converged, 1 evaluation limit, 2 optimiser failed, 3
+%                Hessian not negative definite, 4 stopped short, 5 evaluated
+%     V, Vr      covariance of the estimates: inverse of the negative
+%                Hessian, and the sandwich (robust) form
+%     h, z       conditional variances and standardised residuals
+%
+%   Example
+%     y = 0.5 * randn(1000, 1);
+%     [theta, info] = volengine(y, [1 0 1 1 0 1 2000 1], [], [])

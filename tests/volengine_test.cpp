@@ -1,0 +1,250 @@
+// The estimation engine: the GARCH(1,1) accuracy benchmark, the likelihood
+// against one written out here from the models' definitions, the error
+// densities' moments, a fit of simulated data with known parameters, and
+// its refusals.
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include "harness.h"
+
+using namespace th;
+
+namespace {
+
+Vec dem_gbp()
+{
+    std::ifstream f(VOLK_SOURCE_DIR "/examples/data/dem-gbp-returns.csv");
+    std::string line;
+    std::getline(f, line);  // header
+    Vec y;
+    while (std::getline(f, line))
+        y.push_back(std::stod(line));
+    return y;
+}
+
+// spec = [variance dist mean P O Q maxeval optimise]
+Args engine_call(const Vec &y, Vec spec, const Vec &theta0 = {}, const Vec &pre = {})
+{
+    return args(column(y), make(1, 8, spec), column(theta0), column(pre));
+}
+
+double loglik(const Result &r) { return values(r, 1)[0]; }
+
+// Significant digits to which x agrees with want.
+double digits(double x, double want) { return -std::log10(std::fabs(x - want) / std::fabs(want)); }
+
+}  // namespace
+
+TEST(volengine, GarchAccuracyBenchmark)
+{
+    const Vec y = dem_gbp();
+    ASSERT_EQ(y.size(), 1974u);
+    const Result r = call("volengine", 6, engine_call(y, {1, 0, 1, 1, 0, 1, 2000, 1}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2);
+    EXPECT_EQ(info[3], 0) << "status";
+    // The twelve-digit consensus of the benchmark's reruns.
+    const double want[] = {-0.006190408379994, 0.0107613978518, 0.153134061820, 0.805973670305};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GE(digits(th[i], want[i]), 6) << "parameter " << i << " = " << th[i];
+    EXPECT_GE(digits(info[0], -1106.607881041288), 10) << info[0];
+    // The published standard errors from the Hessian.
+    const double se[] = {0.00846212, 0.00285271, 0.0265228, 0.0335527};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GE(digits(std::sqrt(V[i * 5]), se[i]), 4) << "standard error " << i;
+    // Variances and standardised residuals for all 1,974 days.
+    const Vec h = values(r, 4), z = values(r, 5);
+    ASSERT_EQ(h.size(), 1974u);
+    EXPECT_NEAR(z[10], (y[10] - th[0]) / std::sqrt(h[10]), 1e-15);
+}
+
+// The likelihood, written out from the definitions: each model's variance
+// recursion and each distribution's density of a standardised error.
+namespace {
+
+double log_density(int dist, double z, const double *shape)
+{
+    const double pi = 3.14159265358979323846;
+    switch (dist) {
+    case 1: {  // Student's t scaled to unit variance
+        const double nu = shape[0];
+        return std::lgamma((nu + 1) / 2) - std::lgamma(nu / 2) - 0.5 * std::log(pi * (nu - 2)) -
+               (nu + 1) / 2 * std::log(1 + z * z / (nu - 2));
+    }
+    case 2: {  // generalised error distribution with unit variance
+        const double nu = shape[0];
+        const double lambda = std::sqrt(std::pow(2.0, -2.0 / nu) * std::tgamma(1 / nu) / std::tgamma(3 / nu));
+        return std::log(nu / lambda) - (1 + 1 / nu) * std::log(2.0) - std::lgamma(1 / nu) -
+               0.5 * std::pow(std::fabs(z / lambda), nu);
+    }
+    case 3: {  // Hansen's skewed t
+        const double eta = shape[0], lam = shape[1];
+        const double c = std::tgamma((eta + 1) / 2) / (std::sqrt(pi * (eta - 2)) * std::tgamma(eta / 2));
+        const double a = 4 * lam * c * (eta - 2) / (eta - 1), b = std::sqrt(1 + 3 * lam * lam - a * a);
+        const double s = z < -a / b ? 1 - lam : 1 + lam;
+        const double w = (b * z + a) / s;
+        return std::log(b * c) - (eta + 1) / 2 * std::log(1 + w * w / (eta - 2));
+    }
+    default:
+        return -0.5 * std::log(2 * pi) - 0.5 * z * z;
+    }
+}
+
+// theta = [mu] omega alpha(P) gamma(O) beta(Q) [shape]; presample: the
+// mean of the squared residuals.
+double reference_loglik(const Vec &y, int variance, int dist, int mean, int P, int O, int Q, const Vec &theta)
+{
+    const int T = static_cast<int>(y.size()), m = std::max(P, std::max(O, Q));
+    const double *th = theta.data() + mean;
+    const double mu = mean ? theta[0] : 0.0;
+    Vec e(m + T), h(m + T);
+    double s2 = 0;
+    for (int t = 0; t < T; ++t) {
+        e[m + t] = y[t] - mu;
+        s2 += e[m + t] * e[m + t];
+    }
+    const double b = s2 / T;
+    const bool sd = variance == 3;  // a recursion of the standard deviation
+    auto news = [&](int t) { return sd ? std::fabs(e[t]) : e[t] * e[t]; };
+    const double pre_news = sd ? std::sqrt(b) : b;
+    for (int t = 0; t < m; ++t)
+        h[t] = sd ? std::sqrt(b) : b;
+    double ll = 0;
+    for (int t = m; t < m + T; ++t) {
+        double v = th[0];
+        for (int i = 1; i <= P; ++i)
+            v += th[i] * (t - i < m ? pre_news : news(t - i));
+        for (int i = 1; i <= O; ++i)
+            v += th[P + i] * (t - i < m ? 0.5 * pre_news : e[t - i] < 0 ? news(t - i) : 0.0);
+        for (int j = 1; j <= Q; ++j)
+            v += th[P + O + j] * h[t - j];
+        h[t] = v;
+        const double var = sd ? v * v : v;
+        ll += log_density(dist, e[t] / std::sqrt(var), th + 1 + P + O + Q) - 0.5 * std::log(var);
+    }
+    return ll;
+}
+
+}  // namespace
+
+TEST(volengine, LikelihoodMatchesTheDefinitions)
+{
+    const Vec y = dem_gbp();
+    struct Case {
+        int variance, dist, mean, P, O, Q;
+        Vec theta;
+    } cases[] = {
+        {1, 0, 1, 1, 0, 1, {-0.006, 0.011, 0.15, 0.8}},
+        {1, 1, 0, 2, 0, 1, {0.02, 0.1, 0.05, 0.8, 6.5}},
+        {2, 2, 1, 1, 1, 1, {0.01, 0.02, 0.1, 0.05, 0.8, 1.3}},
+        {2, 3, 1, 1, 2, 2, {0.0, 0.02, 0.1, 0.05, -0.02, 0.5, 0.3, 7.0, -0.2}},
+        {3, 0, 1, 1, 1, 1, {0.0, 0.03, 0.08, 0.04, 0.85}},
+        {3, 1, 0, 2, 1, 2, {0.03, 0.05, 0.02, 0.04, 0.5, 0.35, 9.0}},
+    };
+    for (const Case &c : cases) {
+        const Result r = call("volengine", 2,
+                              engine_call(y, {double(c.variance), double(c.dist), double(c.mean), double(c.P),
+                                              double(c.O), double(c.Q), 100, 0},
+                                          c.theta));
+        ASSERT_TRUE(r.ok()) << r.error;
+        const double want = reference_loglik(y, c.variance, c.dist, c.mean, c.P, c.O, c.Q, c.theta);
+        EXPECT_NEAR(loglik(r), want, 1e-9 * std::fabs(want))
+            << "variance " << c.variance << " dist " << c.dist;
+        EXPECT_EQ(values(r, 0), c.theta);  // evaluated where asked
+    }
+}
+
+// Each density, read back through the likelihood of a constant variance
+// of 1 (no lags, omega = 1, zero mean), integrates to 1 with mean 0 and
+// variance 1.
+TEST(volengine, ErrorDensitiesAreStandardised)
+{
+    const Vec shapes[] = {{}, {7.0}, {1.3}, {6.0, -0.35}};
+    for (int dist = 0; dist < 4; ++dist) {
+        double mass = 0, mean = 0, var = 0;
+        const double step = 0.01;
+        for (double z = -60; z <= 60; z += step) {
+            Vec th = {1.0};
+            th.insert(th.end(), shapes[dist].begin(), shapes[dist].end());
+            const Vec y(th.size() + 1, z);
+            const Result r = call("volengine", 2, engine_call(y, {1, double(dist), 0, 0, 0, 0, 100, 0}, th));
+            ASSERT_TRUE(r.ok()) << r.error;
+            const double f = std::exp(loglik(r) / static_cast<double>(y.size()));
+            mass += f * step;
+            mean += z * f * step;
+            var += z * z * f * step;
+        }
+        EXPECT_NEAR(mass, 1, 2e-4) << "distribution " << dist;
+        EXPECT_NEAR(mean, 0, 2e-4) << "distribution " << dist;
+        EXPECT_NEAR(var, 1, 5e-3) << "distribution " << dist;
+    }
+}
+
+// A GJR model with Student's t errors, simulated from known parameters
+// with the generator of the tests: the estimates lie within four standard
+// errors of the truth, and the fit is a local maximum.
+TEST(volengine, RecoversSimulatedParameters)
+{
+    const double mu = 0.03, omega = 0.05, alpha = 0.05, gamma = 0.1, beta = 0.85, nu = 6.0;
+    Rng g(2024);
+    const int T = 4000;
+    Vec y(T);
+    double h = omega / (1 - alpha - gamma / 2 - beta), e = 0;
+    for (int t = 0; t < T; ++t) {
+        h = omega + (alpha + (e < 0 ? gamma : 0.0)) * e * e + beta * h;
+        // A t variate by the ratio of a normal to a chi-square's root,
+        // scaled to unit variance.
+        auto normal = [&] {
+            const double u1 = g.uniform(1e-300, 1), u2 = g.uniform(0, 1);
+            return std::sqrt(-2 * std::log(u1)) * std::cos(2 * 3.14159265358979323846 * u2);
+        };
+        double chi = 0;
+        for (int k = 0; k < 6; ++k) {
+            const double n = normal();
+            chi += n * n;
+        }
+        const double z = normal() / std::sqrt(chi / nu) * std::sqrt((nu - 2) / nu);
+        e = std::sqrt(h) * z;
+        y[t] = mu + e;
+    }
+    const Result r = call("volengine", 4, engine_call(y, {2, 1, 1, 1, 1, 1, 2000, 1}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2), Vr = values(r, 3);
+    EXPECT_EQ(info[3], 0) << "status";
+    const double truth[] = {mu, omega, alpha, gamma, beta, nu};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_LT(std::fabs(th[i] - truth[i]), 4 * std::sqrt(V[i * 7])) << "parameter " << i;
+        EXPECT_GT(Vr[i * 7], 0) << "robust variance " << i;
+    }
+    // Nowhere higher a little way off along each parameter.
+    for (int i = 0; i < 6; ++i)
+        for (double d : {-1e-4, 1e-4}) {
+            Vec x = th;
+            x[i] += d * std::max(std::fabs(th[i]), 0.01);
+            const Result o = call("volengine", 2, engine_call(y, {2, 1, 1, 1, 1, 1, 100, 0}, x));
+            EXPECT_LE(loglik(o), info[0]) << "parameter " << i;
+        }
+}
+
+TEST(volengine, Refusals)
+{
+    const Vec y = dem_gbp();
+    const Args valid = engine_call(Vec(y.begin(), y.begin() + 200), {1, 0, 1, 1, 0, 1, 100, 1});
+    ASSERT_TRUE(call("volengine", 1, valid).ok());
+    expect_count_errors("volengine", valid, {{3, 1, "Four inputs required."}, {4, 7, "One to six outputs required."}});
+    expect_refusals("volengine", 1, valid,
+                    {{1, {1, 0, 1}, "Model specification must have 8 elements."},
+                     {1, {4, 0, 1, 1, 0, 1, 100, 1}, "Variance model must be 1 (GARCH), 2 (GJR) or 3 (TARCH)."},
+                     {1, {1, 5, 1, 1, 0, 1, 100, 1}, "Distribution must be 0 (normal), 1 (t), 2 (GED) or 3 (skewed t)."},
+                     {1, {1, 0, 2, 1, 0, 1, 100, 1}, "Mean model must be 0 (zero) or 1 (constant)."},
+                     {1, {1, 0, 1, 1, 1, 1, 100, 1}, "Order O must be 0 for the GARCH model."},
+                     {1, {1, 0, 1, 1, 0, 1, NAN, 1}, "Model specification must hold finite numbers."},
+                     {1, {1, 0, 1, 1, 0, 1, 0, 1}, "Maximum number of evaluations must be positive."},
+                     {0, {1, 2, 3, 4, 5}, "Data series must have at least 6 observations for this model."},
+                     {0, {1, 2, NAN, 4, 5, 6, 7, 8}, "Data series must hold finite values only."},
+                     {2, {0, 0.1, 0.1}, "Starting values must be empty or have 4 elements."},
+                     {2, {0, 0.1, 0.6, 0.6}, "Starting values are outside the parameter space of the model."},
+                     {3, {1, 2, 3}, "Presample values must have at most 2 elements."},
+                     {3, {-1}, "Presample values must be positive and finite."}});
+}
