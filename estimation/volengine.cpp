@@ -4,12 +4,13 @@
 //
 //   [theta, info, V, Vr, h, z] = volengine(y, spec, theta0, presample)
 //
-// spec = [variance dist mean P O Q maxeval optimise]: variance 1 GARCH,
+// spec = [variance dist mean P O Q maxeval optimise stationary]: variance 1 GARCH,
 // 2 GJR, 3 threshold model of the standard deviation; dist 0 normal,
 // 1 Student's t, 2 GED, 3 Hansen's skewed t; mean 0 zero, 1 constant.
 // theta0 empty: starting values of the engine's own.  presample: empty
 // (the sample mean of the squared residuals), one or two values.
-// info = [loglik evaluations newton_steps status decrement].
+// stationary: 1 keeps the persistence below 1.
+// info = [loglik evaluations newton_steps status decrement binding].
 #include <cmath>
 #include <cstring>
 
@@ -45,9 +46,9 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     const gw::In theta0 = gw::array(prhs[2], "Starting values");
     const gw::In pre = gw::array(prhs[3], "Presample values");
 
-    if (spec.n != 8)
-        gw::fail("Model specification must have 8 elements.");
-    for (int i = 0; i < 8; ++i)
+    if (spec.n != 9)
+        gw::fail("Model specification must have 9 elements.");
+    for (int i = 0; i < 9; ++i)
         if (!std::isfinite(spec.pr[i]) || std::fabs(spec.pr[i]) > 1e6)
             gw::fail("Model specification must hold finite numbers.");
     eng::Spec s;
@@ -60,6 +61,7 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     eng::Options opt;
     opt.max_evaluations = static_cast<int>(spec.pr[6]);
     opt.optimise = spec.pr[7] != 0.0;
+    s.stationary = spec.pr[8] != 0.0;
     if (s.variance < eng::Garch || s.variance > eng::Tarch)
         gw::fail("Variance model must be 1 (GARCH), 2 (GJR) or 3 (TARCH).");
     if (s.dist < eng::Normal || s.dist > eng::SkewT)
@@ -113,7 +115,7 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     if (nlhs >= 2)
         put(&plhs[1], std::vector<double>{r.loglik, static_cast<double>(r.evaluations),
                                          static_cast<double>(r.newton_steps), static_cast<double>(r.status),
-                                         r.decrement});
+                                         r.decrement, static_cast<double>(r.active)});
     if (nlhs >= 3)
         put(&plhs[2], r.vcov);
     if (nlhs >= 4)

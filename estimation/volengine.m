@@ -9,13 +9,14 @@
 %
 %   Inputs
 %     y          the observations, a real vector without NaN or Inf
-%     spec       [variance dist mean P O Q maxeval optimise]
+%     spec       [variance dist mean P O Q maxeval optimise stationary]
 %                variance: 1 GARCH(P, Q), 2 GJR(P, O, Q), 3 TARCH(P, O, Q)
 %                (threshold model of the standard deviation);
 %                dist: 0 normal, 1 Student's t, 2 GED, 3 Hansen's skewed t;
 %                mean: 0 zero, 1 constant; maxeval: the optimiser's budget
 %                of likelihood evaluations; optimise: 0 to evaluate at
-%                theta0 only
+%                theta0 only; stationary: 1 keeps the persistence
+%                sum(alpha) + sum(gamma)/2 + sum(beta) below 1
 %     theta0     starting values, or [] for the engine's own
 %     presample  [] for the sample mean of the squared residuals (at the
 %                current mean), one value for the squared residuals and
@@ -27,13 +28,14 @@
 %
 %   Outputs
 %     theta      the estimates (or theta0 when not optimising)
-%     info       [loglik evaluations newtonsteps status decrement]; status 0
-%                converged, 1 evaluation limit, 2 optimiser failed, 3
-%                Hessian not negative definite, 4 stopped short, 5 evaluated
+%     info       [loglik evaluations newtonsteps status decrement binding];
+%                status 0 converged, 1 evaluation limit, 2 optimiser
+%                failed, 3 Hessian not negative definite, 4 stopped short,
+%                5 evaluated; binding: constraints holding at the end
 %     V, Vr      covariance of the estimates: inverse of the negative
 %                Hessian, and the sandwich (robust) form
 %     h, z       conditional variances and standardised residuals
 %
 %   Example
 %     y = 0.5 * randn(1000, 1);
-%     [theta, info] = volengine(y, [1 0 1 1 0 1 2000 1], [], [])
+%     [theta, info] = volengine(y, [1 0 1 1 0 1 2000 1 1], [], [])

@@ -5,12 +5,18 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 JOBS=${JOBS:-$(nproc)}
 
 PACKAGES=(cmake g++ g++-multilib qemu-user googletest octave liboctave-dev gnuplot-nox
-          mingw-w64 wine64 clang libclang-rt-14-dev libbenchmark-dev)
+          mingw-w64 wine64 clang libclang-rt-14-dev libbenchmark-dev
+          libeigen3-dev libnlopt-dev dpkg-dev r-base-core r-cran-fgarch r-cran-tseries)
 # Every target, in the order the tests need them: linux-x64 last, since it
 # compares the others' results with its own.
 TARGETS=(linux-x86 win-x86 win-x64 linux-x64)
 
 setup() {
+    install_packages
+    fetch_nlopt
+}
+
+install_packages() {
     local missing=()
     for p in "${PACKAGES[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -24,6 +30,33 @@ setup() {
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
     apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+# NLopt's source, from Debian's source package (apt checks it against the
+# archive's signed index), unpacked into build/third_party/nlopt: the engine
+# links it on every target, and Debian builds it for Linux only.
+fetch_nlopt() {
+    local dir="$ROOT/build/third_party"
+    [ -f "$dir/nlopt/CMakeLists.txt" ] && return 0
+    if ! grep -rqsE "^(deb-src|Types:.*deb-src)" /etc/apt/sources.list /etc/apt/sources.list.d/; then
+        if [ "$(id -u)" -ne 0 ]; then
+            echo "No deb-src entry for apt: run as root to add one" >&2
+            return 1
+        fi
+        cat > /etc/apt/sources.list.d/volk-deb-src.sources <<'SOURCES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+        apt-get update -qq
+    fi
+    rm -rf "$dir/download" "$dir/nlopt"
+    mkdir -p "$dir/download"
+    (cd "$dir/download" && apt-get source -qq --download-only nlopt 2>/dev/null &&
+        dpkg-source -x nlopt_*.dsc "$dir/nlopt" >/dev/null 2>&1)
+    [ -f "$dir/nlopt/CMakeLists.txt" ] || { echo "Could not fetch NLopt's source" >&2; return 1; }
 }
 
 # configure TARGET [cmake args...]

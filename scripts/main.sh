@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds every target and runs the main job: a GARCH(1,1) estimation by
-# maximum likelihood on the daily DEM/GBP returns in GNU Octave, through the
-# modules of dist/octave, printed beside the published benchmark, with a
-# plot of the returns and the fitted volatility in build/garch_dem.png.
+# Builds every target and runs the main job: the GARCH(1,1) accuracy
+# benchmark on the daily DEM/GBP returns in GNU Octave, fitted by volfit
+# through the modules of dist/octave and printed beside the published
+# figures, with a plot of the fit in build/garch_dem.png.
 source "$(dirname "$0")/common.sh"
 setup
 for t in "${TARGETS[@]}"; do
@@ -11,6 +11,6 @@ for t in "${TARGETS[@]}"; do
 done
 # Octave's gnuplot toolkit reports an ignored exception while exiting; the
 # line is noise, not a failure of the job.
-octave-cli --no-gui --norc --no-history "$ROOT/examples/garch_dem.m" "$ROOT/dist/octave" \
-    "$ROOT/examples/data/dem-gbp-returns.csv" "$ROOT/build/garch_dem.png" \
+octave-cli --no-gui --norc --no-history \
+    --eval "addpath('$ROOT/dist/octave', '$ROOT/examples'); [~, ok] = garch_dem('$ROOT/build/garch_dem.png'); exit(~ok)" \
     2> >(grep -v "ignoring const execution_exception" >&2)

@@ -33,6 +33,7 @@ for dir in common $(awk '/^[a-z]/ { print $2 }' "$ROOT/modules.list" | sort -u);
     cp "${sources[@]}" "$pkg/src/$dir/"
     [ ${#help[@]} -eq 0 ] || cp "${help[@]}" "$pkg/src/help/"
 done
+cp "$ROOT"/toolbox/*.m "$pkg/inst/"
 cp "$ROOT/examples/garch_dem.m" "$ROOT/examples/data/dem-gbp-returns.csv" "$pkg/inst/"
 
 tar -C "$stage" -czf "$out/$NAME-$VERSION.tar.gz" "$NAME"

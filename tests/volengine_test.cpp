@@ -23,10 +23,10 @@ Vec dem_gbp()
     return y;
 }
 
-// spec = [variance dist mean P O Q maxeval optimise]
+// spec = [variance dist mean P O Q maxeval optimise stationary]
 Args engine_call(const Vec &y, Vec spec, const Vec &theta0 = {}, const Vec &pre = {})
 {
-    return args(column(y), make(1, 8, spec), column(theta0), column(pre));
+    return args(column(y), make(1, 9, spec), column(theta0), column(pre));
 }
 
 double loglik(const Result &r) { return values(r, 1)[0]; }
@@ -40,7 +40,7 @@ TEST(volengine, GarchAccuracyBenchmark)
 {
     const Vec y = dem_gbp();
     ASSERT_EQ(y.size(), 1974u);
-    const Result r = call("volengine", 6, engine_call(y, {1, 0, 1, 1, 0, 1, 2000, 1}));
+    const Result r = call("volengine", 6, engine_call(y, {1, 0, 1, 1, 0, 1, 2000, 1, 1}));
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2);
     EXPECT_EQ(info[3], 0) << "status";
@@ -145,7 +145,7 @@ TEST(volengine, LikelihoodMatchesTheDefinitions)
     for (const Case &c : cases) {
         const Result r = call("volengine", 2,
                               engine_call(y, {double(c.variance), double(c.dist), double(c.mean), double(c.P),
-                                              double(c.O), double(c.Q), 100, 0},
+                                              double(c.O), double(c.Q), 100, 0, 1},
                                           c.theta));
         ASSERT_TRUE(r.ok()) << r.error;
         const double want = reference_loglik(y, c.variance, c.dist, c.mean, c.P, c.O, c.Q, c.theta);
@@ -168,7 +168,7 @@ TEST(volengine, ErrorDensitiesAreStandardised)
             Vec th = {1.0};
             th.insert(th.end(), shapes[dist].begin(), shapes[dist].end());
             const Vec y(th.size() + 1, z);
-            const Result r = call("volengine", 2, engine_call(y, {1, double(dist), 0, 0, 0, 0, 100, 0}, th));
+            const Result r = call("volengine", 2, engine_call(y, {1, double(dist), 0, 0, 0, 0, 100, 0, 1}, th));
             ASSERT_TRUE(r.ok()) << r.error;
             const double f = std::exp(loglik(r) / static_cast<double>(y.size()));
             mass += f * step;
@@ -208,7 +208,7 @@ TEST(volengine, RecoversSimulatedParameters)
         e = std::sqrt(h) * z;
         y[t] = mu + e;
     }
-    const Result r = call("volengine", 4, engine_call(y, {2, 1, 1, 1, 1, 1, 2000, 1}));
+    const Result r = call("volengine", 4, engine_call(y, {2, 1, 1, 1, 1, 1, 2000, 1, 1}));
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2), Vr = values(r, 3);
     EXPECT_EQ(info[3], 0) << "status";
@@ -222,7 +222,7 @@ TEST(volengine, RecoversSimulatedParameters)
         for (double d : {-1e-4, 1e-4}) {
             Vec x = th;
             x[i] += d * std::max(std::fabs(th[i]), 0.01);
-            const Result o = call("volengine", 2, engine_call(y, {2, 1, 1, 1, 1, 1, 100, 0}, x));
+            const Result o = call("volengine", 2, engine_call(y, {2, 1, 1, 1, 1, 1, 100, 0, 1}, x));
             EXPECT_LE(loglik(o), info[0]) << "parameter " << i;
         }
 }
@@ -230,17 +230,17 @@ TEST(volengine, RecoversSimulatedParameters)
 TEST(volengine, Refusals)
 {
     const Vec y = dem_gbp();
-    const Args valid = engine_call(Vec(y.begin(), y.begin() + 200), {1, 0, 1, 1, 0, 1, 100, 1});
+    const Args valid = engine_call(Vec(y.begin(), y.begin() + 200), {1, 0, 1, 1, 0, 1, 100, 1, 1});
     ASSERT_TRUE(call("volengine", 1, valid).ok());
     expect_count_errors("volengine", valid, {{3, 1, "Four inputs required."}, {4, 7, "One to six outputs required."}});
     expect_refusals("volengine", 1, valid,
-                    {{1, {1, 0, 1}, "Model specification must have 8 elements."},
-                     {1, {4, 0, 1, 1, 0, 1, 100, 1}, "Variance model must be 1 (GARCH), 2 (GJR) or 3 (TARCH)."},
-                     {1, {1, 5, 1, 1, 0, 1, 100, 1}, "Distribution must be 0 (normal), 1 (t), 2 (GED) or 3 (skewed t)."},
-                     {1, {1, 0, 2, 1, 0, 1, 100, 1}, "Mean model must be 0 (zero) or 1 (constant)."},
-                     {1, {1, 0, 1, 1, 1, 1, 100, 1}, "Order O must be 0 for the GARCH model."},
-                     {1, {1, 0, 1, 1, 0, 1, NAN, 1}, "Model specification must hold finite numbers."},
-                     {1, {1, 0, 1, 1, 0, 1, 0, 1}, "Maximum number of evaluations must be positive."},
+                    {{1, {1, 0, 1}, "Model specification must have 9 elements."},
+                     {1, {4, 0, 1, 1, 0, 1, 100, 1, 1}, "Variance model must be 1 (GARCH), 2 (GJR) or 3 (TARCH)."},
+                     {1, {1, 5, 1, 1, 0, 1, 100, 1, 1}, "Distribution must be 0 (normal), 1 (t), 2 (GED) or 3 (skewed t)."},
+                     {1, {1, 0, 2, 1, 0, 1, 100, 1, 1}, "Mean model must be 0 (zero) or 1 (constant)."},
+                     {1, {1, 0, 1, 1, 1, 1, 100, 1, 1}, "Order O must be 0 for the GARCH model."},
+                     {1, {1, 0, 1, 1, 0, 1, NAN, 1, 1}, "Model specification must hold finite numbers."},
+                     {1, {1, 0, 1, 1, 0, 1, 0, 1, 1}, "Maximum number of evaluations must be positive."},
                      {0, {1, 2, 3, 4, 5}, "Data series must have at least 6 observations for this model."},
                      {0, {1, 2, NAN, 4, 5, 6, 7, 8}, "Data series must hold finite values only."},
                      {2, {0, 0.1, 0.1}, "Starting values must be empty or have 4 elements."},

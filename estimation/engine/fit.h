@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "model.h"
@@ -42,15 +43,81 @@ struct Result {
     int newton_steps = 0;
     Status status = OptimiserFailed;
     double decrement = std::numeric_limits<double>::quiet_NaN();
+    int active = 0;  // constraints binding at the end
     Eigen::MatrixXd vcov, vcov_robust;
     std::vector<double> h, z;  // T entries each
 };
+
+// The log-likelihood with its exact gradient, on Dual numbers of N
+// derivatives (N at least the parameter count).
+class Gradient {
+public:
+    virtual ~Gradient() = default;
+    // The log-likelihood at th; its gradient into g (n entries).
+    virtual double eval(const double *th, double *g) = 0;
+    // The outer product of the observations' scores, sum of s_t s_t'.
+    virtual Eigen::MatrixXd score_outer(const double *th) = 0;
+};
+
+template <int N>
+class GradientN : public Gradient {
+public:
+    GradientN(const Spec &s, const double *y) : s_(s), y_(y), w_(s), p_(s.n()), each_(s.T) {}
+
+    double eval(const double *th, double *g) override
+    {
+        const Dual<N> ll = loglik(s_, y_, params(th), w_);
+        for (int i = 0; i < s_.n(); ++i)
+            g[i] = ll.d[i];
+        return ll.v;
+    }
+
+    Eigen::MatrixXd score_outer(const double *th) override
+    {
+        const int n = s_.n();
+        loglik(s_, y_, params(th), w_, each_.data());
+        Eigen::MatrixXd J = Eigen::MatrixXd::Zero(n, n);
+        Eigen::VectorXd st(n);
+        for (int t = 0; t < s_.T; ++t) {
+            for (int i = 0; i < n; ++i)
+                st[i] = each_[t].d[i];
+            J.selfadjointView<Eigen::Lower>().rankUpdate(st);
+        }
+        return J.selfadjointView<Eigen::Lower>();
+    }
+
+private:
+    const Dual<N> *params(const double *th)
+    {
+        for (int i = 0; i < s_.n(); ++i)
+            p_[i] = Dual<N>::param(th[i], i);
+        return p_.data();
+    }
+
+    const Spec &s_;
+    const double *y_;
+    Work<Dual<N>> w_;
+    std::vector<Dual<N>> p_, each_;
+};
+
+// The smallest of a few derivative counts that holds the parameters.
+inline std::unique_ptr<Gradient> make_gradient(const Spec &s, const double *y)
+{
+    const int n = s.n();
+    if (n <= 4)
+        return std::make_unique<GradientN<4>>(s, y);
+    if (n <= 8)
+        return std::make_unique<GradientN<8>>(s, y);
+    if (n <= 16)
+        return std::make_unique<GradientN<16>>(s, y);
+    return std::make_unique<GradientN<kMaxParams>>(s, y);
+}
 
 // The likelihood of one model on one series, evaluated as a value or with
 // its gradient, and the bounds and linear constraints of its parameters.
 class Problem {
 public:
-    Problem(const Spec &s, const double *y) : s_(s), y_(y), wd_(s), w_(s)
+    Problem(const Spec &s, const double *y) : s_(s), y_(y), grad_(make_gradient(s, y)), w_(s)
     {
         double mean = 0.0, ss = 0.0;
         for (int t = 0; t < s.T; ++t)
@@ -77,33 +144,10 @@ public:
     double gradient(const double *th, double *g)
     {
         ++evals_;
-        const int n = s_.n();
-        std::vector<Dual> p(n);
-        for (int i = 0; i < n; ++i)
-            p[i] = Dual::param(th[i], i, n);
-        const Dual ll = loglik(s_, y_, p.data(), wd_);
-        for (int i = 0; i < n; ++i)
-            g[i] = ll.deriv(i);
-        return ll.v;
+        return grad_->eval(th, g);
     }
 
-    // The outer product of the observations' scores, sum of s_t s_t'.
-    Eigen::MatrixXd score_outer(const double *th)
-    {
-        const int n = s_.n();
-        std::vector<Dual> p(n), each(s_.T);
-        for (int i = 0; i < n; ++i)
-            p[i] = Dual::param(th[i], i, n);
-        loglik(s_, y_, p.data(), wd_, each.data());
-        Eigen::MatrixXd J = Eigen::MatrixXd::Zero(n, n);
-        Eigen::VectorXd st(n);
-        for (int t = 0; t < s_.T; ++t) {
-            for (int i = 0; i < n; ++i)
-                st[i] = each[t].deriv(i);
-            J.selfadjointView<Eigen::Lower>().rankUpdate(st);
-        }
-        return J.selfadjointView<Eigen::Lower>();
-    }
+    Eigen::MatrixXd score_outer(const double *th) { return grad_->score_outer(th); }
 
     // Variances and standardised residuals at th.
     void series(const double *th, std::vector<double> &h, std::vector<double> &z)
@@ -136,7 +180,7 @@ public:
             double v = 0.0;
             for (int i = 0; i < n(); ++i)
                 v += l.c[i] * th[i];
-            if (v > l.b)
+            if (v > l.b + 1e-9)
                 return false;
         }
         return true;
@@ -184,6 +228,8 @@ private:
             l.c[s_.i_gamma() + i] = -1.0;
             cons_.push_back(l);
         }
+        if (!s_.stationary)
+            return;
         Linear persistence{std::vector<double>(n, 0.0), 1.0 - 1e-8};
         for (int i = 0; i < s_.P; ++i)
             persistence.c[s_.i_alpha() + i] = 1.0;
@@ -196,7 +242,7 @@ private:
 
     const Spec &s_;
     const double *y_;
-    Work<Dual> wd_;
+    std::unique_ptr<Gradient> grad_;
     Work<double> w_;
     double mean_ = 0.0, var_ = 1.0;
     std::vector<double> lo_, hi_;
@@ -308,6 +354,82 @@ inline Eigen::MatrixXd hessian(Problem &pb, const std::vector<double> &th)
     return 0.5 * (H + H.transpose());
 }
 
+// A Newton step that keeps the binding constraints: the bounds a
+// parameter sits on and the linear constraints that hold with equality,
+// each kept only while the gradient presses against it.
+struct NewtonStep {
+    bool ok = false;  // the Hessian is negative definite on the free subspace
+    Eigen::VectorXd d;
+    double decrement = std::numeric_limits<double>::quiet_NaN();
+    int active = 0;  // constraints held
+};
+
+inline NewtonStep newton_step(const Problem &pb, const std::vector<double> &th, const std::vector<double> &g,
+                              const Eigen::MatrixXd &H)
+{
+    const int n = pb.n();
+    const Eigen::VectorXd gv = Eigen::Map<const Eigen::VectorXd>(g.data(), n);
+    // Rows c of the binding constraints c . th <= b, oriented outward.
+    std::vector<Eigen::VectorXd> rows;
+    for (int i = 0; i < n; ++i) {
+        const double tol = 1e-9 * std::max(1.0, std::fabs(th[i]));
+        if (th[i] - pb.lower()[i] <= tol || pb.upper()[i] - th[i] <= tol) {
+            Eigen::VectorXd c = Eigen::VectorXd::Zero(n);
+            c[i] = th[i] - pb.lower()[i] <= tol ? -1.0 : 1.0;
+            rows.push_back(c);
+        }
+    }
+    for (const Problem::Linear &l : pb.constraints()) {
+        double v = 0.0;
+        for (int i = 0; i < n; ++i)
+            v += l.c[i] * th[i];
+        if (v >= l.b - 1e-9)
+            rows.push_back(Eigen::Map<const Eigen::VectorXd>(l.c.data(), n));
+    }
+    NewtonStep s;
+    for (int round = 0; round <= n; ++round) {
+        const int k = static_cast<int>(rows.size());
+        Eigen::MatrixXd Z;  // a basis of the directions the constraints leave free
+        if (k == 0) {
+            Z = Eigen::MatrixXd::Identity(n, n);
+        } else {
+            Eigen::MatrixXd A(k, n);
+            for (int j = 0; j < k; ++j)
+                A.row(j) = rows[j].transpose();
+            Z = Eigen::FullPivLU<Eigen::MatrixXd>(A).kernel();
+            if (Z.cols() == 1 && Z.norm() == 0.0)
+                Z.resize(n, 0);
+        }
+        const Eigen::MatrixXd Hr = -(Z.transpose() * H * Z);
+        const Eigen::VectorXd gr = Z.transpose() * gv;
+        Eigen::LDLT<Eigen::MatrixXd> ldlt(Hr);
+        s.ok = Z.cols() == 0 || (ldlt.info() == Eigen::Success && ldlt.isPositive());
+        if (!s.ok)
+            return s;
+        const Eigen::VectorXd dz = Z.cols() ? Eigen::VectorXd(ldlt.solve(gr)) : Eigen::VectorXd();
+        s.d = Z.cols() ? Eigen::VectorXd(Z * dz) : Eigen::VectorXd::Zero(n);
+        s.decrement = Z.cols() ? gr.dot(dz) : 0.0;
+        s.active = k;
+        if (k == 0)
+            return s;
+        // The multipliers mu of g + H d = A' mu; a constraint with mu < 0
+        // does not hold the point back: drop the most negative and solve
+        // again.
+        Eigen::MatrixXd At(n, k);
+        for (int j = 0; j < k; ++j)
+            At.col(j) = rows[j];
+        const Eigen::VectorXd mu = At.colPivHouseholderQr().solve(gv + H * s.d);
+        int worst = -1;
+        for (int j = 0; j < k; ++j)
+            if (mu[j] < 0 && (worst < 0 || mu[j] < mu[worst]))
+                worst = j;
+        if (worst < 0)
+            return s;
+        rows.erase(rows.begin() + worst);
+    }
+    return s;
+}
+
 inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
 {
     Result r;
@@ -335,30 +457,28 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
         r.status = res == NLOPT_MAXEVAL_REACHED ? IterationLimit : res < 0 && res != NLOPT_ROUNDOFF_LIMITED ? OptimiserFailed : Converged;
     }
 
-    // Newton steps on the free parameters (those not held at a bound or
-    // constraint by the gradient), until the decrement is below tolerance.
+    // Newton steps, in the subspace the binding constraints leave free,
+    // until the decrement is below tolerance.
     std::vector<double> g(n);
     double ll = pb.gradient(th.data(), g.data());
     Eigen::MatrixXd H = hessian(pb, th);
-    for (int step = 0; opt.optimise && step < 50; ++step) {
-        Eigen::VectorXd gv = Eigen::Map<Eigen::VectorXd>(g.data(), n);
-        Eigen::LDLT<Eigen::MatrixXd> ldlt(-H);
-        if (ldlt.info() != Eigen::Success || !ldlt.isPositive())
-            break;
-        const Eigen::VectorXd d = ldlt.solve(gv);
-        r.decrement = gv.dot(d);
-        if (!(r.decrement > opt.decrement_tolerance))
-            break;
+    NewtonStep step = newton_step(pb, th, g, H);
+    // Newton steps on the Hessian of the starting point, taken anew only
+    // while the steps are long.  Near the optimum (a decrement below 1e-8)
+    // a full step is taken even when the change in the log-likelihood is
+    // lost in its rounding; the steps end when the decrement stops falling.
+    double since = 0.0;  // the decrements of the steps taken since H was taken
+    for (int k = 0; opt.optimise && k < 50 && step.ok && step.decrement > 1e-24; ++k) {
+        const bool close = step.decrement < 1e-8;
         bool moved = false;
         for (double t = 1.0; t > 1e-6; t *= 0.5) {
-            std::vector<double> x(n);
+            std::vector<double> x(n), gx(n);
             for (int i = 0; i < n; ++i)
-                x[i] = th[i] + t * d[i];
+                x[i] = th[i] + t * step.d[i];
             if (!pb.feasible(x.data()))
                 continue;
-            std::vector<double> gx(n);
             const double lx = pb.gradient(x.data(), gx.data());
-            if (std::isfinite(lx) && lx >= ll) {
+            if (std::isfinite(lx) && (lx >= ll || close)) {
                 th = x;
                 g = gx;
                 ll = lx;
@@ -369,27 +489,38 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
         if (!moved)
             break;
         ++r.newton_steps;
-        H = hessian(pb, th);
+        since += step.decrement;
+        if (!close) {
+            H = hessian(pb, th);
+            since = 0.0;
+        }
+        const NewtonStep next = newton_step(pb, th, g, H);
+        const bool stalled = close && !(next.decrement < 0.5 * step.decrement);
+        step = next;
+        if (stalled)
+            break;
     }
-    {
-        Eigen::VectorXd gv = Eigen::Map<Eigen::VectorXd>(g.data(), n);
-        Eigen::LDLT<Eigen::MatrixXd> ldlt(-H);
-        const bool concave = ldlt.info() == Eigen::Success && ldlt.isPositive();
-        if (concave) {
-            r.decrement = gv.dot(ldlt.solve(gv));
-            r.vcov = ldlt.solve(Eigen::MatrixXd::Identity(n, n));
-            const Eigen::MatrixXd J = pb.score_outer(th.data());
-            r.vcov_robust = r.vcov * J * r.vcov;
-        } else {
-            r.vcov = Eigen::MatrixXd::Constant(n, n, std::numeric_limits<double>::quiet_NaN());
-            r.vcov_robust = r.vcov;
-        }
-        if (opt.optimise && r.status == Converged) {
-            if (!concave)
-                r.status = NotConcave;
-            else if (!(r.decrement <= opt.decrement_tolerance))
-                r.status = StoppedShort;
-        }
+    // The covariances want the Hessian where the steps ended.
+    if (since > 1e-12) {
+        H = hessian(pb, th);
+        step = newton_step(pb, th, g, H);
+    }
+    r.decrement = step.decrement;
+    r.active = step.active;
+    Eigen::LDLT<Eigen::MatrixXd> ldlt(-H);
+    if (ldlt.info() == Eigen::Success && ldlt.isPositive()) {
+        r.vcov = ldlt.solve(Eigen::MatrixXd::Identity(n, n));
+        const Eigen::MatrixXd J = pb.score_outer(th.data());
+        r.vcov_robust = r.vcov * J * r.vcov;
+    } else {
+        r.vcov = Eigen::MatrixXd::Constant(n, n, std::numeric_limits<double>::quiet_NaN());
+        r.vcov_robust = r.vcov;
+    }
+    if (opt.optimise && r.status == Converged) {
+        if (!step.ok)
+            r.status = NotConcave;
+        else if (!(step.decrement <= opt.decrement_tolerance))
+            r.status = StoppedShort;
     }
     r.theta = th;
     r.loglik = ll;

@@ -37,6 +37,7 @@ struct Spec {
     // residuals, then variances).
     int presamples = 0;
     double presample[2] = {0.0, 0.0};
+    bool stationary = true;  // the persistence stays below 1
 
     int m() const { return P > O ? (P > Q ? P : Q) : (O > Q ? O : Q); }
     int i_mu() const { return mean == Constant ? 0 : -1; }
@@ -96,21 +97,25 @@ struct Density {
         }
     }
 
-    R operator()(const R &z) const
+    // The log-density of the residual e with variance h:
+    // log f(e / sqrt(h)) - log(h) / 2.
+    R operator()(const R &e, const R &h) const
     {
         switch (dist) {
         case StudentT:
-            return k0 - k1 * log(1.0 + kern::sq(z) * k2);
+            return k0 - k1 * log(1.0 + kern::sq(e) / h * k2) - 0.5 * log(h);
         case Ged: {
-            const R u = fabs(z * k1);
-            return value(u) > 0.0 ? k0 - 0.5 * pow(u, nu) : k0;
+            // |z / lambda|^nu = (z^2 / lambda^2)^(nu / 2)
+            const R u = kern::sq(e) / h * kern::sq(k1);
+            return (value(u) > 0.0 ? k0 - 0.5 * pow(u, 0.5 * nu) : k0) - 0.5 * log(h);
         }
         case SkewT: {
+            const R z = e / sqrt(h);
             const R w = (k3 * z + k2) / (value(z) < -value(k2) / value(k3) ? 1.0 - lambda : 1.0 + lambda);
-            return k0 - k1 * log(1.0 + kern::sq(w) / (nu - 2.0));
+            return k0 - k1 * log(1.0 + kern::sq(w) / (nu - 2.0)) - 0.5 * log(h);
         }
         default:
-            return -kLogSqrt2Pi - 0.5 * kern::sq(z);
+            return -kLogSqrt2Pi - 0.5 * (kern::sq(e) / h + log(h));
         }
     }
 };
@@ -171,8 +176,7 @@ R loglik(const Spec &s, const double *y, const R *th, Work<R> &w, R *each = null
         const double hv = value(w.h[t]);
         if (!(hv > 0.0) || !std::isfinite(hv))
             return R(std::numeric_limits<double>::quiet_NaN());
-        const R sd = sqrt(w.h[t]);
-        const R lt = density(w.e[t] / sd) - log(sd);
+        const R lt = density(w.e[t], w.h[t]);
         if (each)
             each[t - m] = lt;
         ll += lt;

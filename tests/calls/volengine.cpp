@@ -1,6 +1,8 @@
 // Random calls of volengine, inside its limits: every model, distribution
-// and mean on short series, mostly evaluated at given parameters, now and
-// then fitted with a small budget of evaluations.
+// and mean on short series, evaluated at given parameters.  The targets'
+// C libraries round exp and log differently, and an optimiser's path turns
+// such differences into different iterates: the fits themselves are checked
+// on every target by the tests, not compared between targets.
 #include <cmath>
 
 #include "calls.h"
@@ -33,32 +35,30 @@ Generator volengine_calls()
         const int variance = g.integer(1, 3), dist = g.integer(0, 3), mean = g.integer(0, 1);
         const int P = g.integer(0, 2), O = variance == 1 ? 0 : g.integer(0, 2), Q = g.integer(0, 2);
         const int T = g.integer(30, 80);
-        const bool optimise = g.integer(0, 3) == 0;
         Vec theta;
-        if (!optimise || g.integer(0, 1)) {
-            if (mean)
-                theta.push_back(g.uniform(-0.1, 0.1));
-            theta.push_back(g.uniform(0.05, 0.3));
-            for (int i = 0; i < P; ++i)
-                theta.push_back(g.uniform(0.0, 0.3 / (P + 1)));
-            for (int i = 0; i < O; ++i)
-                theta.push_back(g.uniform(0.0, 0.2 / (O + 1)));
-            for (int j = 0; j < Q; ++j)
-                theta.push_back(g.uniform(0.0, 0.5 / (Q + 1)));
-            if (dist == 1 || dist == 3)
-                theta.push_back(g.uniform(3.0, 20.0));
-            if (dist == 2)
-                theta.push_back(g.uniform(0.8, 2.5));
-            if (dist == 3)
-                theta.push_back(g.uniform(-0.5, 0.5));
-        }
+        if (mean)
+            theta.push_back(g.uniform(-0.1, 0.1));
+        theta.push_back(g.uniform(0.05, 0.3));
+        for (int i = 0; i < P; ++i)
+            theta.push_back(g.uniform(0.0, 0.3 / (P + 1)));
+        for (int i = 0; i < O; ++i)
+            theta.push_back(g.uniform(0.0, 0.2 / (O + 1)));
+        for (int j = 0; j < Q; ++j)
+            theta.push_back(g.uniform(0.0, 0.5 / (Q + 1)));
+        if (dist == 1 || dist == 3)
+            theta.push_back(g.uniform(3.0, 20.0));
+        if (dist == 2)
+            theta.push_back(g.uniform(0.8, 2.5));
+        if (dist == 3)
+            theta.push_back(g.uniform(-0.5, 0.5));
         Vec pre;
         const int presamples = g.integer(0, 2);
         for (int i = 0; i < presamples; ++i)
             pre.push_back(g.uniform(0.5, 2.0));
         return {g.integer(1, 6), args(column(returns(g, T)),
-                                      make(1, 8, {double(variance), double(dist), double(mean), double(P),
-                                                  double(O), double(Q), 30.0, optimise ? 1.0 : 0.0}),
+                                      make(1, 9, {double(variance), double(dist), double(mean), double(P),
+                                                  double(O), double(Q), 30.0, 0.0,
+                                                  double(g.integer(0, 1))}),
                                       column(theta), column(pre))};
     },
     // The work grows with the series, the orders and the evaluations allowed.
@@ -66,7 +66,7 @@ Generator volengine_calls()
         if (in.a.size() < 2 || mxGetM(in.a[0].get()) * mxGetN(in.a[0].get()) > 300)
             return true;
         const mxArray *spec = in.a[1].get();
-        if (!mxIsDouble(spec) || mxIsComplex(spec) || mxGetM(spec) * mxGetN(spec) != 8)
+        if (!mxIsDouble(spec) || mxIsComplex(spec) || mxGetM(spec) * mxGetN(spec) != 9)
             return false;
         const double *s = mxGetPr(spec);
         return !(s[6] <= 50) || !(s[3] + s[4] + s[5] <= 6);

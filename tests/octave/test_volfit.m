@@ -1,0 +1,96 @@
+% Tests of volfit, volsummary and volplot in GNU Octave: the benchmark fit
+% and its result struct, the options, the refusals with their messages, a
+% fit that runs out of evaluations, and the printed and drawn output.
+%
+%   octave-cli test_volfit.m <module dir> <dem-gbp-returns.csv> <scratch dir>
+1;
+
+function check(ok, what)
+  global failed
+  if ~ok
+    failed = failed + 1;
+    printf('FAIL %s\n', what);
+  end
+end
+
+function fails(fn, msg, what)
+  try
+    fn();
+    check(false, [what ': no error']);
+  catch err
+    check(strcmp(err.message, msg), sprintf('%s: got "%s", want "%s"', what, err.message, msg));
+  end
+end
+
+global failed
+failed = 0;
+args = argv();
+addpath(args{1});
+y = dlmread(args{2}, ',', 1, 0);
+scratch = args{3};
+
+% The benchmark through the defaults, and the result's fields.
+fit = volfit(y);
+check(fit.converged && strncmp(fit.message, 'converged', 9), 'benchmark converged');
+check(abs(fit.loglik - -1106.607881041288) < 1e-8, 'benchmark log-likelihood');
+check(isequal(fit.names, {'mu'; 'omega'; 'alpha1'; 'beta1'}), 'names');
+check(abs(fit.aic - (2 * 1106.607881041288 + 8)) < 1e-7, 'aic');
+check(abs(fit.bic - (2 * 1106.607881041288 + 4 * log(1974))) < 1e-7, 'bic');
+check(all(abs(fit.tstat - fit.params ./ fit.se) < 1e-12) && all(fit.pvalue > 0 & fit.pvalue < 1), 't and p');
+check(all(size(fit.vcov) == [4 4]) && all(fit.se_robust > 0) && numel(fit.h) == 1974 && numel(fit.z) == 1974, 'shapes');
+check(abs(fit.pvalue(3) - erfc(abs(fit.params(3) / fit.se(3)) / sqrt(2))) < 1e-15, 'p-value');
+
+% Options: orders, distributions, means, presample, start.
+g = volfit(y, 'gjr', 'Dist', 't', 'Mean', 'zero');
+check(g.converged && isequal(g.names, {'omega'; 'alpha1'; 'gamma1'; 'beta1'; 'nu'}), 'gjr t zero mean');
+s = volfit(y, 'tarch', 'P', 2, 'O', 1, 'Q', 1, 'Dist', 'skewt');
+check(s.converged && numel(s.params) == 8 && strcmp(s.names{end}, 'lambda'), 'tarch skewed t');
+e = volfit(y, 'garch', 'Dist', 'GED');
+check(e.converged && strcmp(e.names{end}, 'nu') && e.params(end) < 2, 'ged: tails heavier than normal');
+p = volfit(y, 'Presample', [0.2 0.3]);
+check(p.converged && abs(p.loglik - fit.loglik) > 1e-6, 'presample changes the fit');
+st = volfit(y, 'Start', fit.params);
+check(abs(st.loglik - fit.loglik) < 1e-9, 'start at the optimum');
+% GARCH with t errors on these returns presses on the persistence bound:
+% without it the likelihood is at least as high.
+c = volfit(y, 'Dist', 't');
+u = volfit(y, 'Dist', 't', 'Stationary', false);
+check(c.converged && c.binding == 1 && u.converged && u.loglik >= c.loglik - 1e-9, 'stationarity constraint');
+few = volfit(y, 'MaxEval', 3);
+check(~few.converged && ~isempty(strfind(few.message, 'evaluation limit')), 'evaluation limit reported');
+
+% Refusals, each naming what is wrong.
+fails(@() volfit('abc'), 'volfit: the data y must be a real numeric vector.', 'text data');
+fails(@() volfit([1; NaN; 2]), 'volfit: the data y hold NaN or Inf (at observation 2).', 'NaN');
+fails(@() volfit(y, 'egarchx'), 'volfit: unknown model ''egarchx'': the models are ''garch'', ''gjr'' and ''tarch''.', 'model');
+fails(@() volfit(y, 'garch', 'Dist', 'cauchy'), 'volfit: unknown distribution ''cauchy'': the distributions are ''normal'', ''t'', ''ged'' and ''skewt''.', 'dist');
+fails(@() volfit(y, 'garch', 'Lags', 2), 'volfit: unknown option ''Lags''.', 'option');
+fails(@() volfit(y, 'garch', 'P'), 'volfit: options come in name-value pairs.', 'pairs');
+fails(@() volfit(y(1:5)), 'volfit: 5 observations are too few for this model: it needs at least 6.', 'short');
+fails(@() volfit(y, 'garch', 'O', 1), 'volfit: the garch model has no asymmetric terms: O must be 0 (use ''gjr'').', 'garch O');
+fails(@() volfit(y, 'garch', 'Start', [0 0.01 0.6 0.6]), 'volfit: the starting values are infeasible: Starting values are outside the parameter space of the model.', 'infeasible start');
+fails(@() volfit(y, 'garch', 'Start', [0 1]), 'volfit: Start must hold 4 finite values, in the order mu, omega, alpha1, beta1.', 'start size');
+fails(@() volfit(y, 'garch', 'P', -1), 'volfit: P must be a whole number from 0 to 8.', 'order');
+
+% Printed and drawn.
+text = evalc('volsummary(g)');
+check(~isempty(strfind(text, 'GJR(1,1,1) with Student''s t errors')) && ~isempty(strfind(text, 'gamma1')) ...
+      && ~isempty(strfind(text, 'Converged')), 'volsummary');
+text = evalc('volsummary(few)');
+check(~isempty(strfind(text, 'NOT CONVERGED')), 'volsummary shows a failed fit');
+warning('off', 'Octave:gnuplot-graphics');
+graphics_toolkit('gnuplot');
+file = fullfile(scratch, 'volplot_test.png');
+if exist(file, 'file')
+  delete(file);
+end
+volplot(fit, 'File', file);
+info = dir(file);
+check(numel(info) == 1 && info.bytes > 1000, 'volplot file');
+check(~isempty(strfind(evalc('help volfit'), 'Dist')), 'help volfit');
+
+if failed
+  printf('%d checks failed\n', failed);
+  exit(1);
+end
+printf('volfit: all checks passed\n');

@@ -1,0 +1,238 @@
+function fit = volfit(y, model, varargin)
+% VOLFIT  Fit a volatility model by maximum likelihood.
+%
+%   fit = volfit(y)
+%   fit = volfit(y, model, 'Name', value, ...)
+%   fit = volfit(y, 'Name', value, ...)
+%
+%   Fits a model of the conditional variance of the returns y in one call
+%   into the compiled engine (VOLENGINE): the optimisation under the
+%   model's constraints on the exact gradient, Newton steps to finish, and
+%   standard errors from the Hessian and from the sandwich (robust to a
+%   wrong error distribution).
+%
+%   Models (the variance recursion, h(t) the conditional variance,
+%   e(t) = y(t) - mu the residual):
+%     'garch'  (default)  h(t) = omega + sum alpha(i) e(t-i)^2 + sum beta(j) h(t-j)
+%     'gjr'    adds sum gamma(i) e(t-i)^2 on days of negative e(t-i)
+%     'tarch'  the same recursion for the standard deviation sqrt(h(t)),
+%              on |e(t-i)| in place of e(t-i)^2
+%
+%   Options (names are not case-sensitive):
+%     'P', 'O', 'Q'  lag orders of the news terms, of the asymmetric terms
+%                    and of the lagged variances (default 1, 1 for 'gjr'
+%                    and 'tarch' and 0 for 'garch', 1)
+%     'Dist'         error distribution: 'normal' (default), 't' (Student's
+%                    t), 'ged' (generalised error) or 'skewt' (Hansen's
+%                    skewed t); their shape parameters are estimated
+%     'Mean'         'constant' (default) or 'zero'
+%     'Presample'    [] (default): the squared residuals and variances
+%                    before the sample are the sample mean of the squared
+%                    residuals at the current mu, as in the accuracy
+%                    benchmark of Fiorentini, Calzolari and Panattoni; one
+%                    value sets both, two values set the squared residuals
+%                    and the variances (for the tarch model, on the
+%                    variance scale too)
+%     'Start'        starting values, in the order of fit.names
+%     'MaxEval'      the optimiser's budget of likelihood evaluations (2000)
+%     'Stationary'   true (default): the persistence
+%                    sum(alpha) + sum(gamma)/2 + sum(beta) stays below 1
+%
+%   The result is a struct: params and names; se and se_robust, tstat and
+%   pvalue (from the Hessian), tstat_robust and pvalue_robust; vcov and
+%   vcov_robust; loglik, aic, bic; h (conditional variances) and z
+%   (standardised residuals); iterations, converged, message, seconds;
+%   and the model's description.  A fit that does not converge says so in
+%   converged and message.  Print it with VOLSUMMARY, plot it with VOLPLOT.
+%
+%   Example
+%     y = dlmread('dem-gbp-returns.csv', ',', 1, 0);
+%     fit = volfit(y, 'gjr', 'Dist', 't');
+%     volsummary(fit)
+%
+%   See also VOLSUMMARY, VOLPLOT, VOLENGINE.
+
+started = tic;
+if nargin < 1
+  error('volfit:usage', 'volfit: the data y are required: fit = volfit(y, model, ...).');
+end
+options = {'p', 'o', 'q', 'dist', 'mean', 'presample', 'start', 'maxeval', 'stationary'};
+if nargin < 2 || isempty(model)
+  model = 'garch';
+elseif ischar(model) && any(strcmpi(model, options))
+  % volfit(y, 'Name', value, ...): the default model with options.
+  varargin = [{model}, varargin];
+  model = 'garch';
+end
+if ~isnumeric(y) || ~isreal(y) || ~isvector(y) || issparse(y)
+  error('volfit:data', 'volfit: the data y must be a real numeric vector.');
+end
+y = double(y(:));
+if any(~isfinite(y))
+  error('volfit:data', 'volfit: the data y hold NaN or Inf (at observation %d).', find(~isfinite(y), 1));
+end
+if ~ischar(model)
+  error('volfit:model', 'volfit: the model must be a name: ''garch'', ''gjr'' or ''tarch''.');
+end
+models = {'garch', 'gjr', 'tarch'};
+variance = find(strcmpi(model, models));
+if isempty(variance)
+  error('volfit:model', 'volfit: unknown model ''%s'': the models are ''garch'', ''gjr'' and ''tarch''.', model);
+end
+
+% Options, read with a plain loop.
+P = 1; O = double(variance > 1); Q = 1;
+dist = 'normal'; mean = 'constant'; presample = []; start = []; maxeval = 2000; stationary = true;
+if mod(numel(varargin), 2) ~= 0
+  error('volfit:options', 'volfit: options come in name-value pairs.');
+end
+for k = 1:2:numel(varargin)
+  name = varargin{k};
+  value = varargin{k + 1};
+  if ~ischar(name)
+    error('volfit:options', 'volfit: option names must be strings.');
+  end
+  switch lower(name)
+    case 'p'
+      P = order(value, 'P');
+    case 'o'
+      O = order(value, 'O');
+    case 'q'
+      Q = order(value, 'Q');
+    case 'dist'
+      dist = lower(text(value, 'Dist'));
+    case 'mean'
+      mean = lower(text(value, 'Mean'));
+    case 'presample'
+      presample = value;
+    case 'start'
+      start = value;
+    case 'maxeval'
+      if ~isnumeric(value) || ~isscalar(value) || ~(value >= 1)
+        error('volfit:options', 'volfit: MaxEval must be a positive number.');
+      end
+      maxeval = double(value);
+    case 'stationary'
+      stationary = logical(value);
+    otherwise
+      error('volfit:options', 'volfit: unknown option ''%s''.', name);
+  end
+end
+if variance == 1 && O > 0
+  error('volfit:options', 'volfit: the garch model has no asymmetric terms: O must be 0 (use ''gjr'').');
+end
+dists = {'normal', 't', 'ged', 'skewt'};
+d = find(strcmp(dist, dists)) - 1;
+if strcmp(dist, 'gaussian')
+  d = 0;
+end
+if isempty(d)
+  error('volfit:dist', 'volfit: unknown distribution ''%s'': the distributions are ''normal'', ''t'', ''ged'' and ''skewt''.', dist);
+end
+means = {'zero', 'constant'};
+mu = find(strcmp(mean, means)) - 1;
+if isempty(mu)
+  error('volfit:mean', 'volfit: unknown mean model ''%s'': the mean models are ''constant'' and ''zero''.', mean);
+end
+names = [repmat({'mu'}, 1, mu), {'omega'}, numbered('alpha', P), numbered('gamma', O), numbered('beta', Q)];
+shapes = {{}, {'nu'}, {'nu'}, {'nu', 'lambda'}};
+names = [names, shapes{d + 1}];
+n = numel(names);
+need = max([P, O, Q]) + n + 1;
+if numel(y) < need
+  error('volfit:data', 'volfit: %d observations are too few for this model: it needs at least %d.', numel(y), need);
+end
+if ~isempty(start)
+  if ~isnumeric(start) || numel(start) ~= n || any(~isfinite(start(:)))
+    error('volfit:start', 'volfit: Start must hold %d finite values, in the order %s.', n, strjoin(names, ', '));
+  end
+  start = double(start(:));
+end
+if ~isempty(presample) && (~isnumeric(presample) || numel(presample) > 2 || any(~(presample(:) > 0)) || any(~isfinite(presample(:))))
+  error('volfit:presample', 'volfit: Presample must be [], or one or two positive values.');
+end
+
+spec = [variance, d, mu, P, O, Q, maxeval, 1, stationary];
+try
+  [params, info, V, Vr, h, z] = volengine(y, spec, start, double(presample(:)));
+catch err
+  msg = regexprep(err.message, '^volengine: ', '');
+  if ~isempty(strfind(msg, 'Starting values are outside'))
+    error('volfit:start', 'volfit: the starting values are infeasible: %s', msg);
+  end
+  error('volfit:engine', 'volfit: %s', msg);
+end
+
+fit.model = lower(model);
+fit.dist = dists{d + 1};
+fit.mean = mean;
+fit.P = P;
+fit.O = O;
+fit.Q = Q;
+fit.nobs = numel(y);
+fit.params = params;
+fit.names = names(:);
+fit.se = sqrt(diag(V));
+fit.se_robust = sqrt(diag(Vr));
+fit.tstat = params ./ fit.se;
+fit.pvalue = erfc(abs(fit.tstat) / sqrt(2));
+fit.tstat_robust = params ./ fit.se_robust;
+fit.pvalue_robust = erfc(abs(fit.tstat_robust) / sqrt(2));
+fit.vcov = V;
+fit.vcov_robust = Vr;
+fit.loglik = info(1);
+fit.aic = -2 * info(1) + 2 * n;
+fit.bic = -2 * info(1) + n * log(numel(y));
+fit.y = y;
+fit.h = h;
+fit.z = z;
+fit.iterations = info(2);
+fit.newton_steps = info(3);
+fit.converged = info(4) == 0;
+fit.status = info(4);
+fit.decrement = info(5);
+fit.binding = info(6);
+fit.message = message(info, maxeval);
+fit.seconds = toc(started);
+end
+
+function v = order(value, name)
+if ~isnumeric(value) || ~isscalar(value) || value < 0 || value ~= round(value) || value > 8
+  error('volfit:options', 'volfit: %s must be a whole number from 0 to 8.', name);
+end
+v = double(value);
+end
+
+function s = text(value, name)
+if ~ischar(value)
+  error('volfit:options', 'volfit: %s must be a string.', name);
+end
+s = value;
+end
+
+function c = numbered(base, k)
+c = cell(1, k);
+for i = 1:k
+  c{i} = sprintf('%s%d', base, i);
+end
+end
+
+function s = message(info, maxeval)
+switch info(4)
+  case 0
+    s = sprintf('converged: Newton decrement %.1e', info(5));
+    if info(6) > 0
+      s = sprintf('%s, %d constraint(s) binding', s, info(6));
+    end
+  case 1
+    s = sprintf('not converged: the evaluation limit was reached (MaxEval = %d)', maxeval);
+  case 2
+    s = 'not converged: the optimiser failed';
+  case 3
+    s = 'not converged: the Hessian is not negative definite at the end';
+  case 4
+    s = sprintf('not converged: stopped short, Newton decrement %.1e', info(5));
+  otherwise
+    s = 'evaluated at the given parameters';
+end
+end

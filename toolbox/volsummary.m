@@ -1,0 +1,46 @@
+function volsummary(fit)
+% VOLSUMMARY  Print a fitted volatility model as a table.
+%
+%   volsummary(fit)
+%
+%   Prints the model, the sample, the log-likelihood with AIC and BIC, how
+%   the fit ended (converged or not, the Newton decrement, evaluations and
+%   time), and one row per parameter: estimate, standard error from the
+%   Hessian with its t value and two-sided p-value, and the robust
+%   (sandwich) standard error with its t value and p-value.
+%
+%   Example
+%     fit = volfit(0.5 * randn(1000, 1));
+%     volsummary(fit)
+%
+%   See also VOLFIT, VOLPLOT.
+
+if nargin < 1 || ~isstruct(fit) || ~isfield(fit, 'params') || ~isfield(fit, 'names')
+  error('volsummary:usage', 'volsummary: give the result of volfit.');
+end
+labels = struct('garch', 'GARCH', 'gjr', 'GJR', 'tarch', 'TARCH');
+dists = struct('normal', 'normal', 't', 'Student''s t', 'ged', 'generalised error', ...
+               'skewt', 'Hansen''s skewed t');
+if strcmp(fit.model, 'garch')
+  orders = sprintf('%d,%d', fit.P, fit.Q);
+else
+  orders = sprintf('%d,%d,%d', fit.P, fit.O, fit.Q);
+end
+fprintf('%s(%s) with %s errors and a %s mean, %d observations\n', labels.(fit.model), orders, ...
+        dists.(fit.dist), fit.mean, fit.nobs);
+fprintf('Log-likelihood %.6f   AIC %.4f   BIC %.4f\n', fit.loglik, fit.aic, fit.bic);
+if fit.converged
+  state = 'Converged';
+else
+  state = 'NOT CONVERGED';
+end
+fprintf('%s (%s) after %d evaluations and %d Newton steps, %.3f s\n\n', state, fit.message, ...
+        fit.iterations, fit.newton_steps, fit.seconds);
+fprintf('%-8s %13s %12s %8s %9s %12s %8s %9s\n', '', 'Estimate', 'Std. error', 't value', ...
+        'Pr(>|t|)', 'Robust s.e.', 't value', 'Pr(>|t|)');
+for i = 1:numel(fit.params)
+  fprintf('%-8s %13.6g %12.6g %8.3f %9.2g %12.6g %8.3f %9.2g\n', fit.names{i}, fit.params(i), ...
+          fit.se(i), fit.tstat(i), fit.pvalue(i), fit.se_robust(i), fit.tstat_robust(i), ...
+          fit.pvalue_robust(i));
+end
+end
