@@ -8,7 +8,7 @@
 // 2 GJR, 3 threshold model of the standard deviation; dist 0 normal,
 // 1 Student's t, 2 GED, 3 Hansen's skewed t; mean 0 zero, 1 constant.
 // theta0 empty: starting values of the engine's own.  presample: empty
-// (the sample mean of the squared residuals), one or two values.
+// (the sample mean of the squared residuals), or one to three values.
 // stationary: 1 keeps the persistence below 1.
 // info = [loglik evaluations newton_steps status decrement binding].
 #include <cmath>
@@ -87,8 +87,8 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
             gw::fail("Data series must hold finite values only.");
     s.T = static_cast<int>(y.n);
 
-    if (pre.n > 2)
-        gw::fail("Presample values must have at most 2 elements.");
+    if (pre.n > 3)
+        gw::fail("Presample values must have at most 3 elements.");
     s.presamples = static_cast<int>(pre.n);
     for (int i = 0; i < s.presamples; ++i) {
         if (!(pre.pr[i] > 0.0) || !std::isfinite(pre.pr[i]))

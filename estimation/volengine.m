@@ -19,8 +19,11 @@
 %                sum(alpha) + sum(gamma)/2 + sum(beta) below 1
 %     theta0     starting values, or [] for the engine's own
 %     presample  [] for the sample mean of the squared residuals (at the
-%                current mean), one value for the squared residuals and
-%                variances before the sample, or two (residuals, variances)
+%                current mean; for the asymmetric terms the sample mean of
+%                their own series), one value for the squared residuals and
+%                variances before the sample, two (squared residuals,
+%                variances) or three (then the squared residuals of the
+%                asymmetric terms, by default half the first)
 %
 %   The parameters, in this order: mu (constant mean only), omega,
 %   alpha(1..P), gamma(1..O), beta(1..Q), then nu (t, GED) or nu and

@@ -92,7 +92,8 @@ double log_density(int dist, double z, const double *shape)
 }
 
 // theta = [mu] omega alpha(P) gamma(O) beta(Q) [shape]; presample: the
-// mean of the squared residuals.
+// mean of the squared residuals for the variance, and for each news series
+// its own sample mean.
 double reference_loglik(const Vec &y, int variance, int dist, int mean, int P, int O, int Q, const Vec &theta)
 {
     const int T = static_cast<int>(y.size()), m = std::max(P, std::max(O, Q));
@@ -107,7 +108,14 @@ double reference_loglik(const Vec &y, int variance, int dist, int mean, int P, i
     const double b = s2 / T;
     const bool sd = variance == 3;  // a recursion of the standard deviation
     auto news = [&](int t) { return sd ? std::fabs(e[t]) : e[t] * e[t]; };
-    const double pre_news = sd ? std::sqrt(b) : b;
+    auto bad_news = [&](int t) { return e[t] < 0 ? news(t) : 0.0; };
+    double pre_news = 0, pre_bad = 0;
+    for (int t = m; t < m + T; ++t) {
+        pre_news += news(t) / T;
+        pre_bad += bad_news(t) / T;
+    }
+    if (variance == 1)
+        pre_news = b;
     for (int t = 0; t < m; ++t)
         h[t] = sd ? std::sqrt(b) : b;
     double ll = 0;
@@ -116,7 +124,7 @@ double reference_loglik(const Vec &y, int variance, int dist, int mean, int P, i
         for (int i = 1; i <= P; ++i)
             v += th[i] * (t - i < m ? pre_news : news(t - i));
         for (int i = 1; i <= O; ++i)
-            v += th[P + i] * (t - i < m ? 0.5 * pre_news : e[t - i] < 0 ? news(t - i) : 0.0);
+            v += th[P + i] * (t - i < m ? pre_bad : bad_news(t - i));
         for (int j = 1; j <= Q; ++j)
             v += th[P + O + j] * h[t - j];
         h[t] = v;
@@ -245,6 +253,6 @@ TEST(volengine, Refusals)
                      {0, {1, 2, NAN, 4, 5, 6, 7, 8}, "Data series must hold finite values only."},
                      {2, {0, 0.1, 0.1}, "Starting values must be empty or have 4 elements."},
                      {2, {0, 0.1, 0.6, 0.6}, "Starting values are outside the parameter space of the model."},
-                     {3, {1, 2, 3}, "Presample values must have at most 2 elements."},
+                     {3, {1, 2, 3, 4}, "Presample values must have at most 3 elements."},
                      {3, {-1}, "Presample values must be positive and finite."}});
 }

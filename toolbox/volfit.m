@@ -29,14 +29,18 @@ function fit = volfit(y, model, varargin)
 %     'Presample'    [] (default): the squared residuals and variances
 %                    before the sample are the sample mean of the squared
 %                    residuals at the current mu, as in the accuracy
-%                    benchmark of Fiorentini, Calzolari and Panattoni; one
-%                    value sets both, two values set the squared residuals
-%                    and the variances (for the tarch model, on the
-%                    variance scale too)
+%                    benchmark of Fiorentini, Calzolari and Panattoni, and
+%                    the asymmetric terms' series the sample mean of their
+%                    own series; one value sets the squared residuals and
+%                    variances, two set them apart, a third sets the
+%                    asymmetric terms' squared residuals (by default half
+%                    the first); always on the variance scale
 %     'Start'        starting values, in the order of fit.names
 %     'MaxEval'      the optimiser's budget of likelihood evaluations (2000)
 %     'Stationary'   true (default): the persistence
 %                    sum(alpha) + sum(gamma)/2 + sum(beta) stays below 1
+%     'Optimise'     true (default); false evaluates the model at Start:
+%                    its log-likelihood, standard errors and series there
 %
 %   The result is a struct: params and names; se and se_robust, tstat and
 %   pvalue (from the Hessian), tstat_robust and pvalue_robust; vcov and
@@ -56,7 +60,7 @@ started = tic;
 if nargin < 1
   error('volfit:usage', 'volfit: the data y are required: fit = volfit(y, model, ...).');
 end
-options = {'p', 'o', 'q', 'dist', 'mean', 'presample', 'start', 'maxeval', 'stationary'};
+options = {'p', 'o', 'q', 'dist', 'mean', 'presample', 'start', 'maxeval', 'stationary', 'optimise'};
 if nargin < 2 || isempty(model)
   model = 'garch';
 elseif ischar(model) && any(strcmpi(model, options))
@@ -83,6 +87,7 @@ end
 % Options, read with a plain loop.
 P = 1; O = double(variance > 1); Q = 1;
 dist = 'normal'; mean = 'constant'; presample = []; start = []; maxeval = 2000; stationary = true;
+optimise = true;
 if mod(numel(varargin), 2) ~= 0
   error('volfit:options', 'volfit: options come in name-value pairs.');
 end
@@ -114,6 +119,8 @@ for k = 1:2:numel(varargin)
       maxeval = double(value);
     case 'stationary'
       stationary = logical(value);
+    case 'optimise'
+      optimise = logical(value);
     otherwise
       error('volfit:options', 'volfit: unknown option ''%s''.', name);
   end
@@ -148,11 +155,14 @@ if ~isempty(start)
   end
   start = double(start(:));
 end
-if ~isempty(presample) && (~isnumeric(presample) || numel(presample) > 2 || any(~(presample(:) > 0)) || any(~isfinite(presample(:))))
-  error('volfit:presample', 'volfit: Presample must be [], or one or two positive values.');
+if ~optimise && isempty(start)
+  error('volfit:start', 'volfit: Optimise false evaluates the model at Start: give Start.');
+end
+if ~isempty(presample) && (~isnumeric(presample) || numel(presample) > 3 || any(~(presample(:) > 0)) || any(~isfinite(presample(:))))
+  error('volfit:presample', 'volfit: Presample must be [], or one to three positive values.');
 end
 
-spec = [variance, d, mu, P, O, Q, maxeval, 1, stationary];
+spec = [variance, d, mu, P, O, Q, maxeval, optimise, stationary];
 try
   [params, info, V, Vr, h, z] = volengine(y, spec, start, double(presample(:)));
 catch err
@@ -170,6 +180,7 @@ fit.P = P;
 fit.O = O;
 fit.Q = Q;
 fit.nobs = numel(y);
+fit.presample = presample;
 fit.params = params;
 fit.names = names(:);
 fit.se = sqrt(diag(V));
@@ -188,7 +199,7 @@ fit.h = h;
 fit.z = z;
 fit.iterations = info(2);
 fit.newton_steps = info(3);
-fit.converged = info(4) == 0;
+fit.converged = info(4) == 0;  % an evaluation (status 5) is not a converged fit
 fit.status = info(4);
 fit.decrement = info(5);
 fit.binding = info(6);

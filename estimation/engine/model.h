@@ -33,10 +33,11 @@ struct Spec {
     int T = 0;  // observations
     // Presample values on the variance scale: none (the sample mean of the
     // squared residuals, at the current mean parameters), one (for the
-    // squared residuals and the variances alike) or two (squared
-    // residuals, then variances).
+    // squared residuals and the variances alike), two (squared residuals,
+    // then variances) or three (then the squared residuals of the
+    // asymmetric terms, by default half the first).
     int presamples = 0;
-    double presample[2] = {0.0, 0.0};
+    double presample[3] = {0.0, 0.0, 0.0};
     bool stationary = true;  // the persistence stays below 1
 
     int m() const { return P > O ? (P > Q ? P : Q) : (O > Q ? O : Q); }
@@ -149,18 +150,26 @@ R loglik(const Spec &s, const double *y, const R *th, Work<R> &w, R *each = null
     case Gjr:
     case Tarch: {
         // The series the threshold kernel reads: the squared residuals (or
-        // their absolute values, for the model of the standard deviation)
-        // and the same on the days of negative residuals; the presample
-        // holds their expected values under a symmetric distribution.
+        // their absolute values, for the model of the standard deviation),
+        // and the same on the days of negative residuals.  Before the
+        // sample each holds its sample mean; with presample values given,
+        // the first holds the first value and the second the third value or
+        // half the first (their roots for the standard deviation).
         const bool sd = s.variance == Tarch;
-        const R px = sd ? sqrt(back) : back;
-        for (int t = 0; t < m; ++t) {
-            w.x[t] = px;
-            w.y[t] = 0.5 * px;
-        }
+        R sx(0.0), sy(0.0);
         for (int t = m; t < N; ++t) {
             w.x[t] = sd ? fabs(w.e[t]) : kern::sq(w.e[t]);
             w.y[t] = value(w.e[t]) < 0.0 ? w.x[t] : R(0.0);
+            sx += w.x[t];
+            sy += w.y[t];
+        }
+        const R px = s.presamples > 0 ? (sd ? sqrt(back) : back) : sx / static_cast<double>(T);
+        const R py = s.presamples > 2   ? (sd ? R(std::sqrt(s.presample[2])) : R(s.presample[2]))
+                     : s.presamples > 0 ? 0.5 * px
+                                        : sy / static_cast<double>(T);
+        for (int t = 0; t < m; ++t) {
+            w.x[t] = px;
+            w.y[t] = py;
         }
         const R hb = sd ? sqrt(hback) : hback;
         kern::threshvarfilter(f, w.x.data(), w.y.data(), var, &hb, w.h.data());
