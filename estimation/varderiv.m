@@ -2,16 +2,25 @@
 %
 %   [dOmega, dAlpha, dBeta] = varderiv(beta, p, q, e, h, m, T, backcast)
 %
-%   dOmega(t)  = 1       + sum_j beta(j) dOmega(t-j)
-%   dAlpha(t,k) = e(t-k)^2 + sum_j beta(j) dAlpha(t-j,k)
-%   dBeta(t,k)  = h(t-k)   + sum_j beta(j) dBeta(t-j,k),  for the 0-based rows t = m .. T-1.
-%   Presample rows hold 1 (dOmega) and backcast(1)^2 (dAlpha, dBeta).
+%   For t = m+1 .. T (indices from 1, as Octave counts), the derivatives
+%   of h(t) of LINVARFILTER with respect to omega, alpha(k) and beta(k):
+%
+%     dOmega(t)   = 1        + sum_j beta(j) dOmega(t-j)
+%     dAlpha(t,k) = e(t-k)^2 + sum_j beta(j) dAlpha(t-j,k)
+%     dBeta(t,k)  = h(t-k)   + sum_j beta(j) dBeta(t-j,k)
+%
+%   Presample.  Rows 1 .. m are the presample: dOmega holds 1 there and
+%   dAlpha and dBeta hold backcast(1)^2.  For a presample variance that
+%   does not depend on the parameters, give backcast = 0 and take the
+%   presample's 1 out of dOmega again (dOmega(t) - beta^(t-1) for q = 1).
 %
 %   Inputs
 %     beta      q lagged-variance coefficients
-%     p, q      orders (>= 0)
-%     e         residual column of M rows;  h  the variance series filtered for the same parameters
-%     m, T      first computed row (m >= p, q) and end of range (m, T <= M)
+%     p, q      orders (not negative)
+%     e         residual column of M rows, with the presample in front;
+%     h         the variances filtered at the same parameters (LINVARFILTER)
+%     m         presample rows, at least p and q
+%     T         last computed row, at most M
 %     backcast  presample value
 %
 %   Outputs

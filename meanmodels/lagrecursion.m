@@ -2,8 +2,13 @@
 %
 %   y = lagrecursion(x, c, p, [])
 %
-%   y(t,j) = x(t,j) + sum_k c(k,j) y(t-k,j) for the rows t > p of each column j;
-%   the first p rows are copied. With p <= 0 or p >= rows(x), y = x. Input 4 is not used.
+%   For the rows t = p+1 .. M of each column j (indices from 1):
+%
+%     y(t,j) = x(t,j) + c(1,j) y(t-1,j) + ... + c(p,j) y(t-p,j)
+%
+%   The first p rows are copied from x: they are the presample, the
+%   starting values of each column.  With p <= 0 or p >= rows(x), y = x.
+%   Input 4 is a placeholder ([]).
 %
 %   Inputs
 %     x         M x N: p starting values, then the driving terms, in each column

@@ -28,10 +28,14 @@ shopt -s nullglob
 cp "$ROOT/modules.list" "$pkg/src/"
 for dir in common $(awk '/^[a-z]/ { print $2 }' "$ROOT/modules.list" | sort -u); do
     mkdir -p "$pkg/src/$dir"
-    sources=("$ROOT/$dir"/*.cpp "$ROOT/$dir"/*.h)
+    sources=("$ROOT/$dir"/*.cpp "$ROOT/$dir"/*.h "$ROOT/$dir"/*.mk)
     help=("$ROOT/$dir"/*.m)
     cp "${sources[@]}" "$pkg/src/$dir/"
     [ ${#help[@]} -eq 0 ] || cp "${help[@]}" "$pkg/src/help/"
+    # Headers a module keeps in a folder of its own (the engine's).
+    for sub in "$ROOT/$dir"/*/; do
+        [ -d "$sub" ] && cp -r "$sub" "$pkg/src/$dir/"
+    done
 done
 cp "$ROOT"/toolbox/*.m "$pkg/inst/"
 cp "$ROOT/examples/garch_dem.m" "$ROOT/examples/data/dem-gbp-returns.csv" "$pkg/inst/"

@@ -61,6 +61,9 @@ HOME=$home octave-cli --no-gui --norc --no-history --eval "
   text = evalc('help trilunpack');
   assert(! isempty(strfind(text, 'lower-triangular')), 'help text missing');
   assert(! isempty(which('garch_dem')));
+  fit = volfit(dlmread(fullfile(fileparts(which('garch_dem')), 'dem-gbp-returns.csv'), ',', 1, 0));
+  assert(fit.converged && abs(fit.loglik + 1106.607881041288) < 1e-8, 'volfit from the package');
+  assert(! isempty(strfind(evalc('volsummary(fit)'), 'beta1')));
   pkg('unload', 'volatilitykernels');
   pkg('uninstall', '-local', 'volatilitykernels');
   assert(isempty(pkg('list')), 'still installed');

@@ -1,0 +1,217 @@
+// The engine's reliability: for each model and error distribution, series
+// simulated from known parameters, fitted from the engine's own starting
+// values and from several others.  A fit counts when it converged and its
+// log-likelihood lies within 1e-6 of the best of all the fits of its
+// series.  Writes the series for the peers' run and one line per fit.
+//
+//   reliability <module dir> <series per model> <observations> <out dir> [variance models]
+//
+// The variance models default to "garch,gjr,tarch".
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "calls.h"
+
+using th::Rng;
+using th::Vec;
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+double normal(Rng &g)
+{
+    const double u1 = 1.0 - g.uniform(0, 1), u2 = g.uniform(0, 1);
+    return std::sqrt(-2 * std::log(u1)) * std::cos(2 * kPi * u2);
+}
+
+// Gamma(k, 1) by Marsaglia and Tsang's method (k < 1 by boosting).
+double gamma_variate(Rng &g, double k)
+{
+    if (k < 1)
+        return gamma_variate(g, k + 1) * std::pow(1.0 - g.uniform(0, 1), 1 / k);
+    const double d = k - 1.0 / 3, c = 1 / std::sqrt(9 * d);
+    while (true) {
+        double x, v;
+        do {
+            x = normal(g);
+            v = 1 + c * x;
+        } while (v <= 0);
+        v = v * v * v;
+        const double u = 1.0 - g.uniform(0, 1);
+        if (std::log(u) < 0.5 * x * x + d - d * v + d * std::log(v))
+            return d * v;
+    }
+}
+
+// Student's t with unit variance.
+double student(Rng &g, double nu)
+{
+    const double chi = 2 * gamma_variate(g, nu / 2);
+    return normal(g) / std::sqrt(chi / nu) * std::sqrt((nu - 2) / nu);
+}
+
+// A standardised error of each distribution: 0 normal, 1 t, 2 GED, 3
+// Hansen's skewed t.
+double innovation(Rng &g, int dist, const double *shape)
+{
+    switch (dist) {
+    case 1:
+        return student(g, shape[0]);
+    case 2: {
+        const double nu = shape[0];
+        const double lambda = std::sqrt(std::pow(2.0, -2 / nu) * std::tgamma(1 / nu) / std::tgamma(3 / nu));
+        const double z = lambda * std::pow(2 * gamma_variate(g, 1 / nu), 1 / nu);
+        return g.uniform(0, 1) < 0.5 ? -z : z;
+    }
+    case 3: {
+        const double eta = shape[0], lam = shape[1];
+        const double c = std::tgamma((eta + 1) / 2) / (std::sqrt(kPi * (eta - 2)) * std::tgamma(eta / 2));
+        const double a = 4 * lam * c * (eta - 2) / (eta - 1), b = std::sqrt(1 + 3 * lam * lam - a * a);
+        const double v = std::fabs(student(g, eta));
+        return g.uniform(0, 1) < (1 - lam) / 2 ? (-(1 - lam) * v - a) / b : ((1 + lam) * v - a) / b;
+    }
+    default:
+        return normal(g);
+    }
+}
+
+struct Model {
+    int variance, dist;
+    Vec truth;  // mu omega alpha [gamma] beta [shape]
+};
+
+// T observations of the model, after a burn-in of 500.
+Vec simulate(Rng &g, const Model &M, int T)
+{
+    const double *p = M.truth.data();
+    const bool asym = M.variance > 1, sd = M.variance == 3;
+    const double mu = p[0], omega = p[1], alpha = p[2], gamma = asym ? p[3] : 0, beta = p[asym ? 4 : 3];
+    const double *shape = p + (asym ? 5 : 4);
+    Vec y(T);
+    double s = sd ? std::sqrt(omega / (1 - beta) * 2) : omega / (1 - alpha - gamma / 2 - beta), e = 0;
+    for (int t = -500; t < T; ++t) {
+        const double news = sd ? std::fabs(e) : e * e;
+        s = omega + (alpha + (e < 0 ? gamma : 0.0)) * news + beta * s;
+        e = (sd ? s : std::sqrt(s)) * innovation(g, M.dist, shape);
+        if (t >= 0)
+            y[t] = mu + e;
+    }
+    return y;
+}
+
+struct Fit {
+    bool ok;
+    double loglik;
+    int status;
+};
+
+Fit fit(const mexhost::Module &engine, const Model &M, const Vec &y, const Vec &start)
+{
+    const Vec spec = {double(M.variance), double(M.dist), 1, 1, double(M.variance > 1), 1, 2000, 1, 1};
+    th::Args in = th::args(th::column(y), th::make(1, 9, spec), th::column(start), th::column({}));
+    const mexhost::Result r = engine.call(2, in.ptrs());
+    if (!r.ok())
+        return {false, -INFINITY, -1};
+    const Vec info = mexhost::values(r.out[1].get());
+    return {info[3] == 0, info[0], int(info[3])};
+}
+
+// A feasible start away from the truth: news and persistence drawn anew.
+Vec other_start(Rng &g, const Model &M, const Vec &y)
+{
+    Vec s = M.truth;
+    const bool asym = M.variance > 1;
+    double var = 0, mean = 0;
+    for (double v : y)
+        mean += v / y.size();
+    for (double v : y)
+        var += (v - mean) * (v - mean) / y.size();
+    const double persistence = g.uniform(0.5, 0.97), news = g.uniform(0.02, 0.25) * persistence;
+    s[0] = mean;
+    s[2] = asym ? news / 2 : news;
+    if (asym)
+        s[3] = news / 2;
+    s[asym ? 4 : 3] = persistence - news * (asym ? 0.75 : 1.0);
+    s[1] = M.variance == 3 ? std::sqrt(var) * (1 - persistence) : var * (1 - persistence);
+    const int k = asym ? 5 : 4;
+    if (M.dist == 1 || M.dist == 3)
+        s[k] = g.uniform(3, 30);
+    if (M.dist == 2)
+        s[k] = g.uniform(0.8, 2.5);
+    if (M.dist == 3)
+        s[k + 1] = g.uniform(-0.5, 0.5);
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: reliability <module dir> <series per model> <observations> <out dir> "
+                             "[variance models]\n");
+        return 2;
+    }
+    const std::string wanted = argc > 5 ? argv[5] : "garch,gjr,tarch";
+    const mexhost::Module &engine = th::module(argv[1], "volengine");
+    const int N = std::atoi(argv[2]), T = std::atoi(argv[3]);
+    const std::string out = argv[4];
+    const char *dists[] = {"normal", "t", "ged", "skewt"};
+    const Vec shapes[] = {{}, {6.0}, {1.4}, {6.0, -0.2}};
+    std::vector<Model> models;
+    for (int d = 0; d < 4; ++d) {
+        auto with = [&](Vec v) {
+            v.insert(v.end(), shapes[d].begin(), shapes[d].end());
+            return v;
+        };
+        models.push_back({1, d, with({0.02, 0.02, 0.08, 0.9})});
+        models.push_back({2, d, with({0.02, 0.02, 0.04, 0.08, 0.9})});
+        models.push_back({3, d, with({0.02, 0.02, 0.05, 0.06, 0.9})});
+    }
+    std::vector<std::string> labels;
+    for (const Model &M : models)
+        labels.push_back((M.variance == 1 ? "garch-" : M.variance == 2 ? "gjr-" : "tarch-") +
+                         std::string(dists[M.dist]));
+    std::ofstream fits(out + "/reliability-fits.txt");
+    bool ok = true;
+    std::printf("| model | series | converged | within 1e-6 of the best start | largest shortfall |\n"
+                "|---|---|---|---|---|\n");
+    for (size_t k = 0; k < models.size(); ++k) {
+        const Model &M = models[k];
+        const char *variance = M.variance == 1 ? "garch" : M.variance == 2 ? "gjr" : "tarch";
+        if (("," + wanted + ",").find("," + std::string(variance) + ",") == std::string::npos)
+            continue;
+        Rng g(1000 + k);
+        std::ofstream series(out + "/reliability-" + labels[k] + ".csv");
+        int converged = 0, within = 0;
+        double worst = 0;
+        for (int i = 0; i < N; ++i) {
+            const Vec y = simulate(g, M, T);
+            for (int t = 0; t < T; ++t)
+                series << (t ? "," : "") << y[t];
+            series << "\n";
+            const Fit mine = fit(engine, M, y, {});
+            double best = mine.loglik;
+            for (int s = 0; s < 5; ++s) {
+                const Fit f = fit(engine, M, y, s == 0 ? M.truth : other_start(g, M, y));
+                if (f.loglik > best)
+                    best = f.loglik;
+            }
+            converged += mine.ok;
+            within += mine.ok && mine.loglik >= best - 1e-6;
+            worst = std::max(worst, best - mine.loglik);
+            fits << labels[k] << ' ' << i << ' ' << mine.status << ' ';
+            fits.precision(17);
+            fits << mine.loglik << ' ' << best << '\n';
+        }
+        ok = ok && (N - within) * 1000 <= N;  // at least 999 in 1,000
+        std::printf("| %s | %d | %d | %d | %.2g |\n", labels[k].c_str(), N, converged, within, worst);
+        std::fflush(stdout);
+    }
+    return ok ? 0 : 1;
+}
