@@ -188,6 +188,7 @@ int main(int argc, char **argv)
             continue;
         Rng g(1000 + k);
         std::ofstream series(out + "/reliability-" + labels[k] + ".csv");
+        series.precision(17);
         int converged = 0, within = 0;
         double worst = 0;
         for (int i = 0; i < N; ++i) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the benchmarks and regenerates bench/README.md: every module through
-# mexFunction against its floors, and linvarfilter in Octave against the
-# m-code loop and the filter() formulation.
+# mexFunction against its floors, linvarfilter in Octave against the
+# m-code loop and the filter() formulation, and volfit against R's tseries
+# and fGarch on the DEM/GBP returns, with the rolling re-fits.
 source "$(dirname "$0")/common.sh"
 setup
 configure linux-x64
@@ -10,6 +11,11 @@ out="$ROOT/build/linux-x64/bench"
 "$out/module_bench" "$ROOT/dist/linux-x64" "$out/callfloor.mexa64" --table="$out/modules.md" \
     --benchmark_min_time=0.5 --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 octave-cli --no-gui --norc --no-history "$ROOT/bench/octave_bench.m" "$ROOT/dist/octave" 100000 "$out/octave.md"
+# volfit and the peers, in the same run.
+data="$ROOT/examples/data/dem-gbp-returns.csv"
+Rscript "$ROOT/bench/peers_speed.R" "$data" 5 > "$out/peers_speed.txt"
+octave-cli --no-gui --norc --no-history "$ROOT/bench/volfit_speed.m" "$ROOT/dist/octave" "$data" \
+    "$out/peers_speed.txt" 50 "$out/volfit.md"
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 {
@@ -23,5 +29,10 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
     cat "$out/modules.md"
     echo
     cat "$out/octave.md"
+    echo
+    echo "R $(Rscript -e 'cat(R.version$major, R.version$minor, sep = ".")'), fGarch" \
+         "$(Rscript -e 'cat(format(packageVersion("fGarch")))'), tseries $(Rscript -e 'cat(format(packageVersion("tseries")))')."
+    echo
+    cat "$out/volfit.md"
 } > "$ROOT/bench/README.md"
 echo "bench/README.md written"

@@ -99,27 +99,44 @@ struct Density {
     }
 
     // The log-density of the residual e with variance h:
-    // log f(e / sqrt(h)) - log(h) / 2.
-    R operator()(const R &e, const R &h) const
+    // log f(e / sqrt(h)) - log(h) / 2, for the distribution D.
+    template <int D>
+    R at(const R &e, const R &h) const
     {
-        switch (dist) {
-        case StudentT:
+        if constexpr (D == StudentT) {
             return k0 - k1 * log(1.0 + kern::sq(e) / h * k2) - 0.5 * log(h);
-        case Ged: {
+        } else if constexpr (D == Ged) {
             // |z / lambda|^nu = (z^2 / lambda^2)^(nu / 2)
             const R u = kern::sq(e) / h * kern::sq(k1);
             return (value(u) > 0.0 ? k0 - 0.5 * pow(u, 0.5 * nu) : k0) - 0.5 * log(h);
-        }
-        case SkewT: {
+        } else if constexpr (D == SkewT) {
             const R z = e / sqrt(h);
             const R w = (k3 * z + k2) / (value(z) < -value(k2) / value(k3) ? 1.0 - lambda : 1.0 + lambda);
             return k0 - k1 * log(1.0 + kern::sq(w) / (nu - 2.0)) - 0.5 * log(h);
-        }
-        default:
+        } else {
             return -kLogSqrt2Pi - 0.5 * (kern::sq(e) / h + log(h));
         }
     }
 };
+
+// The sum of the log-densities of the residuals e[m .. N-1] with variances
+// h[m .. N-1], each into each[t - m] when given; NaN where a variance is not
+// positive and finite.
+template <int D, class R>
+R sum_density(const Density<R> &f, const R *e, const R *h, int m, int N, R *each)
+{
+    R ll(0.0);
+    for (int t = m; t < N; ++t) {
+        const double hv = value(h[t]);
+        if (!(hv > 0.0) || !std::isfinite(hv))
+            return R(std::numeric_limits<double>::quiet_NaN());
+        const R lt = f.template at<D>(e[t], h[t]);
+        if (each)
+            each[t - m] = lt;
+        ll += lt;
+    }
+    return ll;
+}
 
 // The log-likelihood of the T observations y at parameters th; fills w.e
 // (residuals) and w.h (variances) from entry m on.  Returns NaN where the
@@ -180,17 +197,17 @@ R loglik(const Spec &s, const double *y, const R *th, Work<R> &w, R *each = null
     }
     }
     const Density<R> density(s.dist, th + s.i_shape());
-    R ll(0.0);
-    for (int t = m; t < N; ++t) {
-        const double hv = value(w.h[t]);
-        if (!(hv > 0.0) || !std::isfinite(hv))
-            return R(std::numeric_limits<double>::quiet_NaN());
-        const R lt = density(w.e[t], w.h[t]);
-        if (each)
-            each[t - m] = lt;
-        ll += lt;
+    const R *e = w.e.data(), *h = w.h.data();
+    switch (s.dist) {
+    case StudentT:
+        return sum_density<StudentT>(density, e, h, m, N, each);
+    case Ged:
+        return sum_density<Ged>(density, e, h, m, N, each);
+    case SkewT:
+        return sum_density<SkewT>(density, e, h, m, N, each);
+    default:
+        return sum_density<Normal>(density, e, h, m, N, each);
     }
-    return ll;
 }
 
 }  // namespace eng

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The engine's reliability study at full size: for every model and error
+# distribution, 1,000 series of 2,000 observations simulated from known
+# parameters, each fitted from the engine's own starting values and from
+# five others; then fGarch on the same series where it has the model.
+# Writes the tables to build/reliability/.
+#   scripts/reliability.sh [series per model] [observations]
+source "$(dirname "$0")/common.sh"
+setup
+configure linux-x64
+build linux-x64 >/dev/null
+out="$ROOT/build/reliability"
+mkdir -p "$out"
+"$ROOT/build/linux-x64/bench/reliability" "$ROOT/dist/linux-x64" "${1:-1000}" "${2:-2000}" "$out" | tee "$out/volfit.md"
+Rscript "$ROOT/bench/reliability_fgarch.R" "$out" | tee "$out/fgarch.md"
