@@ -5,7 +5,7 @@
 //   [theta, info, V, Vr, h, z] = volengine(y, spec, theta0, presample)
 //
 // spec = [variance dist mean P O Q maxeval optimise stationary]: variance 1 GARCH,
-// 2 GJR, 3 threshold model of the standard deviation; dist 0 normal,
+// 2 GJR, 3 threshold model of the standard deviation, 4 EGARCH; dist 0 normal,
 // 1 Student's t, 2 GED, 3 Hansen's skewed t; mean 0 zero, 1 constant.
 // theta0 empty: starting values of the engine's own.  presample: empty
 // (the sample mean of the squared residuals), or one to three values.
@@ -62,8 +62,8 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     opt.max_evaluations = static_cast<int>(spec.pr[6]);
     opt.optimise = spec.pr[7] != 0.0;
     s.stationary = spec.pr[8] != 0.0;
-    if (s.variance < eng::Garch || s.variance > eng::Tarch)
-        gw::fail("Variance model must be 1 (GARCH), 2 (GJR) or 3 (TARCH).");
+    if (s.variance < eng::Garch || s.variance > eng::Egarch)
+        gw::fail("Variance model must be 1 (GARCH), 2 (GJR), 3 (TARCH) or 4 (EGARCH).");
     if (s.dist < eng::Normal || s.dist > eng::SkewT)
         gw::fail("Distribution must be 0 (normal), 1 (t), 2 (GED) or 3 (skewed t).");
     if (s.mean != eng::Zero && s.mean != eng::Constant)

@@ -11,7 +11,8 @@
 %     y          the observations, a real vector without NaN or Inf
 %     spec       [variance dist mean P O Q maxeval optimise stationary]
 %                variance: 1 GARCH(P, Q), 2 GJR(P, O, Q), 3 TARCH(P, O, Q)
-%                (threshold model of the standard deviation);
+%                (threshold model of the standard deviation), 4 EGARCH(P, O, Q)
+%                (alpha on z, gamma on |z|, beta on log h);
 %                dist: 0 normal, 1 Student's t, 2 GED, 3 Hansen's skewed t;
 %                mean: 0 zero, 1 constant; maxeval: the optimiser's budget
 %                of likelihood evaluations; optimise: 0 to evaluate at

@@ -106,6 +106,23 @@ double reference_loglik(const Vec &y, int variance, int dist, int mean, int P, i
         s2 += e[m + t] * e[m + t];
     }
     const double b = s2 / T;
+    if (variance == 4) {  // log-variance on z and |z|; before the sample z = 0
+        for (int t = 0; t < m; ++t)
+            h[t] = b;
+        double ll = 0;
+        for (int t = m; t < m + T; ++t) {
+            double v = th[0];
+            for (int i = 1; i <= P; ++i)
+                v += th[i] * (t - i < m ? 0.0 : e[t - i] / std::sqrt(h[t - i]));
+            for (int i = 1; i <= O; ++i)
+                v += th[P + i] * (t - i < m ? 0.0 : std::fabs(e[t - i] / std::sqrt(h[t - i])));
+            for (int j = 1; j <= Q; ++j)
+                v += th[P + O + j] * std::log(h[t - j]);
+            h[t] = std::exp(v);
+            ll += log_density(dist, e[t] / std::sqrt(h[t]), th + 1 + P + O + Q) - 0.5 * std::log(h[t]);
+        }
+        return ll;
+    }
     const bool sd = variance == 3;  // a recursion of the standard deviation
     auto news = [&](int t) { return sd ? std::fabs(e[t]) : e[t] * e[t]; };
     auto bad_news = [&](int t) { return e[t] < 0 ? news(t) : 0.0; };
@@ -149,6 +166,8 @@ TEST(volengine, LikelihoodMatchesTheDefinitions)
         {2, 3, 1, 1, 2, 2, {0.0, 0.02, 0.1, 0.05, -0.02, 0.5, 0.3, 7.0, -0.2}},
         {3, 0, 1, 1, 1, 1, {0.0, 0.03, 0.08, 0.04, 0.85}},
         {3, 1, 0, 2, 1, 2, {0.03, 0.05, 0.02, 0.04, 0.5, 0.35, 9.0}},
+        {4, 0, 1, 1, 1, 1, {0.01, -0.05, -0.06, 0.12, 0.96}},
+        {4, 3, 0, 2, 1, 2, {-0.03, -0.05, 0.02, 0.15, 0.6, 0.3, 7.0, 0.1}},
     };
     for (const Case &c : cases) {
         const Result r = call("volengine", 2,
@@ -243,7 +262,7 @@ TEST(volengine, Refusals)
     expect_count_errors("volengine", valid, {{3, 1, "Four inputs required."}, {4, 7, "One to six outputs required."}});
     expect_refusals("volengine", 1, valid,
                     {{1, {1, 0, 1}, "Model specification must have 9 elements."},
-                     {1, {4, 0, 1, 1, 0, 1, 100, 1, 1}, "Variance model must be 1 (GARCH), 2 (GJR) or 3 (TARCH)."},
+                     {1, {5, 0, 1, 1, 0, 1, 100, 1, 1}, "Variance model must be 1 (GARCH), 2 (GJR), 3 (TARCH) or 4 (EGARCH)."},
                      {1, {1, 5, 1, 1, 0, 1, 100, 1, 1}, "Distribution must be 0 (normal), 1 (t), 2 (GED) or 3 (skewed t)."},
                      {1, {1, 0, 2, 1, 0, 1, 100, 1, 1}, "Mean model must be 0 (zero) or 1 (constant)."},
                      {1, {1, 0, 1, 1, 1, 1, 100, 1, 1}, "Order O must be 0 for the GARCH model."},

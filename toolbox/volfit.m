@@ -17,11 +17,15 @@ function fit = volfit(y, model, varargin)
 %     'gjr'    adds sum gamma(i) e(t-i)^2 on days of negative e(t-i)
 %     'tarch'  the same recursion for the standard deviation sqrt(h(t)),
 %              on |e(t-i)| in place of e(t-i)^2
+%     'egarch' log h(t) = omega + sum alpha(i) z(t-i) + sum gamma(i) |z(t-i)|
+%                       + sum beta(j) log h(t-j), z = e / sqrt(h); the |z|
+%              terms are not centred (omega absorbs their mean); before the
+%              sample z is 0
 %
 %   Options (names are not case-sensitive):
-%     'P', 'O', 'Q'  lag orders of the news terms, of the asymmetric terms
-%                    and of the lagged variances (default 1, 1 for 'gjr'
-%                    and 'tarch' and 0 for 'garch', 1)
+%     'P', 'O', 'Q'  lag orders of the news terms (alpha), of the asymmetric
+%                    terms (gamma; for 'egarch' the |z| terms) and of the
+%                    lagged variances (beta); default 1, 1 (0 for 'garch'), 1
 %     'Dist'         error distribution: 'normal' (default), 't' (Student's
 %                    t), 'ged' (generalised error) or 'skewt' (Hansen's
 %                    skewed t); their shape parameters are estimated
@@ -39,6 +43,7 @@ function fit = volfit(y, model, varargin)
 %     'MaxEval'      the optimiser's budget of likelihood evaluations (2000)
 %     'Stationary'   true (default): the persistence
 %                    sum(alpha) + sum(gamma)/2 + sum(beta) stays below 1
+%                    (for 'egarch', sum(beta))
 %     'Optimise'     true (default); false evaluates the model at Start:
 %                    its log-likelihood, standard errors and series there
 %
@@ -76,12 +81,12 @@ if any(~isfinite(y))
   error('volfit:data', 'volfit: the data y hold NaN or Inf (at observation %d).', find(~isfinite(y), 1));
 end
 if ~ischar(model)
-  error('volfit:model', 'volfit: the model must be a name: ''garch'', ''gjr'' or ''tarch''.');
+  error('volfit:model', 'volfit: the model must be a name: ''garch'', ''gjr'', ''tarch'' or ''egarch''.');
 end
-models = {'garch', 'gjr', 'tarch'};
+models = {'garch', 'gjr', 'tarch', 'egarch'};
 variance = find(strcmpi(model, models));
 if isempty(variance)
-  error('volfit:model', 'volfit: unknown model ''%s'': the models are ''garch'', ''gjr'' and ''tarch''.', model);
+  error('volfit:model', 'volfit: unknown model ''%s'': the models are ''garch'', ''gjr'', ''tarch'' and ''egarch''.', model);
 end
 
 % Options, read with a plain loop.

@@ -18,7 +18,7 @@ function volsummary(fit)
 if nargin < 1 || ~isstruct(fit) || ~isfield(fit, 'params') || ~isfield(fit, 'names')
   error('volsummary:usage', 'volsummary: give the result of volfit.');
 end
-labels = struct('garch', 'GARCH', 'gjr', 'GJR', 'tarch', 'TARCH');
+labels = struct('garch', 'GARCH', 'gjr', 'GJR', 'tarch', 'TARCH', 'egarch', 'EGARCH');
 dists = struct('normal', 'normal', 't', 'Student''s t', 'ged', 'generalised error', ...
                'skewt', 'Hansen''s skewed t');
 if strcmp(fit.model, 'garch')
@@ -30,12 +30,14 @@ fprintf('%s(%s) with %s errors and a %s mean, %d observations\n', labels.(fit.mo
         dists.(fit.dist), fit.mean, fit.nobs);
 fprintf('Log-likelihood %.6f   AIC %.4f   BIC %.4f\n', fit.loglik, fit.aic, fit.bic);
 if fit.converged
-  state = 'Converged';
+  state = ['C', fit.message(2:end)];
+elseif fit.status == 5
+  state = 'Evaluated at the given parameters, not fitted';
 else
-  state = 'NOT CONVERGED';
+  state = ['NOT CONVERGED (', fit.message, ')'];
 end
-fprintf('%s (%s) after %d evaluations and %d Newton steps, %.3f s\n\n', state, fit.message, ...
-        fit.iterations, fit.newton_steps, fit.seconds);
+fprintf('%s; %d evaluations and %d Newton steps, %.3f s\n\n', state, fit.iterations, ...
+        fit.newton_steps, fit.seconds);
 fprintf('%-8s %13s %12s %8s %9s %12s %8s %9s\n', '', 'Estimate', 'Std. error', 't value', ...
         'Pr(>|t|)', 'Robust s.e.', 't value', 'Pr(>|t|)');
 for i = 1:numel(fit.params)

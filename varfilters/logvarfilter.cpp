@@ -10,28 +10,7 @@
 
 #include "gateway.h"
 #include "kernel.h"
-
-namespace {
-
-void logvarfilter(const kern::Filter &f, const double *e, const double *theta, const double *backcast,
-                  double *h)
-{
-    if (!f.open(h, backcast, true))
-        return;
-    const kern::Blocks w(f, theta);
-    for (int t = f.m; t < f.T; ++t) {
-        double s = w.omega;
-        for (int i = 0; i < f.p; ++i)
-            s += (w.a[i] * e[t - 1 - i]) / std::sqrt(h[t - 1 - i]);
-        for (int i = 0; i < f.o; ++i)
-            s += w.g[i] * std::fabs(e[t - 1 - i] / std::sqrt(h[t - 1 - i]));
-        for (int i = 0; i < f.q; ++i)
-            s += w.b[i] * std::log(h[t - 1 - i]);
-        h[t] = std::exp(s);
-    }
-}
-
-}  // namespace
+#include "logvarfilter.h"
 
 VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
 {
@@ -45,5 +24,5 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     gw::filter_limits(s, e.n, "the number of elements of the residual series", theta, b);
 
     double *h = gw::create_like(&plhs[0], prhs[0], "Residual series");
-    logvarfilter(kern::Filter(s.p, s.o, s.q, s.m, s.T), e.pr, theta.pr, b.pr, h);
+    kern::logvarfilter(kern::Filter(s.p, s.o, s.q, s.m, s.T), e.pr, theta.pr, b.pr, h);
 }

@@ -193,6 +193,23 @@ private:
         const double inf = std::numeric_limits<double>::infinity();
         lo_.assign(n, -inf);
         hi_.assign(n, inf);
+        shape_bounds();
+        if (s_.variance == Egarch) {
+            // The log-variance is positive whatever the coefficients; the
+            // sum of the betas stays below 1 for a stationary model.
+            lo_[s_.i_omega()] = -50.0;
+            hi_[s_.i_omega()] = 50.0;
+            for (int i = s_.i_alpha(); i < s_.i_beta(); ++i) {
+                lo_[i] = -5.0;
+                hi_[i] = 5.0;
+            }
+            for (int j = 0; j < s_.Q; ++j) {
+                lo_[s_.i_beta() + j] = -1.0;
+                hi_[s_.i_beta() + j] = 1.0;
+            }
+            persistence(0.0, 0.0);
+            return;
+        }
         // The constant is on the scale of the variance, or of the standard
         // deviation for the threshold model of the standard deviation.
         const double scale = s_.variance == Tarch ? std::sqrt(var_) : var_;
@@ -210,6 +227,33 @@ private:
             lo_[s_.i_beta() + j] = 0.0;
             hi_[s_.i_beta() + j] = 1.0;
         }
+        for (int i = 0; i < s_.O && i < s_.P; ++i) {
+            Linear l{std::vector<double>(n, 0.0), 0.0};
+            l.c[s_.i_alpha() + i] = -1.0;
+            l.c[s_.i_gamma() + i] = -1.0;
+            cons_.push_back(l);
+        }
+        persistence(1.0, 0.5);
+    }
+
+    // The persistence constraint, when asked for: alpha_weight sum(alpha)
+    // + gamma_weight sum(gamma) + sum(beta) below 1.
+    void persistence(double alpha_weight, double gamma_weight)
+    {
+        if (!s_.stationary)
+            return;
+        Linear c{std::vector<double>(s_.n(), 0.0), 1.0 - 1e-8};
+        for (int i = 0; i < s_.P; ++i)
+            c.c[s_.i_alpha() + i] = alpha_weight;
+        for (int i = 0; i < s_.O; ++i)
+            c.c[s_.i_gamma() + i] = gamma_weight;
+        for (int j = 0; j < s_.Q; ++j)
+            c.c[s_.i_beta() + j] = 1.0;
+        cons_.push_back(c);
+    }
+
+    void shape_bounds()
+    {
         const int k = s_.i_shape();
         if (s_.dist == StudentT || s_.dist == SkewT) {
             lo_[k] = 2.05;
@@ -222,22 +266,6 @@ private:
             lo_[k + 1] = -0.99;
             hi_[k + 1] = 0.99;
         }
-        for (int i = 0; i < s_.O && i < s_.P; ++i) {
-            Linear l{std::vector<double>(n, 0.0), 0.0};
-            l.c[s_.i_alpha() + i] = -1.0;
-            l.c[s_.i_gamma() + i] = -1.0;
-            cons_.push_back(l);
-        }
-        if (!s_.stationary)
-            return;
-        Linear persistence{std::vector<double>(n, 0.0), 1.0 - 1e-8};
-        for (int i = 0; i < s_.P; ++i)
-            persistence.c[s_.i_alpha() + i] = 1.0;
-        for (int i = 0; i < s_.O; ++i)
-            persistence.c[s_.i_gamma() + i] = 0.5;
-        for (int j = 0; j < s_.Q; ++j)
-            persistence.c[s_.i_beta() + j] = 1.0;
-        cons_.push_back(persistence);
     }
 
     const Spec &s_;
@@ -267,8 +295,31 @@ inline std::vector<double> start(Problem &pb)
         th[k] = 1.5;
     if (s.dist == SkewT)
         th[k + 1] = 0.0;
+    auto consider = [&] {
+        if (!pb.feasible(th.data()))
+            return;
+        const double ll = pb.value(th.data());
+        if (ll > best_ll) {
+            best_ll = ll;
+            best = th;
+        }
+    };
     for (double persistence : {0.9, 0.97, 0.8, 0.99})
         for (double news : {0.05, 0.1, 0.2}) {
+            if (s.variance == Egarch) {
+                // No sign effect, news on |z|, and the constant that gives
+                // the sample variance as the long-run one for normal z.
+                for (int i = 0; i < s.P; ++i)
+                    th[s.i_alpha() + i] = 0.0;
+                for (int i = 0; i < s.O; ++i)
+                    th[s.i_gamma() + i] = news / s.O;
+                for (int j = 0; j < s.Q; ++j)
+                    th[s.i_beta() + j] = persistence / s.Q;
+                th[s.i_omega()] = (s.Q > 0 ? 1.0 - persistence : 1.0) * std::log(pb.var()) -
+                                  (s.O > 0 ? news : 0.0) * 0.7978845608028654;
+                consider();
+                continue;
+            }
             const double a = s.O > 0 ? 0.5 * news : news;
             for (int i = 0; i < s.P; ++i)
                 th[s.i_alpha() + i] = a / s.P;
@@ -280,13 +331,7 @@ inline std::vector<double> start(Problem &pb)
                 th[s.i_beta() + j] = (persistence - used) / s.Q;
             const double left = s.Q > 0 ? 1.0 - persistence : 1.0 - used;
             th[s.i_omega()] = s.variance == Tarch ? std::sqrt(pb.var()) * left : pb.var() * left;
-            if (!pb.feasible(th.data()))
-                continue;
-            const double ll = pb.value(th.data());
-            if (ll > best_ll) {
-                best_ll = ll;
-                best = th;
-            }
+            consider();
         }
     return best.empty() ? th : best;
 }

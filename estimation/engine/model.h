@@ -12,11 +12,16 @@
 #include "dual.h"
 #include "kernel.h"
 #include "linvarfilter.h"
+#include "logvarfilter.h"
 #include "threshvarfilter.h"
 
 namespace eng {
 
-enum Variance { Garch = 1, Gjr = 2, Tarch = 3 };
+// Garch, Gjr and Tarch: alpha on the news (squared or absolute
+// residuals), gamma on the news of negative days, beta on lagged values.
+// Egarch: log-variance with alpha on z, gamma on |z| and beta on lagged log
+// variances, z the standardised residual.
+enum Variance { Garch = 1, Gjr = 2, Tarch = 3, Egarch = 4 };
 enum Distribution { Normal = 0, StudentT = 1, Ged = 2, SkewT = 3 };
 enum Mean { Zero = 0, Constant = 1 };
 
@@ -162,6 +167,14 @@ R loglik(const Spec &s, const double *y, const R *th, Work<R> &w, R *each = null
         for (int t = 0; t < m; ++t)
             w.e[t] = root;
         kern::linvarfilter(f, w.e.data(), var, &hback, w.h.data());
+        break;
+    }
+    case Egarch: {
+        // Before the sample: no news (residuals 0), and the variance.
+        for (int t = 0; t < m; ++t)
+            w.e[t] = R(0.0);
+        const R sd = sqrt(hback);
+        kern::logvarfilter(f, w.e.data(), var, &sd, w.h.data());
         break;
     }
     case Gjr:

@@ -32,7 +32,7 @@ Generator volengine_calls()
     // differences of the gradient: the C libraries' differences of an ULP
     // grow there, to about 1e-9 of a value at most.
     return {"volengine", std::uint64_t{1} << 24, [](Rng &g) -> RandomCall {
-        const int variance = g.integer(1, 3), dist = g.integer(0, 3), mean = g.integer(0, 1);
+        const int variance = g.integer(1, 4), dist = g.integer(0, 3), mean = g.integer(0, 1);
         const int P = g.integer(0, 2), O = variance == 1 ? 0 : g.integer(0, 2), Q = g.integer(0, 2);
         const int T = g.integer(30, 80);
         Vec theta;

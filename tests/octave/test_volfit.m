@@ -45,6 +45,8 @@ g = volfit(y, 'gjr', 'Dist', 't', 'Mean', 'zero');
 check(g.converged && isequal(g.names, {'omega'; 'alpha1'; 'gamma1'; 'beta1'; 'nu'}), 'gjr t zero mean');
 s = volfit(y, 'tarch', 'P', 2, 'O', 1, 'Q', 1, 'Dist', 'skewt');
 check(s.converged && numel(s.params) == 8 && strcmp(s.names{end}, 'lambda'), 'tarch skewed t');
+x = volfit(y, 'egarch', 'Dist', 't');
+check(x.converged && isequal(x.names, {'mu'; 'omega'; 'alpha1'; 'gamma1'; 'beta1'; 'nu'}) && x.params(5) > 0.8, 'egarch t');
 e = volfit(y, 'garch', 'Dist', 'GED');
 check(e.converged && strcmp(e.names{end}, 'nu') && e.params(end) < 2, 'ged: tails heavier than normal');
 p = volfit(y, 'Presample', [0.2 0.3]);
@@ -62,7 +64,7 @@ check(~few.converged && ~isempty(strfind(few.message, 'evaluation limit')), 'eva
 % Refusals, each naming what is wrong.
 fails(@() volfit('abc'), 'volfit: the data y must be a real numeric vector.', 'text data');
 fails(@() volfit([1; NaN; 2]), 'volfit: the data y hold NaN or Inf (at observation 2).', 'NaN');
-fails(@() volfit(y, 'egarchx'), 'volfit: unknown model ''egarchx'': the models are ''garch'', ''gjr'' and ''tarch''.', 'model');
+fails(@() volfit(y, 'egarchx'), 'volfit: unknown model ''egarchx'': the models are ''garch'', ''gjr'', ''tarch'' and ''egarch''.', 'model');
 fails(@() volfit(y, 'garch', 'Dist', 'cauchy'), 'volfit: unknown distribution ''cauchy'': the distributions are ''normal'', ''t'', ''ged'' and ''skewt''.', 'dist');
 fails(@() volfit(y, 'garch', 'Lags', 2), 'volfit: unknown option ''Lags''.', 'option');
 fails(@() volfit(y, 'garch', 'P'), 'volfit: options come in name-value pairs.', 'pairs');

@@ -1,0 +1,39 @@
+// The exponential (log-variance) recursion: the kernel of the logvarfilter
+// module, shared with the estimation engine.
+// A template on the number type: the module runs it on doubles, the
+// engine on numbers that carry derivatives (their sqrt, log and exp are
+// found by argument-dependent lookup).
+#ifndef VOLK_LOGVARFILTER_H
+#define VOLK_LOGVARFILTER_H
+
+#include <cmath>
+
+#include "kernel.h"
+
+namespace kern {
+
+template <class R>
+void logvarfilter(const Filter &f, const R *e, const R *theta, const R *backcast, R *h)
+{
+    if (!f.open(h, backcast, true))
+        return;
+    const Blocks w(f, theta);
+    using std::exp;
+    using std::fabs;
+    using std::log;
+    using std::sqrt;
+    for (int t = f.m; t < f.T; ++t) {
+        R s = w.omega;
+        for (int i = 0; i < f.p; ++i)
+            s += (w.a[i] * e[t - 1 - i]) / sqrt(h[t - 1 - i]);
+        for (int i = 0; i < f.o; ++i)
+            s += w.g[i] * fabs(e[t - 1 - i] / sqrt(h[t - 1 - i]));
+        for (int i = 0; i < f.q; ++i)
+            s += w.b[i] * log(h[t - 1 - i]);
+        h[t] = exp(s);
+    }
+}
+
+}  // namespace kern
+
+#endif
