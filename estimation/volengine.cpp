@@ -4,8 +4,9 @@
 //
 //   [theta, info, V, Vr, h, z] = volengine(y, spec, theta0, presample)
 //
-// spec = [variance dist mean P O Q maxeval optimise stationary]: variance 1 GARCH,
-// 2 GJR, 3 threshold model of the standard deviation, 4 EGARCH; dist 0 normal,
+// spec = [variance dist mean P O Q maxeval optimise stationary delta]: variance 1
+// GARCH, 2 GJR, 3 threshold model of the standard deviation, 4 EGARCH, 5 APARCH
+// (delta: its power when fixed, 0 to estimate it); dist 0 normal,
 // 1 Student's t, 2 GED, 3 Hansen's skewed t; mean 0 zero, 1 constant.
 // theta0 empty: starting values of the engine's own.  presample: empty
 // (the sample mean of the squared residuals), or one to three values.
@@ -46,9 +47,9 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     const gw::In theta0 = gw::array(prhs[2], "Starting values");
     const gw::In pre = gw::array(prhs[3], "Presample values");
 
-    if (spec.n != 9)
-        gw::fail("Model specification must have 9 elements.");
-    for (int i = 0; i < 9; ++i)
+    if (spec.n != 10)
+        gw::fail("Model specification must have 10 elements.");
+    for (int i = 0; i < 10; ++i)
         if (!std::isfinite(spec.pr[i]) || std::fabs(spec.pr[i]) > 1e6)
             gw::fail("Model specification must hold finite numbers.");
     eng::Spec s;
@@ -62,8 +63,11 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     opt.max_evaluations = static_cast<int>(spec.pr[6]);
     opt.optimise = spec.pr[7] != 0.0;
     s.stationary = spec.pr[8] != 0.0;
-    if (s.variance < eng::Garch || s.variance > eng::Egarch)
-        gw::fail("Variance model must be 1 (GARCH), 2 (GJR), 3 (TARCH) or 4 (EGARCH).");
+    s.delta = spec.pr[9];
+    if (s.variance < eng::Garch || s.variance > eng::Aparch)
+        gw::fail("Variance model must be 1 (GARCH), 2 (GJR), 3 (TARCH), 4 (EGARCH) or 5 (APARCH).");
+    if (s.delta < 0.0 || s.delta > 4.0)
+        gw::fail("Power delta must be 0 (estimated) or a fixed power up to 4.");
     if (s.dist < eng::Normal || s.dist > eng::SkewT)
         gw::fail("Distribution must be 0 (normal), 1 (t), 2 (GED) or 3 (skewed t).");
     if (s.mean != eng::Zero && s.mean != eng::Constant)

@@ -23,10 +23,10 @@ Vec dem_gbp()
     return y;
 }
 
-// spec = [variance dist mean P O Q maxeval optimise stationary]
+// spec = [variance dist mean P O Q maxeval optimise stationary delta]
 Args engine_call(const Vec &y, Vec spec, const Vec &theta0 = {}, const Vec &pre = {})
 {
-    return args(column(y), make(1, 9, spec), column(theta0), column(pre));
+    return args(column(y), make(1, 10, spec), column(theta0), column(pre));
 }
 
 double loglik(const Result &r) { return values(r, 1)[0]; }
@@ -40,7 +40,7 @@ TEST(volengine, GarchAccuracyBenchmark)
 {
     const Vec y = dem_gbp();
     ASSERT_EQ(y.size(), 1974u);
-    const Result r = call("volengine", 6, engine_call(y, {1, 0, 1, 1, 0, 1, 2000, 1, 1}));
+    const Result r = call("volengine", 6, engine_call(y, {1, 0, 1, 1, 0, 1, 2000, 1, 1, 0}));
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2);
     EXPECT_EQ(info[3], 0) << "status";
@@ -123,6 +123,30 @@ double reference_loglik(const Vec &y, int variance, int dist, int mean, int P, i
         }
         return ll;
     }
+    if (variance == 5) {  // the power delta of the standard deviation
+        const double d = th[1 + P + O + Q];
+        double px = 0, py = 0;
+        for (int t = m; t < m + T; ++t) {
+            px += std::pow(std::fabs(e[t]), d) / T;
+            py += e[t] < 0 ? std::pow(-e[t], d) / T : 0.0;
+        }
+        for (int t = 0; t < m; ++t)
+            h[t] = std::pow(b, d / 2);  // sd^delta
+        double ll = 0;
+        for (int t = m; t < m + T; ++t) {
+            double v = th[0];
+            for (int i = 1; i <= P; ++i)
+                v += th[i] * (t - i < m ? px : std::pow(std::fabs(e[t - i]), d));
+            for (int i = 1; i <= O; ++i)
+                v += th[P + i] * (t - i < m ? py : e[t - i] < 0 ? std::pow(-e[t - i], d) : 0.0);
+            for (int j = 1; j <= Q; ++j)
+                v += th[P + O + j] * h[t - j];
+            h[t] = v;
+            const double var = std::pow(v, 2 / d);
+            ll += log_density(dist, e[t] / std::sqrt(var), th + 2 + P + O + Q) - 0.5 * std::log(var);
+        }
+        return ll;
+    }
     const bool sd = variance == 3;  // a recursion of the standard deviation
     auto news = [&](int t) { return sd ? std::fabs(e[t]) : e[t] * e[t]; };
     auto bad_news = [&](int t) { return e[t] < 0 ? news(t) : 0.0; };
@@ -168,11 +192,13 @@ TEST(volengine, LikelihoodMatchesTheDefinitions)
         {3, 1, 0, 2, 1, 2, {0.03, 0.05, 0.02, 0.04, 0.5, 0.35, 9.0}},
         {4, 0, 1, 1, 1, 1, {0.01, -0.05, -0.06, 0.12, 0.96}},
         {4, 3, 0, 2, 1, 2, {-0.03, -0.05, 0.02, 0.15, 0.6, 0.3, 7.0, 0.1}},
+        {5, 0, 1, 1, 1, 1, {0.0, 0.02, 0.1, 0.05, 0.85, 1.4}},
+        {5, 1, 0, 2, 0, 1, {0.03, 0.05, 0.03, 0.85, 1.8, 8.0}},
     };
     for (const Case &c : cases) {
         const Result r = call("volengine", 2,
                               engine_call(y, {double(c.variance), double(c.dist), double(c.mean), double(c.P),
-                                              double(c.O), double(c.Q), 100, 0, 1},
+                                              double(c.O), double(c.Q), 100, 0, 1, 0},
                                           c.theta));
         ASSERT_TRUE(r.ok()) << r.error;
         const double want = reference_loglik(y, c.variance, c.dist, c.mean, c.P, c.O, c.Q, c.theta);
@@ -195,7 +221,7 @@ TEST(volengine, ErrorDensitiesAreStandardised)
             Vec th = {1.0};
             th.insert(th.end(), shapes[dist].begin(), shapes[dist].end());
             const Vec y(th.size() + 1, z);
-            const Result r = call("volengine", 2, engine_call(y, {1, double(dist), 0, 0, 0, 0, 100, 0, 1}, th));
+            const Result r = call("volengine", 2, engine_call(y, {1, double(dist), 0, 0, 0, 0, 100, 0, 1, 0}, th));
             ASSERT_TRUE(r.ok()) << r.error;
             const double f = std::exp(loglik(r) / static_cast<double>(y.size()));
             mass += f * step;
@@ -235,7 +261,7 @@ TEST(volengine, RecoversSimulatedParameters)
         e = std::sqrt(h) * z;
         y[t] = mu + e;
     }
-    const Result r = call("volengine", 4, engine_call(y, {2, 1, 1, 1, 1, 1, 2000, 1, 1}));
+    const Result r = call("volengine", 4, engine_call(y, {2, 1, 1, 1, 1, 1, 2000, 1, 1, 0}));
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2), Vr = values(r, 3);
     EXPECT_EQ(info[3], 0) << "status";
@@ -249,7 +275,7 @@ TEST(volengine, RecoversSimulatedParameters)
         for (double d : {-1e-4, 1e-4}) {
             Vec x = th;
             x[i] += d * std::max(std::fabs(th[i]), 0.01);
-            const Result o = call("volengine", 2, engine_call(y, {2, 1, 1, 1, 1, 1, 100, 0, 1}, x));
+            const Result o = call("volengine", 2, engine_call(y, {2, 1, 1, 1, 1, 1, 100, 0, 1, 0}, x));
             EXPECT_LE(loglik(o), info[0]) << "parameter " << i;
         }
 }
@@ -257,17 +283,18 @@ TEST(volengine, RecoversSimulatedParameters)
 TEST(volengine, Refusals)
 {
     const Vec y = dem_gbp();
-    const Args valid = engine_call(Vec(y.begin(), y.begin() + 200), {1, 0, 1, 1, 0, 1, 100, 1, 1});
+    const Args valid = engine_call(Vec(y.begin(), y.begin() + 200), {1, 0, 1, 1, 0, 1, 100, 1, 1, 0});
     ASSERT_TRUE(call("volengine", 1, valid).ok());
     expect_count_errors("volengine", valid, {{3, 1, "Four inputs required."}, {4, 7, "One to six outputs required."}});
     expect_refusals("volengine", 1, valid,
-                    {{1, {1, 0, 1}, "Model specification must have 9 elements."},
-                     {1, {5, 0, 1, 1, 0, 1, 100, 1, 1}, "Variance model must be 1 (GARCH), 2 (GJR), 3 (TARCH) or 4 (EGARCH)."},
-                     {1, {1, 5, 1, 1, 0, 1, 100, 1, 1}, "Distribution must be 0 (normal), 1 (t), 2 (GED) or 3 (skewed t)."},
-                     {1, {1, 0, 2, 1, 0, 1, 100, 1, 1}, "Mean model must be 0 (zero) or 1 (constant)."},
-                     {1, {1, 0, 1, 1, 1, 1, 100, 1, 1}, "Order O must be 0 for the GARCH model."},
-                     {1, {1, 0, 1, 1, 0, 1, NAN, 1, 1}, "Model specification must hold finite numbers."},
-                     {1, {1, 0, 1, 1, 0, 1, 0, 1, 1}, "Maximum number of evaluations must be positive."},
+                    {{1, {1, 0, 1}, "Model specification must have 10 elements."},
+                     {1, {6, 0, 1, 1, 0, 1, 100, 1, 1, 0}, "Variance model must be 1 (GARCH), 2 (GJR), 3 (TARCH), 4 (EGARCH) or 5 (APARCH)."},
+                     {1, {1, 5, 1, 1, 0, 1, 100, 1, 1, 0}, "Distribution must be 0 (normal), 1 (t), 2 (GED) or 3 (skewed t)."},
+                     {1, {1, 0, 2, 1, 0, 1, 100, 1, 1, 0}, "Mean model must be 0 (zero) or 1 (constant)."},
+                     {1, {1, 0, 1, 1, 1, 1, 100, 1, 1, 0}, "Order O must be 0 for the GARCH model."},
+                     {1, {1, 0, 1, 1, 0, 1, NAN, 1, 1, 0}, "Model specification must hold finite numbers."},
+                     {1, {1, 0, 1, 1, 0, 1, 0, 1, 1, 0}, "Maximum number of evaluations must be positive."},
+                     {1, {5, 0, 1, 1, 0, 1, 100, 1, 1, 5}, "Power delta must be 0 (estimated) or a fixed power up to 4."},
                      {0, {1, 2, 3, 4, 5}, "Data series must have at least 6 observations for this model."},
                      {0, {1, 2, NAN, 4, 5, 6, 7, 8}, "Data series must hold finite values only."},
                      {2, {0, 0.1, 0.1}, "Starting values must be empty or have 4 elements."},

@@ -21,11 +21,17 @@ function fit = volfit(y, model, varargin)
 %                       + sum beta(j) log h(t-j), z = e / sqrt(h); the |z|
 %              terms are not centred (omega absorbs their mean); before the
 %              sample z is 0
+%     'aparch' sd(t)^delta = omega + sum alpha(i) |e(t-i)|^delta
+%                        + sum gamma(i) |e(t-i)|^delta on negative days
+%                        + sum beta(j) sd(t-j)^delta, sd = sqrt(h), with the
+%              power delta estimated (or fixed with 'Delta')
 %
 %   Options (names are not case-sensitive):
 %     'P', 'O', 'Q'  lag orders of the news terms (alpha), of the asymmetric
 %                    terms (gamma; for 'egarch' the |z| terms) and of the
 %                    lagged variances (beta); default 1, 1 (0 for 'garch'), 1
+%     'Delta'        for 'aparch': a fixed power (0 < delta <= 4); [] (default)
+%                    estimates it
 %     'Dist'         error distribution: 'normal' (default), 't' (Student's
 %                    t), 'ged' (generalised error) or 'skewt' (Hansen's
 %                    skewed t); their shape parameters are estimated
@@ -65,7 +71,7 @@ started = tic;
 if nargin < 1
   error('volfit:usage', 'volfit: the data y are required: fit = volfit(y, model, ...).');
 end
-options = {'p', 'o', 'q', 'dist', 'mean', 'presample', 'start', 'maxeval', 'stationary', 'optimise'};
+options = {'p', 'o', 'q', 'dist', 'mean', 'presample', 'start', 'maxeval', 'stationary', 'optimise', 'delta'};
 if nargin < 2 || isempty(model)
   model = 'garch';
 elseif ischar(model) && any(strcmpi(model, options))
@@ -81,18 +87,18 @@ if any(~isfinite(y))
   error('volfit:data', 'volfit: the data y hold NaN or Inf (at observation %d).', find(~isfinite(y), 1));
 end
 if ~ischar(model)
-  error('volfit:model', 'volfit: the model must be a name: ''garch'', ''gjr'', ''tarch'' or ''egarch''.');
+  error('volfit:model', 'volfit: the model must be a name: ''garch'', ''gjr'', ''tarch'', ''egarch'' or ''aparch''.');
 end
-models = {'garch', 'gjr', 'tarch', 'egarch'};
+models = {'garch', 'gjr', 'tarch', 'egarch', 'aparch'};
 variance = find(strcmpi(model, models));
 if isempty(variance)
-  error('volfit:model', 'volfit: unknown model ''%s'': the models are ''garch'', ''gjr'', ''tarch'' and ''egarch''.', model);
+  error('volfit:model', 'volfit: unknown model ''%s'': the models are ''garch'', ''gjr'', ''tarch'', ''egarch'' and ''aparch''.', model);
 end
 
 % Options, read with a plain loop.
 P = 1; O = double(variance > 1); Q = 1;
 dist = 'normal'; mean = 'constant'; presample = []; start = []; maxeval = 2000; stationary = true;
-optimise = true;
+optimise = true; delta = [];
 if mod(numel(varargin), 2) ~= 0
   error('volfit:options', 'volfit: options come in name-value pairs.');
 end
@@ -126,6 +132,11 @@ for k = 1:2:numel(varargin)
       stationary = logical(value);
     case 'optimise'
       optimise = logical(value);
+    case 'delta'
+      if ~isempty(value) && (~isnumeric(value) || ~isscalar(value) || ~(value > 0 && value <= 4))
+        error('volfit:options', 'volfit: Delta must be [] or a power above 0 and at most 4.');
+      end
+      delta = double(value);
     otherwise
       error('volfit:options', 'volfit: unknown option ''%s''.', name);
   end
@@ -146,7 +157,13 @@ mu = find(strcmp(mean, means)) - 1;
 if isempty(mu)
   error('volfit:mean', 'volfit: unknown mean model ''%s'': the mean models are ''constant'' and ''zero''.', mean);
 end
+if ~isempty(delta) && variance ~= 5
+  error('volfit:options', 'volfit: Delta is an option of the aparch model.');
+end
 names = [repmat({'mu'}, 1, mu), {'omega'}, numbered('alpha', P), numbered('gamma', O), numbered('beta', Q)];
+if variance == 5 && isempty(delta)
+  names = [names, {'delta'}];
+end
 shapes = {{}, {'nu'}, {'nu'}, {'nu', 'lambda'}};
 names = [names, shapes{d + 1}];
 n = numel(names);
@@ -167,7 +184,10 @@ if ~isempty(presample) && (~isnumeric(presample) || numel(presample) > 3 || any(
   error('volfit:presample', 'volfit: Presample must be [], or one to three positive values.');
 end
 
-spec = [variance, d, mu, P, O, Q, maxeval, optimise, stationary];
+spec = [variance, d, mu, P, O, Q, maxeval, optimise, stationary, 0];
+if ~isempty(delta)
+  spec(10) = delta;
+end
 try
   [params, info, V, Vr, h, z] = volengine(y, spec, start, double(presample(:)));
 catch err
@@ -184,6 +204,7 @@ fit.mean = mean;
 fit.P = P;
 fit.O = O;
 fit.Q = Q;
+fit.delta = delta;
 fit.nobs = numel(y);
 fit.presample = presample;
 fit.params = params;

@@ -18,7 +18,7 @@ function volsummary(fit)
 if nargin < 1 || ~isstruct(fit) || ~isfield(fit, 'params') || ~isfield(fit, 'names')
   error('volsummary:usage', 'volsummary: give the result of volfit.');
 end
-labels = struct('garch', 'GARCH', 'gjr', 'GJR', 'tarch', 'TARCH', 'egarch', 'EGARCH');
+labels = struct('garch', 'GARCH', 'gjr', 'GJR', 'tarch', 'TARCH', 'egarch', 'EGARCH', 'aparch', 'APARCH');
 dists = struct('normal', 'normal', 't', 'Student''s t', 'ged', 'generalised error', ...
                'skewt', 'Hansen''s skewed t');
 if strcmp(fit.model, 'garch')

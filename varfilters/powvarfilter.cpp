@@ -10,31 +10,7 @@
 
 #include "gateway.h"
 #include "kernel.h"
-
-namespace {
-
-void powvarfilter(const kern::Filter &f, const double *x, const double *y, const double *theta,
-                  const double *lambda, const double *nu, const double *backcast, double *h)
-{
-    if (!f.open(h, backcast))
-        return;
-    const double lam = f.p > 0 || f.o > 0 ? lambda[0] : 0.0;
-    const double v = nu[0];
-    const double root = 1.0 / v;
-    const kern::Blocks w(f, theta);
-    for (int t = f.m; t < f.T; ++t) {
-        double s = w.omega;
-        for (int i = 0; i < f.p; ++i)
-            s += w.a[i] * std::pow(x[t - 1 - i], lam);
-        for (int i = 0; i < f.o; ++i)
-            s += w.g[i] * std::pow(y[t - 1 - i], lam);
-        for (int j = 0; j < f.q; ++j)
-            s += w.b[j] * std::pow(h[t - 1 - j], v);
-        h[t] = std::pow(s, root);
-    }
-}
-
-}  // namespace
+#include "powvarfilter.h"
 
 // No count tests: the output goes into plhs[0] whatever nlhs is, and inputs
 // after the twelfth are ignored.  Fewer than twelve would be read from
@@ -65,5 +41,5 @@ VOLK_EXPORT void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs
     }
 
     double *h = gw::create(&plhs[0], s.T, 1);
-    powvarfilter(kern::Filter(s.p, s.o, s.q, s.m, s.T), x.pr, y.pr, theta.pr, lambda.pr, nu.pr, b.pr, h);
+    kern::powvarfilter(kern::Filter(s.p, s.o, s.q, s.m, s.T), x.pr, y.pr, theta.pr, lambda.pr, nu.pr, b.pr, h);
 }

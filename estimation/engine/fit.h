@@ -210,11 +210,16 @@ private:
             persistence(0.0, 0.0);
             return;
         }
-        // The constant is on the scale of the variance, or of the standard
-        // deviation for the threshold model of the standard deviation.
+        // The constant is on the scale of the variance, of the standard
+        // deviation for the threshold model of the standard deviation, and
+        // of a power of it for the APARCH model (a power from 0.2 to 4).
         const double scale = s_.variance == Tarch ? std::sqrt(var_) : var_;
-        lo_[s_.i_omega()] = 1e-10 * scale;
-        hi_[s_.i_omega()] = 100.0 * scale;
+        lo_[s_.i_omega()] = s_.variance == Aparch ? 1e-10 * std::min(1.0, scale * scale) : 1e-10 * scale;
+        hi_[s_.i_omega()] = s_.variance == Aparch ? 100.0 * std::max(1.0, scale * scale) : 100.0 * scale;
+        if (s_.delta_estimated()) {
+            lo_[s_.i_delta()] = 0.2;
+            hi_[s_.i_delta()] = 4.0;
+        }
         for (int i = 0; i < s_.P; ++i) {
             lo_[s_.i_alpha() + i] = 0.0;
             hi_[s_.i_alpha() + i] = 1.0;
@@ -295,6 +300,8 @@ inline std::vector<double> start(Problem &pb)
         th[k] = 1.5;
     if (s.dist == SkewT)
         th[k + 1] = 0.0;
+    if (s.delta_estimated())
+        th[s.i_delta()] = 2.0;
     auto consider = [&] {
         if (!pb.feasible(th.data()))
             return;
@@ -330,7 +337,8 @@ inline std::vector<double> start(Problem &pb)
             for (int j = 0; j < s.Q; ++j)
                 th[s.i_beta() + j] = (persistence - used) / s.Q;
             const double left = s.Q > 0 ? 1.0 - persistence : 1.0 - used;
-            th[s.i_omega()] = s.variance == Tarch ? std::sqrt(pb.var()) * left : pb.var() * left;
+            const double d = s.variance == Aparch ? (s.delta_estimated() ? 2.0 : s.delta) : 2.0;
+            th[s.i_omega()] = s.variance == Tarch ? std::sqrt(pb.var()) * left : std::pow(pb.var(), d / 2) * left;
             consider();
         }
     return best.empty() ? th : best;

@@ -13,6 +13,7 @@
 #include "kernel.h"
 #include "linvarfilter.h"
 #include "logvarfilter.h"
+#include "powvarfilter.h"
 #include "threshvarfilter.h"
 
 namespace eng {
@@ -20,8 +21,10 @@ namespace eng {
 // Garch, Gjr and Tarch: alpha on the news (squared or absolute
 // residuals), gamma on the news of negative days, beta on lagged values.
 // Egarch: log-variance with alpha on z, gamma on |z| and beta on lagged log
-// variances, z the standardised residual.
-enum Variance { Garch = 1, Gjr = 2, Tarch = 3, Egarch = 4 };
+// variances, z the standardised residual.  Aparch: the power delta of the
+// standard deviation, alpha on |e|^delta, gamma on |e|^delta of negative
+// days, beta on lagged sd^delta.
+enum Variance { Garch = 1, Gjr = 2, Tarch = 3, Egarch = 4, Aparch = 5 };
 enum Distribution { Normal = 0, StudentT = 1, Ged = 2, SkewT = 3 };
 enum Mean { Zero = 0, Constant = 1 };
 
@@ -29,8 +32,9 @@ enum Mean { Zero = 0, Constant = 1 };
 inline int shape_count(int dist) { return dist == Normal ? 0 : dist == SkewT ? 2 : 1; }
 
 // A model and the layout of its parameters:
-//   [mu] omega alpha(1..P) gamma(1..O) beta(1..Q) [shape...]
-// where mu is present with a constant mean.  The variance block omega ..
+//   [mu] omega alpha(1..P) gamma(1..O) beta(1..Q) [delta] [shape...]
+// where mu is present with a constant mean and delta with the APARCH model
+// when its power is estimated.  The variance block omega ..
 // beta is contiguous, in the order the variance kernels read it.
 struct Spec {
     int variance = Garch, dist = Normal, mean = Constant;
@@ -44,6 +48,7 @@ struct Spec {
     int presamples = 0;
     double presample[3] = {0.0, 0.0, 0.0};
     bool stationary = true;  // the persistence stays below 1
+    double delta = 0.0;      // the APARCH model's power when fixed; 0: estimated
 
     int m() const { return P > O ? (P > Q ? P : Q) : (O > Q ? O : Q); }
     int i_mu() const { return mean == Constant ? 0 : -1; }
@@ -51,7 +56,9 @@ struct Spec {
     int i_alpha() const { return i_omega() + 1; }
     int i_gamma() const { return i_alpha() + P; }
     int i_beta() const { return i_gamma() + O; }
-    int i_shape() const { return i_beta() + Q; }
+    bool delta_estimated() const { return variance == Aparch && !(delta > 0.0); }
+    int i_delta() const { return i_beta() + Q; }  // when estimated
+    int i_shape() const { return i_beta() + Q + (delta_estimated() ? 1 : 0); }
     int n() const { return i_shape() + shape_count(dist); }
 };
 
@@ -175,6 +182,37 @@ R loglik(const Spec &s, const double *y, const R *th, Work<R> &w, R *each = null
             w.e[t] = R(0.0);
         const R sd = sqrt(hback);
         kern::logvarfilter(f, w.e.data(), var, &sd, w.h.data());
+        break;
+    }
+    case Aparch: {
+        // |e| and |e| on negative days, raised to delta by the kernel;
+        // before the sample each holds the delta-th root of the sample mean
+        // of its delta-th power (with presample values given, the root of
+        // the first value, and of the third or half the first), and the
+        // standard deviation the root of the variance's.
+        const R d = s.delta_estimated() ? th[s.i_delta()] : R(s.delta);
+        const R root = 1.0 / d;
+        R sx(0.0), sy(0.0);
+        for (int t = m; t < N; ++t) {
+            w.x[t] = fabs(w.e[t]);
+            w.y[t] = value(w.e[t]) < 0.0 ? w.x[t] : R(0.0);
+            if (value(w.x[t]) > 0.0)
+                sx += pow(w.x[t], d);
+            if (value(w.y[t]) > 0.0)
+                sy += pow(w.y[t], d);
+        }
+        const R px = s.presamples > 0 ? sqrt(back) : pow(sx / static_cast<double>(T), root);
+        const R py = s.presamples > 2   ? R(std::sqrt(s.presample[2]))
+                     : s.presamples > 0 ? px * std::sqrt(0.5)
+                                        : pow(sy / static_cast<double>(T), root);
+        for (int t = 0; t < m; ++t) {
+            w.x[t] = px;
+            w.y[t] = py;
+        }
+        const R hb = sqrt(hback);
+        kern::powvarfilter(f, w.x.data(), w.y.data(), var, &d, &d, &hb, w.h.data());
+        for (int t = m; t < N; ++t)
+            w.h[t] = kern::sq(w.h[t]);
         break;
     }
     case Gjr:

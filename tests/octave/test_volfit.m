@@ -47,6 +47,13 @@ s = volfit(y, 'tarch', 'P', 2, 'O', 1, 'Q', 1, 'Dist', 'skewt');
 check(s.converged && numel(s.params) == 8 && strcmp(s.names{end}, 'lambda'), 'tarch skewed t');
 x = volfit(y, 'egarch', 'Dist', 't');
 check(x.converged && isequal(x.names, {'mu'; 'omega'; 'alpha1'; 'gamma1'; 'beta1'; 'nu'}) && x.params(5) > 0.8, 'egarch t');
+a = volfit(y, 'aparch');
+check(a.converged && strcmp(a.names{end}, 'delta') && a.params(end) > 0.2 && a.params(end) < 4, 'aparch');
+% With delta fixed at 2 the APARCH model is the GJR model, presample too.
+a2 = volfit(y, 'aparch', 'Delta', 2);
+j = volfit(y, 'gjr');
+check(a2.converged && numel(a2.params) == 5 && abs(a2.loglik - j.loglik) < 1e-8 && ...
+      max(abs(a2.params - j.params)) < 1e-5, 'aparch with delta 2 is gjr');
 e = volfit(y, 'garch', 'Dist', 'GED');
 check(e.converged && strcmp(e.names{end}, 'nu') && e.params(end) < 2, 'ged: tails heavier than normal');
 p = volfit(y, 'Presample', [0.2 0.3]);
@@ -64,7 +71,8 @@ check(~few.converged && ~isempty(strfind(few.message, 'evaluation limit')), 'eva
 % Refusals, each naming what is wrong.
 fails(@() volfit('abc'), 'volfit: the data y must be a real numeric vector.', 'text data');
 fails(@() volfit([1; NaN; 2]), 'volfit: the data y hold NaN or Inf (at observation 2).', 'NaN');
-fails(@() volfit(y, 'egarchx'), 'volfit: unknown model ''egarchx'': the models are ''garch'', ''gjr'', ''tarch'' and ''egarch''.', 'model');
+fails(@() volfit(y, 'egarchx'), 'volfit: unknown model ''egarchx'': the models are ''garch'', ''gjr'', ''tarch'', ''egarch'' and ''aparch''.', 'model');
+fails(@() volfit(y, 'garch', 'Delta', 1.5), 'volfit: Delta is an option of the aparch model.', 'delta elsewhere');
 fails(@() volfit(y, 'garch', 'Dist', 'cauchy'), 'volfit: unknown distribution ''cauchy'': the distributions are ''normal'', ''t'', ''ged'' and ''skewt''.', 'dist');
 fails(@() volfit(y, 'garch', 'Lags', 2), 'volfit: unknown option ''Lags''.', 'option');
 fails(@() volfit(y, 'garch', 'P'), 'volfit: options come in name-value pairs.', 'pairs');

@@ -1,8 +1,8 @@
 # Fits of the peer packages on the tests' series, one line each:
 #   <series> <peer model> <seconds> <log-likelihood> <estimates...>
 # tseries' garch (zero mean) and fGarch's garchFit: GARCH(1,1) with normal
-# and with Student's t errors, and the APARCH with delta fixed at 2 (the
-# GJR model in another parametrisation).
+# and with Student's t errors, the APARCH with delta fixed at 2 (the GJR
+# model in another parametrisation) and with delta estimated.
 #   Rscript peers.R <dem-gbp-returns.csv> <eu-stock-markets.csv>
 suppressMessages({
   library(fGarch)
@@ -24,7 +24,8 @@ for (name in names(series)) {
   line(name, "tseries-garch", proc.time()[["elapsed"]] - t0, as.numeric(logLik(g)), coef(g))
   fits <- list("fgarch-garch" = list(~garch(1, 1), "norm", NULL),
                "fgarch-garch-t" = list(~garch(1, 1), "std", NULL),
-               "fgarch-gjr" = list(~aparch(1, 1), "norm", 2))
+               "fgarch-gjr" = list(~aparch(1, 1), "norm", 2),
+               "fgarch-aparch" = list(~aparch(1, 1), "norm", NULL))
   for (model in names(fits)) {
     spec <- fits[[model]]
     t0 <- proc.time()[["elapsed"]]

@@ -57,6 +57,19 @@ for k = 1:numel(lines)
       M = mean((y - p(1)) .^ 2);
       opts = {'gjr', 'Presample', [M, M, M * (2 - p(4)) / 4]};
       theta = [p(1); p(2); p(3) * (1 - p(4))^2; 4 * p(3) * p(4); p(5)];
+    case 'fgarch-aparch'
+      % (|e| - g e)^d = (1 - g)^d |e|^d + ((1 + g)^d - (1 - g)^d) |e|^d on
+      % days of negative e.  Before the sample fGarch puts alpha M in
+      % place of the news term and M as sd^d, M the mean square: on the
+      % variance scale, M^(2/d) as the squared residual and the variance,
+      % and the asymmetric term's share, at the peer's g and d.
+      data = y;
+      d = p(6);
+      lo = (1 - p(4))^d;
+      hi = (1 + p(4))^d;
+      M = mean((y - p(1)) .^ 2);
+      opts = {'aparch', 'Presample', [M, M, M * (1 - lo) / (hi - lo)] .^ (2 / d)};
+      theta = [p(1); p(2); p(3) * lo; p(3) * (hi - lo); p(5); d];
   end
   there = volfit(data, opts{:}, 'Start', theta, 'Optimise', false, 'Stationary', false);
   ours = volfit(data, opts{:}, 'Stationary', false);
