@@ -4,10 +4,12 @@
 //
 //   [theta, info, V, Vr, h, z] = volengine(y, spec, theta0, presample)
 //
-// spec = [variance dist mean P O Q maxeval optimise stationary delta]: variance 1
+// spec = [variance dist mean P O Q maxeval optimise stationary delta AR MA]: variance 1
 // GARCH, 2 GJR, 3 threshold model of the standard deviation, 4 EGARCH, 5 APARCH
 // (delta: its power when fixed, 0 to estimate it); dist 0 normal,
-// 1 Student's t, 2 GED, 3 Hansen's skewed t; mean 0 zero, 1 constant.
+// 1 Student's t, 2 GED, 3 Hansen's skewed t; mean 0 zero, 1 constant, 2 ARMA
+// (AR, MA: its orders; the first AR observations start the AR terms, and h
+// and z leave them out).
 // theta0 empty: starting values of the engine's own.  presample: empty
 // (the sample mean of the squared residuals), or one to three values.
 // stationary: 1 keeps the persistence below 1.
@@ -47,9 +49,9 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     const gw::In theta0 = gw::array(prhs[2], "Starting values");
     const gw::In pre = gw::array(prhs[3], "Presample values");
 
-    if (spec.n != 10)
-        gw::fail("Model specification must have 10 elements.");
-    for (int i = 0; i < 10; ++i)
+    if (spec.n != 12)
+        gw::fail("Model specification must have 12 elements.");
+    for (int i = 0; i < 12; ++i)
         if (!std::isfinite(spec.pr[i]) || std::fabs(spec.pr[i]) > 1e6)
             gw::fail("Model specification must hold finite numbers.");
     eng::Spec s;
@@ -64,17 +66,23 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     opt.optimise = spec.pr[7] != 0.0;
     s.stationary = spec.pr[8] != 0.0;
     s.delta = spec.pr[9];
+    s.AR = kern::order(static_cast<int>(spec.pr[10]));
+    s.MA = kern::order(static_cast<int>(spec.pr[11]));
     if (s.variance < eng::Garch || s.variance > eng::Aparch)
         gw::fail("Variance model must be 1 (GARCH), 2 (GJR), 3 (TARCH), 4 (EGARCH) or 5 (APARCH).");
     if (s.delta < 0.0 || s.delta > 4.0)
         gw::fail("Power delta must be 0 (estimated) or a fixed power up to 4.");
     if (s.dist < eng::Normal || s.dist > eng::SkewT)
         gw::fail("Distribution must be 0 (normal), 1 (t), 2 (GED) or 3 (skewed t).");
-    if (s.mean != eng::Zero && s.mean != eng::Constant)
-        gw::fail("Mean model must be 0 (zero) or 1 (constant).");
+    if (s.mean < eng::Zero || s.mean > eng::Arma)
+        gw::fail("Mean model must be 0 (zero), 1 (constant) or 2 (ARMA).");
+    if (s.mean != eng::Arma && (s.AR > 0 || s.MA > 0))
+        gw::fail("AR and MA orders must be 0 but for the ARMA mean.");
+    if (s.AR > 8 || s.MA > 8)
+        gw::fail("AR and MA orders must not exceed 8.");
     if (s.variance == eng::Garch && s.O > 0)
         gw::fail("Order O must be 0 for the GARCH model.");
-    if (s.P + s.O + s.Q > 3 * 8)
+    if (s.P > 8 || s.O > 8 || s.Q > 8)
         gw::fail("Orders P, O and Q must not exceed 8 each.");
     if (s.n() > eng::kMaxParams)
         gw::fail("The model has more than %d parameters.", eng::kMaxParams);
@@ -82,8 +90,9 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         gw::fail("Maximum number of evaluations must be positive.");
 
     // At least one observation per parameter beyond the presample.
-    if (y.n < s.m() + s.n() + 1)
-        gw::fail("Data series must have at least %d observations for this model.", s.m() + s.n() + 1);
+    const int need = s.AR + s.m() + s.n() + 1;
+    if (y.n < need)
+        gw::fail("Data series must have at least %d observations for this model.", need);
     if (y.n > (1 << 28))
         gw::fail("Data series must have fewer than 2^28 observations.");
     for (std::int64_t t = 0; t < y.n; ++t)

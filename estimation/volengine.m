@@ -9,15 +9,20 @@
 %
 %   Inputs
 %     y          the observations, a real vector without NaN or Inf
-%     spec       [variance dist mean P O Q maxeval optimise stationary]
+%     spec       [variance dist mean P O Q maxeval optimise stationary delta AR MA]
 %                variance: 1 GARCH(P, Q), 2 GJR(P, O, Q), 3 TARCH(P, O, Q)
 %                (threshold model of the standard deviation), 4 EGARCH(P, O, Q)
-%                (alpha on z, gamma on |z|, beta on log h);
+%                (alpha on z, gamma on |z|, beta on log h), 5 APARCH(P, O, Q)
+%                (a power delta of the standard deviation);
 %                dist: 0 normal, 1 Student's t, 2 GED, 3 Hansen's skewed t;
-%                mean: 0 zero, 1 constant; maxeval: the optimiser's budget
+%                mean: 0 zero, 1 constant, 2 ARMA(AR, MA) with a constant
+%                (the first AR observations start the AR terms: h and z
+%                leave them out); maxeval: the optimiser's budget
 %                of likelihood evaluations; optimise: 0 to evaluate at
 %                theta0 only; stationary: 1 keeps the persistence
-%                sum(alpha) + sum(gamma)/2 + sum(beta) below 1
+%                sum(alpha) + sum(gamma)/2 + sum(beta) below 1 (sum(beta)
+%                for EGARCH); delta: APARCH's power when fixed, 0 to
+%                estimate it
 %     theta0     starting values, or [] for the engine's own
 %     presample  [] for the sample mean of the squared residuals (at the
 %                current mean; for the asymmetric terms the sample mean of
@@ -26,9 +31,9 @@
 %                variances) or three (then the squared residuals of the
 %                asymmetric terms, by default half the first)
 %
-%   The parameters, in this order: mu (constant mean only), omega,
-%   alpha(1..P), gamma(1..O), beta(1..Q), then nu (t, GED) or nu and
-%   lambda (skewed t).
+%   The parameters, in this order: mu (constant and ARMA means), ar(1..AR),
+%   ma(1..MA), omega, alpha(1..P), gamma(1..O), beta(1..Q), delta (APARCH
+%   with the power estimated), then nu (t, GED) or nu and lambda (skewed t).
 %
 %   Outputs
 %     theta      the estimates (or theta0 when not optimising)
@@ -42,4 +47,4 @@
 %
 %   Example
 %     y = 0.5 * randn(1000, 1);
-%     [theta, info] = volengine(y, [1 0 1 1 0 1 2000 1 1], [], [])
+%     [theta, info] = volengine(y, [1 0 1 1 0 1 2000 1 1 0 0 0], [], [])

@@ -7,35 +7,8 @@
 #include <vector>
 
 #include "gateway.h"
+#include "innovfilter.h"
 #include "kernel.h"
-
-namespace {
-
-// The recursion over t = q .. T-1, returning the sum of squares; K > 0: q = K.
-template <int K>
-double recursion(const double *x, const double *theta, int q, int T, double *e)
-{
-    if (K > 0)
-        q = K;
-    double s = 0.0;
-    double last = 0.0;  // e[q - 1], a presample zero
-    for (int t = q; t < T; ++t) {
-        last = kern::sub_lags(x[t], theta, q, last, e, t);
-        e[t] = last;
-        s = kern::sq(last) + s;
-    }
-    return s;
-}
-
-void innovfilter(const double *x, const double *theta, int q, int T, double *e, double *S)
-{
-    q = kern::order(q);
-    for (int t = 0; t < q; ++t)
-        e[t] = 0.0;
-    kern::with_order<1, 2>(kern::common_order({q}), [&](auto K) { S[0] = recursion<K>(x, theta, q, T, e); });
-}
-
-}  // namespace
 
 VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
 {
@@ -58,5 +31,5 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     double *e = gw::create_like(&plhs[0], prhs[0], "Series");
     std::vector<double> scratch;
     double *S = nlhs == 2 ? gw::create(&plhs[1], 1, 1) : gw::scratch(scratch, 1);
-    innovfilter(x.pr, theta.pr, q, T, e, S);
+    kern::innovfilter(x.pr, theta.pr, q, T, e, S);
 }

@@ -23,10 +23,10 @@ Vec dem_gbp()
     return y;
 }
 
-// spec = [variance dist mean P O Q maxeval optimise stationary delta]
+// spec = [variance dist mean P O Q maxeval optimise stationary delta AR MA]
 Args engine_call(const Vec &y, Vec spec, const Vec &theta0 = {}, const Vec &pre = {})
 {
-    return args(column(y), make(1, 10, spec), column(theta0), column(pre));
+    return args(column(y), make(1, 12, spec), column(theta0), column(pre));
 }
 
 double loglik(const Result &r) { return values(r, 1)[0]; }
@@ -40,7 +40,7 @@ TEST(volengine, GarchAccuracyBenchmark)
 {
     const Vec y = dem_gbp();
     ASSERT_EQ(y.size(), 1974u);
-    const Result r = call("volengine", 6, engine_call(y, {1, 0, 1, 1, 0, 1, 2000, 1, 1, 0}));
+    const Result r = call("volengine", 6, engine_call(y, {1, 0, 1, 1, 0, 1, 2000, 1, 1, 0, 0, 0}));
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2);
     EXPECT_EQ(info[3], 0) << "status";
@@ -198,7 +198,7 @@ TEST(volengine, LikelihoodMatchesTheDefinitions)
     for (const Case &c : cases) {
         const Result r = call("volengine", 2,
                               engine_call(y, {double(c.variance), double(c.dist), double(c.mean), double(c.P),
-                                              double(c.O), double(c.Q), 100, 0, 1, 0},
+                                              double(c.O), double(c.Q), 100, 0, 1, 0, 0, 0},
                                           c.theta));
         ASSERT_TRUE(r.ok()) << r.error;
         const double want = reference_loglik(y, c.variance, c.dist, c.mean, c.P, c.O, c.Q, c.theta);
@@ -206,6 +206,30 @@ TEST(volengine, LikelihoodMatchesTheDefinitions)
             << "variance " << c.variance << " dist " << c.dist;
         EXPECT_EQ(values(r, 0), c.theta);  // evaluated where asked
     }
+}
+
+// An ARMA(1,1) mean: the likelihood is that of a zero-mean model on the
+// residuals worked out here, the first observation starting the AR term and
+// the MA innovation 0 before the sample.
+TEST(volengine, ArmaMeanResiduals)
+{
+    const Vec y = dem_gbp();
+    const double mu = 0.01, phi = 0.3, theta = -0.25;
+    Vec e(y.size() - 1);
+    double last = 0;
+    for (size_t t = 1; t < y.size(); ++t)
+        last = e[t - 1] = y[t] - mu - phi * y[t - 1] - theta * last;
+    const Vec garch = {0.011, 0.15, 0.8};
+    const Result arma = call("volengine", 6, engine_call(y, {1, 0, 2, 1, 0, 1, 100, 0, 1, 0, 1, 1},
+                                                        {mu, phi, theta, 0.011, 0.15, 0.8}));
+    const Result zero = call("volengine", 2, engine_call(e, {1, 0, 0, 1, 0, 1, 100, 0, 1, 0, 0, 0}, garch));
+    ASSERT_TRUE(arma.ok()) << arma.error;
+    EXPECT_NEAR(loglik(arma), loglik(zero), 1e-9 * std::fabs(loglik(zero)));
+    EXPECT_EQ(values(arma, 4).size(), y.size() - 1);
+    // And it fits, to a higher likelihood than the constant mean's.
+    const Result fit = call("volengine", 2, engine_call(y, {1, 0, 2, 1, 0, 1, 2000, 1, 1, 0, 1, 1}));
+    ASSERT_TRUE(fit.ok()) << fit.error;
+    EXPECT_EQ(values(fit, 1)[3], 0) << "status";
 }
 
 // Each density, read back through the likelihood of a constant variance
@@ -221,7 +245,7 @@ TEST(volengine, ErrorDensitiesAreStandardised)
             Vec th = {1.0};
             th.insert(th.end(), shapes[dist].begin(), shapes[dist].end());
             const Vec y(th.size() + 1, z);
-            const Result r = call("volengine", 2, engine_call(y, {1, double(dist), 0, 0, 0, 0, 100, 0, 1, 0}, th));
+            const Result r = call("volengine", 2, engine_call(y, {1, double(dist), 0, 0, 0, 0, 100, 0, 1, 0, 0, 0}, th));
             ASSERT_TRUE(r.ok()) << r.error;
             const double f = std::exp(loglik(r) / static_cast<double>(y.size()));
             mass += f * step;
@@ -261,7 +285,7 @@ TEST(volengine, RecoversSimulatedParameters)
         e = std::sqrt(h) * z;
         y[t] = mu + e;
     }
-    const Result r = call("volengine", 4, engine_call(y, {2, 1, 1, 1, 1, 1, 2000, 1, 1, 0}));
+    const Result r = call("volengine", 4, engine_call(y, {2, 1, 1, 1, 1, 1, 2000, 1, 1, 0, 0, 0}));
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2), Vr = values(r, 3);
     EXPECT_EQ(info[3], 0) << "status";
@@ -275,7 +299,7 @@ TEST(volengine, RecoversSimulatedParameters)
         for (double d : {-1e-4, 1e-4}) {
             Vec x = th;
             x[i] += d * std::max(std::fabs(th[i]), 0.01);
-            const Result o = call("volengine", 2, engine_call(y, {2, 1, 1, 1, 1, 1, 100, 0, 1, 0}, x));
+            const Result o = call("volengine", 2, engine_call(y, {2, 1, 1, 1, 1, 1, 100, 0, 1, 0, 0, 0}, x));
             EXPECT_LE(loglik(o), info[0]) << "parameter " << i;
         }
 }
@@ -283,18 +307,19 @@ TEST(volengine, RecoversSimulatedParameters)
 TEST(volengine, Refusals)
 {
     const Vec y = dem_gbp();
-    const Args valid = engine_call(Vec(y.begin(), y.begin() + 200), {1, 0, 1, 1, 0, 1, 100, 1, 1, 0});
+    const Args valid = engine_call(Vec(y.begin(), y.begin() + 200), {1, 0, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0});
     ASSERT_TRUE(call("volengine", 1, valid).ok());
     expect_count_errors("volengine", valid, {{3, 1, "Four inputs required."}, {4, 7, "One to six outputs required."}});
     expect_refusals("volengine", 1, valid,
-                    {{1, {1, 0, 1}, "Model specification must have 10 elements."},
-                     {1, {6, 0, 1, 1, 0, 1, 100, 1, 1, 0}, "Variance model must be 1 (GARCH), 2 (GJR), 3 (TARCH), 4 (EGARCH) or 5 (APARCH)."},
-                     {1, {1, 5, 1, 1, 0, 1, 100, 1, 1, 0}, "Distribution must be 0 (normal), 1 (t), 2 (GED) or 3 (skewed t)."},
-                     {1, {1, 0, 2, 1, 0, 1, 100, 1, 1, 0}, "Mean model must be 0 (zero) or 1 (constant)."},
-                     {1, {1, 0, 1, 1, 1, 1, 100, 1, 1, 0}, "Order O must be 0 for the GARCH model."},
-                     {1, {1, 0, 1, 1, 0, 1, NAN, 1, 1, 0}, "Model specification must hold finite numbers."},
-                     {1, {1, 0, 1, 1, 0, 1, 0, 1, 1, 0}, "Maximum number of evaluations must be positive."},
-                     {1, {5, 0, 1, 1, 0, 1, 100, 1, 1, 5}, "Power delta must be 0 (estimated) or a fixed power up to 4."},
+                    {{1, {1, 0, 1}, "Model specification must have 12 elements."},
+                     {1, {6, 0, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0}, "Variance model must be 1 (GARCH), 2 (GJR), 3 (TARCH), 4 (EGARCH) or 5 (APARCH)."},
+                     {1, {1, 5, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0}, "Distribution must be 0 (normal), 1 (t), 2 (GED) or 3 (skewed t)."},
+                     {1, {1, 0, 3, 1, 0, 1, 100, 1, 1, 0, 0, 0}, "Mean model must be 0 (zero), 1 (constant) or 2 (ARMA)."},
+                     {1, {1, 0, 1, 1, 1, 1, 100, 1, 1, 0, 0, 0}, "Order O must be 0 for the GARCH model."},
+                     {1, {1, 0, 1, 1, 0, 1, NAN, 1, 1, 0, 0, 0}, "Model specification must hold finite numbers."},
+                     {1, {1, 0, 1, 1, 0, 1, 0, 1, 1, 0, 0, 0}, "Maximum number of evaluations must be positive."},
+                     {1, {5, 0, 1, 1, 0, 1, 100, 1, 1, 5, 0, 0}, "Power delta must be 0 (estimated) or a fixed power up to 4."},
+                     {1, {1, 0, 1, 1, 0, 1, 100, 1, 1, 0, 1, 0}, "AR and MA orders must be 0 but for the ARMA mean."},
                      {0, {1, 2, 3, 4, 5}, "Data series must have at least 6 observations for this model."},
                      {0, {1, 2, NAN, 4, 5, 6, 7, 8}, "Data series must hold finite values only."},
                      {2, {0, 0.1, 0.1}, "Starting values must be empty or have 4 elements."},

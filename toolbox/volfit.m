@@ -35,7 +35,10 @@ function fit = volfit(y, model, varargin)
 %     'Dist'         error distribution: 'normal' (default), 't' (Student's
 %                    t), 'ged' (generalised error) or 'skewt' (Hansen's
 %                    skewed t); their shape parameters are estimated
-%     'Mean'         'constant' (default) or 'zero'
+%     'Mean'         'constant' (default), 'zero' or 'arma': a constant, AR
+%                    lags of y and MA lags of the residuals (the first AR
+%                    observations start the AR terms: h and z are NaN there)
+%     'AR', 'MA'     the orders of the 'arma' mean (default 1 and 1)
 %     'Presample'    [] (default): the squared residuals and variances
 %                    before the sample are the sample mean of the squared
 %                    residuals at the current mu, as in the accuracy
@@ -71,7 +74,8 @@ started = tic;
 if nargin < 1
   error('volfit:usage', 'volfit: the data y are required: fit = volfit(y, model, ...).');
 end
-options = {'p', 'o', 'q', 'dist', 'mean', 'presample', 'start', 'maxeval', 'stationary', 'optimise', 'delta'};
+options = {'p', 'o', 'q', 'dist', 'mean', 'presample', 'start', 'maxeval', 'stationary', 'optimise', 'delta', ...
+           'ar', 'ma'};
 if nargin < 2 || isempty(model)
   model = 'garch';
 elseif ischar(model) && any(strcmpi(model, options))
@@ -98,7 +102,7 @@ end
 % Options, read with a plain loop.
 P = 1; O = double(variance > 1); Q = 1;
 dist = 'normal'; mean = 'constant'; presample = []; start = []; maxeval = 2000; stationary = true;
-optimise = true; delta = [];
+optimise = true; delta = []; AR = []; MA = [];
 if mod(numel(varargin), 2) ~= 0
   error('volfit:options', 'volfit: options come in name-value pairs.');
 end
@@ -115,6 +119,10 @@ for k = 1:2:numel(varargin)
       O = order(value, 'O');
     case 'q'
       Q = order(value, 'Q');
+    case 'ar'
+      AR = order(value, 'AR');
+    case 'ma'
+      MA = order(value, 'MA');
     case 'dist'
       dist = lower(text(value, 'Dist'));
     case 'mean'
@@ -152,22 +160,32 @@ end
 if isempty(d)
   error('volfit:dist', 'volfit: unknown distribution ''%s'': the distributions are ''normal'', ''t'', ''ged'' and ''skewt''.', dist);
 end
-means = {'zero', 'constant'};
+means = {'zero', 'constant', 'arma'};
 mu = find(strcmp(mean, means)) - 1;
 if isempty(mu)
-  error('volfit:mean', 'volfit: unknown mean model ''%s'': the mean models are ''constant'' and ''zero''.', mean);
+  error('volfit:mean', 'volfit: unknown mean model ''%s'': the mean models are ''constant'', ''zero'' and ''arma''.', mean);
+end
+if mu ~= 2 && ~(isempty(AR) && isempty(MA))
+  error('volfit:options', 'volfit: AR and MA are orders of the ''arma'' mean.');
+end
+if mu == 2
+  if isempty(AR), AR = 1; end
+  if isempty(MA), MA = 1; end
+else
+  AR = 0; MA = 0;
 end
 if ~isempty(delta) && variance ~= 5
   error('volfit:options', 'volfit: Delta is an option of the aparch model.');
 end
-names = [repmat({'mu'}, 1, mu), {'omega'}, numbered('alpha', P), numbered('gamma', O), numbered('beta', Q)];
+names = [repmat({'mu'}, 1, mu > 0), numbered('ar', AR), numbered('ma', MA), {'omega'}, numbered('alpha', P), ...
+         numbered('gamma', O), numbered('beta', Q)];
 if variance == 5 && isempty(delta)
   names = [names, {'delta'}];
 end
 shapes = {{}, {'nu'}, {'nu'}, {'nu', 'lambda'}};
 names = [names, shapes{d + 1}];
 n = numel(names);
-need = max([P, O, Q]) + n + 1;
+need = AR + max([P, O, Q]) + n + 1;
 if numel(y) < need
   error('volfit:data', 'volfit: %d observations are too few for this model: it needs at least %d.', numel(y), need);
 end
@@ -184,7 +202,7 @@ if ~isempty(presample) && (~isnumeric(presample) || numel(presample) > 3 || any(
   error('volfit:presample', 'volfit: Presample must be [], or one to three positive values.');
 end
 
-spec = [variance, d, mu, P, O, Q, maxeval, optimise, stationary, 0];
+spec = [variance, d, mu, P, O, Q, maxeval, optimise, stationary, 0, AR, MA];
 if ~isempty(delta)
   spec(10) = delta;
 end
@@ -205,6 +223,8 @@ fit.P = P;
 fit.O = O;
 fit.Q = Q;
 fit.delta = delta;
+fit.AR = AR;
+fit.MA = MA;
 fit.nobs = numel(y);
 fit.presample = presample;
 fit.params = params;
@@ -219,10 +239,10 @@ fit.vcov = V;
 fit.vcov_robust = Vr;
 fit.loglik = info(1);
 fit.aic = -2 * info(1) + 2 * n;
-fit.bic = -2 * info(1) + n * log(numel(y));
+fit.bic = -2 * info(1) + n * log(numel(y) - AR);
 fit.y = y;
-fit.h = h;
-fit.z = z;
+fit.h = [NaN(AR, 1); h];  % the first AR observations start the AR terms
+fit.z = [NaN(AR, 1); z];
 fit.iterations = info(2);
 fit.newton_steps = info(3);
 fit.converged = info(4) == 0;  % an evaluation (status 5) is not a converged fit

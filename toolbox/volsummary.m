@@ -26,8 +26,12 @@ if strcmp(fit.model, 'garch')
 else
   orders = sprintf('%d,%d,%d', fit.P, fit.O, fit.Q);
 end
-fprintf('%s(%s) with %s errors and a %s mean, %d observations\n', labels.(fit.model), orders, ...
-        dists.(fit.dist), fit.mean, fit.nobs);
+mean = ['a ', fit.mean];
+if strcmp(fit.mean, 'arma')
+  mean = sprintf('an ARMA(%d,%d)', fit.AR, fit.MA);
+end
+fprintf('%s(%s) with %s errors and %s mean, %d observations\n', labels.(fit.model), orders, ...
+        dists.(fit.dist), mean, fit.nobs);
 fprintf('Log-likelihood %.6f   AIC %.4f   BIC %.4f\n', fit.loglik, fit.aic, fit.bic);
 if fit.converged
   state = ['C', fit.message(2:end)];

@@ -62,7 +62,7 @@ public:
 template <int N>
 class GradientN : public Gradient {
 public:
-    GradientN(const Spec &s, const double *y) : s_(s), y_(y), w_(s), p_(s.n()), each_(s.T) {}
+    GradientN(const Spec &s, const double *y) : s_(s), y_(y), w_(s), p_(s.n()), each_(s.n_obs()) {}
 
     double eval(const double *th, double *g) override
     {
@@ -78,7 +78,7 @@ public:
         loglik(s_, y_, params(th), w_, each_.data());
         Eigen::MatrixXd J = Eigen::MatrixXd::Zero(n, n);
         Eigen::VectorXd st(n);
-        for (int t = 0; t < s_.T; ++t) {
+        for (int t = 0; t < s_.n_obs(); ++t) {
             for (int i = 0; i < n; ++i)
                 st[i] = each_[t].d[i];
             J.selfadjointView<Eigen::Lower>().rankUpdate(st);
@@ -154,9 +154,9 @@ public:
     {
         loglik(s_, y_, th, w_);
         const int m = s_.m();
-        h.assign(s_.T, 0.0);
-        z.assign(s_.T, 0.0);
-        for (int t = 0; t < s_.T; ++t) {
+        h.assign(s_.n_obs(), 0.0);
+        z.assign(s_.n_obs(), 0.0);
+        for (int t = 0; t < s_.n_obs(); ++t) {
             h[t] = w_.h[m + t];
             z[t] = w_.e[m + t] / std::sqrt(h[t]);
         }
@@ -194,6 +194,11 @@ private:
         lo_.assign(n, -inf);
         hi_.assign(n, inf);
         shape_bounds();
+        // Each AR and MA coefficient inside (-1, 1).
+        for (int i = s_.i_ar(); i < s_.i_omega(); ++i) {
+            lo_[i] = -0.999;
+            hi_[i] = 0.999;
+        }
         if (s_.variance == Egarch) {
             // The log-variance is positive whatever the coefficients; the
             // sum of the betas stays below 1 for a stationary model.
@@ -495,7 +500,7 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
     r.status = Evaluated;
     if (opt.optimise) {
         nlopt_opt o = nlopt_create(NLOPT_LD_SLSQP, static_cast<unsigned>(n));
-        detail::Objective obj{&pb, 1.0 / pb.spec().T};
+        detail::Objective obj{&pb, 1.0 / pb.spec().n_obs()};
         nlopt_set_lower_bounds(o, pb.lower().data());
         nlopt_set_upper_bounds(o, pb.upper().data());
         nlopt_set_min_objective(o, detail::objective, &obj);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dual.h"
+#include "innovfilter.h"
 #include "kernel.h"
 #include "linvarfilter.h"
 #include "logvarfilter.h"
@@ -26,20 +27,24 @@ namespace eng {
 // days, beta on lagged sd^delta.
 enum Variance { Garch = 1, Gjr = 2, Tarch = 3, Egarch = 4, Aparch = 5 };
 enum Distribution { Normal = 0, StudentT = 1, Ged = 2, SkewT = 3 };
-enum Mean { Zero = 0, Constant = 1 };
+// Arma: a constant, AR lags of the observations and MA lags of the
+// residuals.
+enum Mean { Zero = 0, Constant = 1, Arma = 2 };
 
 // Shape parameters per distribution.
 inline int shape_count(int dist) { return dist == Normal ? 0 : dist == SkewT ? 2 : 1; }
 
 // A model and the layout of its parameters:
-//   [mu] omega alpha(1..P) gamma(1..O) beta(1..Q) [delta] [shape...]
-// where mu is present with a constant mean and delta with the APARCH model
-// when its power is estimated.  The variance block omega ..
+//   [mu phi(1..AR) theta(1..MA)] omega alpha(1..P) gamma(1..O) beta(1..Q)
+//   [delta] [shape...]
+// where mu is present with a constant or ARMA mean, phi and theta with an
+// ARMA mean, and delta with the APARCH model when its power is estimated.  The variance block omega ..
 // beta is contiguous, in the order the variance kernels read it.
 struct Spec {
     int variance = Garch, dist = Normal, mean = Constant;
     int P = 1, O = 0, Q = 1;
-    int T = 0;  // observations
+    int AR = 0, MA = 0;  // orders of an ARMA mean
+    int T = 0;           // observations; the first AR start the AR terms
     // Presample values on the variance scale: none (the sample mean of the
     // squared residuals, at the current mean parameters), one (for the
     // squared residuals and the variances alike), two (squared residuals,
@@ -51,8 +56,11 @@ struct Spec {
     double delta = 0.0;      // the APARCH model's power when fixed; 0: estimated
 
     int m() const { return P > O ? (P > Q ? P : Q) : (O > Q ? O : Q); }
-    int i_mu() const { return mean == Constant ? 0 : -1; }
-    int i_omega() const { return mean == Constant ? 1 : 0; }
+    int n_obs() const { return T - AR; }  // observations in the likelihood
+    int i_mu() const { return mean != Zero ? 0 : -1; }
+    int i_ar() const { return mean != Zero ? 1 : 0; }
+    int i_ma() const { return i_ar() + AR; }
+    int i_omega() const { return i_ma() + MA; }
     int i_alpha() const { return i_omega() + 1; }
     int i_gamma() const { return i_alpha() + P; }
     int i_beta() const { return i_gamma() + O; }
@@ -62,12 +70,15 @@ struct Spec {
     int n() const { return i_shape() + shape_count(dist); }
 };
 
-// Working storage for one evaluation: m presample entries, then T.
+// Working storage for one evaluation: m presample entries, then the
+// observations; for an ARMA mean the MA presample entries, then the
+// observations.
 template <class R>
 struct Work {
-    std::vector<R> e, x, y, h;
+    std::vector<R> e, x, y, h, u, v;
     explicit Work(const Spec &s)
-        : e(s.m() + s.T), x(s.m() + s.T), y(s.m() + s.T), h(s.m() + s.T) {}
+        : e(s.m() + s.n_obs()), x(s.m() + s.n_obs()), y(s.m() + s.n_obs()), h(s.m() + s.n_obs()),
+          u(s.MA + s.n_obs()), v(s.MA + s.n_obs()) {}
 };
 
 const double kLogSqrt2Pi = 0.91893853320467274178;
@@ -157,13 +168,30 @@ R sum_density(const Density<R> &f, const R *e, const R *h, int m, int N, R *each
 template <class R>
 R loglik(const Spec &s, const double *y, const R *th, Work<R> &w, R *each = nullptr)
 {
-    const int m = s.m(), T = s.T, N = m + T;
-    const R mu = s.mean == Constant ? th[s.i_mu()] : R(0.0);
-    R sum2(0.0);
-    for (int t = 0; t < T; ++t) {
-        w.e[m + t] = y[t] - mu;
-        sum2 += kern::sq(w.e[m + t]);
+    const int m = s.m(), T = s.n_obs(), N = m + T;
+    const R mu = s.mean != Zero ? th[s.i_mu()] : R(0.0);
+    if (s.AR == 0 && s.MA == 0) {
+        for (int t = 0; t < T; ++t)
+            w.e[m + t] = y[t] - mu;
+    } else {
+        // The mean's residuals: the observations less the constant and the
+        // AR terms, then the MA recursion with zero innovations before the
+        // sample.
+        const R *phi = th + s.i_ar();
+        for (int t = 0; t < T; ++t) {
+            R x = y[s.AR + t] - mu;
+            for (int i = 0; i < s.AR; ++i)
+                x -= phi[i] * y[s.AR + t - 1 - i];
+            w.u[s.MA + t] = x;
+        }
+        R ss(0.0);
+        kern::innovfilter(w.u.data(), th + s.i_ma(), s.MA, s.MA + T, w.v.data(), &ss);
+        for (int t = 0; t < T; ++t)
+            w.e[m + t] = w.v[s.MA + t];
     }
+    R sum2(0.0);
+    for (int t = 0; t < T; ++t)
+        sum2 += kern::sq(w.e[m + t]);
     const R back = s.presamples > 0 ? R(s.presample[0]) : sum2 / static_cast<double>(T);
     const R hback = s.presamples > 1 ? R(s.presample[1]) : back;
     const R *var = th + s.i_omega();

@@ -32,12 +32,15 @@ Generator volengine_calls()
     // differences of the gradient: the C libraries' differences of an ULP
     // grow there, to about 1e-9 of a value at most.
     return {"volengine", std::uint64_t{1} << 24, [](Rng &g) -> RandomCall {
-        const int variance = g.integer(1, 5), dist = g.integer(0, 3), mean = g.integer(0, 1);
+        const int variance = g.integer(1, 5), dist = g.integer(0, 3), mean = g.integer(0, 2);
+        const int AR = mean == 2 ? g.integer(0, 2) : 0, MA = mean == 2 ? g.integer(0, 2) : 0;
         const int P = g.integer(0, 2), O = variance == 1 ? 0 : g.integer(0, 2), Q = g.integer(0, 2);
         const int T = g.integer(30, 80);
         Vec theta;
         if (mean)
             theta.push_back(g.uniform(-0.1, 0.1));
+        for (int i = 0; i < AR + MA; ++i)
+            theta.push_back(g.uniform(-0.4, 0.4));
         theta.push_back(g.uniform(0.05, 0.3));
         for (int i = 0; i < P; ++i)
             theta.push_back(g.uniform(0.0, 0.3 / (P + 1)));
@@ -59,9 +62,9 @@ Generator volengine_calls()
         for (int i = 0; i < presamples; ++i)
             pre.push_back(g.uniform(0.5, 2.0));
         return {g.integer(1, 6), args(column(returns(g, T)),
-                                      make(1, 10, {double(variance), double(dist), double(mean), double(P),
+                                      make(1, 12, {double(variance), double(dist), double(mean), double(P),
                                                    double(O), double(Q), 30.0, 0.0,
-                                                   double(g.integer(0, 1)), delta}),
+                                                   double(g.integer(0, 1)), delta, double(AR), double(MA)}),
                                       column(theta), column(pre))};
     },
     // The work grows with the series, the orders and the evaluations allowed.
@@ -69,7 +72,7 @@ Generator volengine_calls()
         if (in.a.size() < 2 || mxGetM(in.a[0].get()) * mxGetN(in.a[0].get()) > 300)
             return true;
         const mxArray *spec = in.a[1].get();
-        if (!mxIsDouble(spec) || mxIsComplex(spec) || mxGetM(spec) * mxGetN(spec) != 10)
+        if (!mxIsDouble(spec) || mxIsComplex(spec) || mxGetM(spec) * mxGetN(spec) != 12)
             return false;
         const double *s = mxGetPr(spec);
         return !(s[6] <= 50) || !(s[3] + s[4] + s[5] <= 6);

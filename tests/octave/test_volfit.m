@@ -54,6 +54,10 @@ a2 = volfit(y, 'aparch', 'Delta', 2);
 j = volfit(y, 'gjr');
 check(a2.converged && numel(a2.params) == 5 && abs(a2.loglik - j.loglik) < 1e-8 && ...
       max(abs(a2.params - j.params)) < 1e-5, 'aparch with delta 2 is gjr');
+am = volfit(y, 'garch', 'Mean', 'arma', 'AR', 1, 'MA', 1);
+check(am.converged && isequal(am.names(1:3), {'mu'; 'ar1'; 'ma1'}) && isnan(am.h(1)) && ~isnan(am.h(2)) ...
+      && numel(am.h) == numel(y), 'arma mean');
+fails(@() volfit(y, 'garch', 'AR', 1), 'volfit: AR and MA are orders of the ''arma'' mean.', 'AR without arma');
 e = volfit(y, 'garch', 'Dist', 'GED');
 check(e.converged && strcmp(e.names{end}, 'nu') && e.params(end) < 2, 'ged: tails heavier than normal');
 p = volfit(y, 'Presample', [0.2 0.3]);
@@ -73,6 +77,7 @@ fails(@() volfit('abc'), 'volfit: the data y must be a real numeric vector.', 't
 fails(@() volfit([1; NaN; 2]), 'volfit: the data y hold NaN or Inf (at observation 2).', 'NaN');
 fails(@() volfit(y, 'egarchx'), 'volfit: unknown model ''egarchx'': the models are ''garch'', ''gjr'', ''tarch'', ''egarch'' and ''aparch''.', 'model');
 fails(@() volfit(y, 'garch', 'Delta', 1.5), 'volfit: Delta is an option of the aparch model.', 'delta elsewhere');
+fails(@() volfit(y, 'garch', 'Mean', 'ar'), 'volfit: unknown mean model ''ar'': the mean models are ''constant'', ''zero'' and ''arma''.', 'mean');
 fails(@() volfit(y, 'garch', 'Dist', 'cauchy'), 'volfit: unknown distribution ''cauchy'': the distributions are ''normal'', ''t'', ''ged'' and ''skewt''.', 'dist');
 fails(@() volfit(y, 'garch', 'Lags', 2), 'volfit: unknown option ''Lags''.', 'option');
 fails(@() volfit(y, 'garch', 'P'), 'volfit: options come in name-value pairs.', 'pairs');
