@@ -6,7 +6,8 @@
 //
 // spec = [variance dist mean P O Q maxeval optimise stationary delta AR MA]: variance 1
 // GARCH, 2 GJR, 3 threshold model of the standard deviation, 4 EGARCH, 5 APARCH
-// (delta: its power when fixed, 0 to estimate it); dist 0 normal,
+// (delta: its power when fixed, 0 to estimate it), 6 GARCH-M (lambda sqrt(h)
+// in the mean, MA(MA) terms of its residuals); dist 0 normal,
 // 1 Student's t, 2 GED, 3 Hansen's skewed t; mean 0 zero, 1 constant, 2 ARMA
 // (AR, MA: its orders; the first AR observations start the AR terms, and h
 // and z leave them out).
@@ -68,16 +69,18 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     s.delta = spec.pr[9];
     s.AR = kern::order(static_cast<int>(spec.pr[10]));
     s.MA = kern::order(static_cast<int>(spec.pr[11]));
-    if (s.variance < eng::Garch || s.variance > eng::Aparch)
-        gw::fail("Variance model must be 1 (GARCH), 2 (GJR), 3 (TARCH), 4 (EGARCH) or 5 (APARCH).");
+    if (s.variance < eng::Garch || s.variance > eng::Garchm)
+        gw::fail("Variance model must be 1 (GARCH), 2 (GJR), 3 (TARCH), 4 (EGARCH), 5 (APARCH) or 6 (GARCH-M).");
     if (s.delta < 0.0 || s.delta > 4.0)
         gw::fail("Power delta must be 0 (estimated) or a fixed power up to 4.");
     if (s.dist < eng::Normal || s.dist > eng::SkewT)
         gw::fail("Distribution must be 0 (normal), 1 (t), 2 (GED) or 3 (skewed t).");
     if (s.mean < eng::Zero || s.mean > eng::Arma)
         gw::fail("Mean model must be 0 (zero), 1 (constant) or 2 (ARMA).");
-    if (s.mean != eng::Arma && (s.AR > 0 || s.MA > 0))
-        gw::fail("AR and MA orders must be 0 but for the ARMA mean.");
+    if (s.variance == eng::Garchm && (s.mean == eng::Arma || s.O > 0 || s.AR > 0))
+        gw::fail("The GARCH-M model takes a constant or zero mean with MA terms, and no O or AR order.");
+    if (s.mean != eng::Arma && (s.AR > 0 || (s.MA > 0 && s.variance != eng::Garchm)))
+        gw::fail("AR and MA orders must be 0 but for the ARMA mean and the GARCH-M model.");
     if (s.AR > 8 || s.MA > 8)
         gw::fail("AR and MA orders must not exceed 8.");
     if (s.variance == eng::Garch && s.O > 0)

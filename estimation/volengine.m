@@ -33,7 +33,7 @@
 %
 %   The parameters, in this order: mu (constant and ARMA means), ar(1..AR),
 %   ma(1..MA), omega, alpha(1..P), gamma(1..O), beta(1..Q), delta (APARCH
-%   with the power estimated), then nu (t, GED) or nu and lambda (skewed t).
+%   with the power estimated), then nu (t, GED) or nu and its skew (skewed t).
 %
 %   Outputs
 %     theta      the estimates (or theta0 when not optimising)

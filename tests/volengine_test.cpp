@@ -232,6 +232,33 @@ TEST(volengine, ArmaMeanResiduals)
     EXPECT_EQ(values(fit, 1)[3], 0) << "status";
 }
 
+// The GARCH-M model: the likelihood from riskpremfilter's residuals and
+// variances, worked out here in the same order; and it fits.
+TEST(volengine, GarchInMean)
+{
+    const Vec y = dem_gbp();
+    const double mu = 0.01, theta = 0.1, omega = 0.011, alpha = 0.15, beta = 0.8, lambda = -0.05;
+    const int T = static_cast<int>(y.size());
+    double s2 = 0;
+    for (double v : y)
+        s2 += (v - mu) * (v - mu);
+    const double b = std::sqrt(s2 / T);
+    double h = b * b, u = b, r = 0, ll = 0;
+    for (int t = 0; t < T; ++t) {
+        h = omega + alpha * (u * u) + beta * h;
+        r = (y[t] - mu) - lambda * std::sqrt(h) - theta * r;
+        u = r;
+        ll += -0.5 * std::log(2 * 3.14159265358979323846) - 0.5 * (r * r / h + std::log(h));
+    }
+    const Result e = call("volengine", 2, engine_call(y, {6, 0, 1, 1, 0, 1, 100, 0, 1, 0, 0, 1},
+                                                     {mu, theta, omega, alpha, beta, lambda}));
+    ASSERT_TRUE(e.ok()) << e.error;
+    EXPECT_NEAR(loglik(e), ll, 1e-9 * std::fabs(ll));
+    const Result fit = call("volengine", 2, engine_call(y, {6, 1, 1, 1, 0, 1, 2000, 1, 1, 0, 0, 1}));
+    ASSERT_TRUE(fit.ok()) << fit.error;
+    EXPECT_EQ(values(fit, 1)[3], 0) << "status";
+}
+
 // Each density, read back through the likelihood of a constant variance
 // of 1 (no lags, omega = 1, zero mean), integrates to 1 with mean 0 and
 // variance 1.
@@ -312,14 +339,14 @@ TEST(volengine, Refusals)
     expect_count_errors("volengine", valid, {{3, 1, "Four inputs required."}, {4, 7, "One to six outputs required."}});
     expect_refusals("volengine", 1, valid,
                     {{1, {1, 0, 1}, "Model specification must have 12 elements."},
-                     {1, {6, 0, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0}, "Variance model must be 1 (GARCH), 2 (GJR), 3 (TARCH), 4 (EGARCH) or 5 (APARCH)."},
+                     {1, {7, 0, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0}, "Variance model must be 1 (GARCH), 2 (GJR), 3 (TARCH), 4 (EGARCH), 5 (APARCH) or 6 (GARCH-M)."},
                      {1, {1, 5, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0}, "Distribution must be 0 (normal), 1 (t), 2 (GED) or 3 (skewed t)."},
                      {1, {1, 0, 3, 1, 0, 1, 100, 1, 1, 0, 0, 0}, "Mean model must be 0 (zero), 1 (constant) or 2 (ARMA)."},
                      {1, {1, 0, 1, 1, 1, 1, 100, 1, 1, 0, 0, 0}, "Order O must be 0 for the GARCH model."},
                      {1, {1, 0, 1, 1, 0, 1, NAN, 1, 1, 0, 0, 0}, "Model specification must hold finite numbers."},
                      {1, {1, 0, 1, 1, 0, 1, 0, 1, 1, 0, 0, 0}, "Maximum number of evaluations must be positive."},
                      {1, {5, 0, 1, 1, 0, 1, 100, 1, 1, 5, 0, 0}, "Power delta must be 0 (estimated) or a fixed power up to 4."},
-                     {1, {1, 0, 1, 1, 0, 1, 100, 1, 1, 0, 1, 0}, "AR and MA orders must be 0 but for the ARMA mean."},
+                     {1, {1, 0, 1, 1, 0, 1, 100, 1, 1, 0, 1, 0}, "AR and MA orders must be 0 but for the ARMA mean and the GARCH-M model."},
                      {0, {1, 2, 3, 4, 5}, "Data series must have at least 6 observations for this model."},
                      {0, {1, 2, NAN, 4, 5, 6, 7, 8}, "Data series must hold finite values only."},
                      {2, {0, 0.1, 0.1}, "Starting values must be empty or have 4 elements."},

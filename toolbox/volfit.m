@@ -25,6 +25,8 @@ function fit = volfit(y, model, varargin)
 %                        + sum gamma(i) |e(t-i)|^delta on negative days
 %                        + sum beta(j) sd(t-j)^delta, sd = sqrt(h), with the
 %              power delta estimated (or fixed with 'Delta')
+%     'garch-m' GARCH(P, Q) with lambda sqrt(h(t)) in the mean (parameter
+%              lambda), and MA terms of the mean's residuals ('MA')
 %
 %   Options (names are not case-sensitive):
 %     'P', 'O', 'Q'  lag orders of the news terms (alpha), of the asymmetric
@@ -34,7 +36,8 @@ function fit = volfit(y, model, varargin)
 %                    estimates it
 %     'Dist'         error distribution: 'normal' (default), 't' (Student's
 %                    t), 'ged' (generalised error) or 'skewt' (Hansen's
-%                    skewed t); their shape parameters are estimated
+%                    skewed t); their shape parameters are estimated: nu,
+%                    and for 'skewt' nu and skew
 %     'Mean'         'constant' (default), 'zero' or 'arma': a constant, AR
 %                    lags of y and MA lags of the residuals (the first AR
 %                    observations start the AR terms: h and z are NaN there)
@@ -91,16 +94,16 @@ if any(~isfinite(y))
   error('volfit:data', 'volfit: the data y hold NaN or Inf (at observation %d).', find(~isfinite(y), 1));
 end
 if ~ischar(model)
-  error('volfit:model', 'volfit: the model must be a name: ''garch'', ''gjr'', ''tarch'', ''egarch'' or ''aparch''.');
+  error('volfit:model', 'volfit: the model must be a name: ''garch'', ''gjr'', ''tarch'', ''egarch'', ''aparch'' or ''garch-m''.');
 end
-models = {'garch', 'gjr', 'tarch', 'egarch', 'aparch'};
+models = {'garch', 'gjr', 'tarch', 'egarch', 'aparch', 'garch-m'};
 variance = find(strcmpi(model, models));
 if isempty(variance)
-  error('volfit:model', 'volfit: unknown model ''%s'': the models are ''garch'', ''gjr'', ''tarch'', ''egarch'' and ''aparch''.', model);
+  error('volfit:model', 'volfit: unknown model ''%s'': the models are ''garch'', ''gjr'', ''tarch'', ''egarch'', ''aparch'' and ''garch-m''.', model);
 end
 
 % Options, read with a plain loop.
-P = 1; O = double(variance > 1); Q = 1;
+P = 1; O = double(variance > 1 && variance < 6); Q = 1;
 dist = 'normal'; mean = 'constant'; presample = []; start = []; maxeval = 2000; stationary = true;
 optimise = true; delta = []; AR = []; MA = [];
 if mod(numel(varargin), 2) ~= 0
@@ -149,8 +152,8 @@ for k = 1:2:numel(varargin)
       error('volfit:options', 'volfit: unknown option ''%s''.', name);
   end
 end
-if variance == 1 && O > 0
-  error('volfit:options', 'volfit: the garch model has no asymmetric terms: O must be 0 (use ''gjr'').');
+if (variance == 1 || variance == 6) && O > 0
+  error('volfit:options', 'volfit: the %s model has no asymmetric terms: O must be 0 (use ''gjr'').', models{variance});
 end
 dists = {'normal', 't', 'ged', 'skewt'};
 d = find(strcmp(dist, dists)) - 1;
@@ -165,10 +168,15 @@ mu = find(strcmp(mean, means)) - 1;
 if isempty(mu)
   error('volfit:mean', 'volfit: unknown mean model ''%s'': the mean models are ''constant'', ''zero'' and ''arma''.', mean);
 end
-if mu ~= 2 && ~(isempty(AR) && isempty(MA))
+if variance == 6
+  if mu == 2 || ~isempty(AR)
+    error('volfit:options', 'volfit: the garch-m model takes a constant or zero mean, with MA terms (''MA'').');
+  end
+  AR = 0;
+  if isempty(MA), MA = 0; end
+elseif mu ~= 2 && ~(isempty(AR) && isempty(MA))
   error('volfit:options', 'volfit: AR and MA are orders of the ''arma'' mean.');
-end
-if mu == 2
+elseif mu == 2
   if isempty(AR), AR = 1; end
   if isempty(MA), MA = 1; end
 else
@@ -182,7 +190,10 @@ names = [repmat({'mu'}, 1, mu > 0), numbered('ar', AR), numbered('ma', MA), {'om
 if variance == 5 && isempty(delta)
   names = [names, {'delta'}];
 end
-shapes = {{}, {'nu'}, {'nu'}, {'nu', 'lambda'}};
+if variance == 6
+  names = [names, {'lambda'}];
+end
+shapes = {{}, {'nu'}, {'nu'}, {'nu', 'skew'}};
 names = [names, shapes{d + 1}];
 n = numel(names);
 need = AR + max([P, O, Q]) + n + 1;

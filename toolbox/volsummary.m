@@ -18,10 +18,10 @@ function volsummary(fit)
 if nargin < 1 || ~isstruct(fit) || ~isfield(fit, 'params') || ~isfield(fit, 'names')
   error('volsummary:usage', 'volsummary: give the result of volfit.');
 end
-labels = struct('garch', 'GARCH', 'gjr', 'GJR', 'tarch', 'TARCH', 'egarch', 'EGARCH', 'aparch', 'APARCH');
+labels = struct('garch', 'GARCH', 'gjr', 'GJR', 'tarch', 'TARCH', 'egarch', 'EGARCH', 'aparch', 'APARCH', 'garch_m', 'GARCH-M');
 dists = struct('normal', 'normal', 't', 'Student''s t', 'ged', 'generalised error', ...
                'skewt', 'Hansen''s skewed t');
-if strcmp(fit.model, 'garch')
+if any(strcmp(fit.model, {'garch', 'garch-m'}))
   orders = sprintf('%d,%d', fit.P, fit.Q);
 else
   orders = sprintf('%d,%d,%d', fit.P, fit.O, fit.Q);
@@ -30,7 +30,7 @@ mean = ['a ', fit.mean];
 if strcmp(fit.mean, 'arma')
   mean = sprintf('an ARMA(%d,%d)', fit.AR, fit.MA);
 end
-fprintf('%s(%s) with %s errors and %s mean, %d observations\n', labels.(fit.model), orders, ...
+fprintf('%s(%s) with %s errors and %s mean, %d observations\n', labels.(strrep(fit.model, '-', '_')), orders, ...
         dists.(fit.dist), mean, fit.nobs);
 fprintf('Log-likelihood %.6f   AIC %.4f   BIC %.4f\n', fit.loglik, fit.aic, fit.bic);
 if fit.converged

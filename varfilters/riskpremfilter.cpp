@@ -13,60 +13,7 @@
 
 #include "gateway.h"
 #include "kernel.h"
-
-namespace {
-
-// The model's orders and coefficients, by name.
-struct Model {
-    kern::Filter f;  // p squared-residual lags, q lagged variances, over m .. T-1
-    int n;           // moving-average order, 0 when negative
-    const double *theta, *omega, *lambda, *alpha, *beta;
-};
-
-// The recursion over t = m .. T-1, returning the sum; K > 0: n = p = q = K.
-template <int K>
-double recursion(const Model &M, const double *y, double *u, double *res, double *h)
-{
-    const int n = K > 0 ? K : M.n, p = K > 0 ? K : M.f.p, q = K > 0 ? K : M.f.q;
-    const int m = M.f.m, T = M.f.T;
-    const double w = M.omega[0], lam = M.lambda[0];
-    double sum = 0.0;
-    // The latest values of the three series, kept in registers.
-    double h1 = m > 0 ? h[m - 1] : 0.0, u1 = m > 0 ? u[m - 1] : 0.0, r1 = m > 0 ? res[m - 1] : 0.0;
-    for (int t = m; t < T; ++t) {
-        double v = w;
-        if (p > 0) {
-            v += M.alpha[0] * kern::sq(u1);
-            for (int i = 1; i < p; ++i)
-                v += M.alpha[i] * kern::sq(u[t - 1 - i]);
-        }
-        v = kern::add_lags(v, M.beta, q, h1, h, t);
-        h[t] = h1 = v;
-        const double r = kern::sub_lags(y[t] - lam * std::sqrt(v), M.theta, n, r1, res, t);
-        res[t] = r1 = r;
-        u[t] = u1 = r;
-        sum += kern::sq(r) / v;
-    }
-    return sum;
-}
-
-// Presample: h = backcast^2, u = backcast, res = 0.  Returns the sum.
-double riskpremfilter(const Model &M, const double *y, const double *backcast, double *u, double *res,
-                      double *h)
-{
-    if (!M.f.open(h, backcast, true))
-        return 0.0;
-    for (int i = 0; i < M.f.m; ++i) {
-        u[i] = backcast[0];
-        res[i] = 0.0;
-    }
-    double sum = 0.0;
-    kern::with_order<1, 2>(kern::common_order({M.n, M.f.p, M.f.q}),
-                           [&](auto K) { sum = recursion<K>(M, y, u, res, h); });
-    return sum;
-}
-
-}  // namespace
+#include "riskpremfilter.h"
 
 VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
 {
@@ -107,6 +54,7 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
                           : gw::scratch(scratch_h, y.n);
     double *L = nlhs >= 3 ? gw::create(&plhs[2], 1, 1) : gw::scratch(scratch_L, 1);
     std::vector<double> u;
-    const Model model{kern::Filter(p, 0, q, m, T), gw::order(n), theta.pr, omega.pr, lambda.pr, alpha.pr, beta.pr};
-    L[0] = riskpremfilter(model, y.pr, b.pr, gw::scratch(u, y.n), res, h);
+    const kern::RiskPremModel<double> model{kern::Filter(p, 0, q, m, T), gw::order(n), theta.pr, omega.pr,
+                                            lambda.pr, alpha.pr, beta.pr};
+    L[0] = kern::riskpremfilter(model, y.pr, b.pr, gw::scratch(u, y.n), res, h);
 }

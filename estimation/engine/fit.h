@@ -225,6 +225,10 @@ private:
             lo_[s_.i_delta()] = 0.2;
             hi_[s_.i_delta()] = 4.0;
         }
+        if (s_.variance == Garchm) {
+            lo_[s_.i_lambda()] = -10.0;
+            hi_[s_.i_lambda()] = 10.0;
+        }
         for (int i = 0; i < s_.P; ++i) {
             lo_[s_.i_alpha() + i] = 0.0;
             hi_[s_.i_alpha() + i] = 1.0;

@@ -15,6 +15,7 @@
 #include "linvarfilter.h"
 #include "logvarfilter.h"
 #include "powvarfilter.h"
+#include "riskpremfilter.h"
 #include "threshvarfilter.h"
 
 namespace eng {
@@ -24,8 +25,9 @@ namespace eng {
 // Egarch: log-variance with alpha on z, gamma on |z| and beta on lagged log
 // variances, z the standardised residual.  Aparch: the power delta of the
 // standard deviation, alpha on |e|^delta, gamma on |e|^delta of negative
-// days, beta on lagged sd^delta.
-enum Variance { Garch = 1, Gjr = 2, Tarch = 3, Egarch = 4, Aparch = 5 };
+// days, beta on lagged sd^delta.  Garchm: GARCH with lambda sqrt(h) in the
+// mean, and MA terms of the mean's residuals.
+enum Variance { Garch = 1, Gjr = 2, Tarch = 3, Egarch = 4, Aparch = 5, Garchm = 6 };
 enum Distribution { Normal = 0, StudentT = 1, Ged = 2, SkewT = 3 };
 // Arma: a constant, AR lags of the observations and MA lags of the
 // residuals.
@@ -36,9 +38,10 @@ inline int shape_count(int dist) { return dist == Normal ? 0 : dist == SkewT ? 2
 
 // A model and the layout of its parameters:
 //   [mu phi(1..AR) theta(1..MA)] omega alpha(1..P) gamma(1..O) beta(1..Q)
-//   [delta] [shape...]
+//   [delta or lambda] [shape...]
 // where mu is present with a constant or ARMA mean, phi and theta with an
-// ARMA mean, and delta with the APARCH model when its power is estimated.  The variance block omega ..
+// ARMA mean (theta also in the GARCH-M model), delta with the APARCH model
+// when its power is estimated and lambda with the GARCH-M model.  The variance block omega ..
 // beta is contiguous, in the order the variance kernels read it.
 struct Spec {
     int variance = Garch, dist = Normal, mean = Constant;
@@ -55,7 +58,11 @@ struct Spec {
     bool stationary = true;  // the persistence stays below 1
     double delta = 0.0;      // the APARCH model's power when fixed; 0: estimated
 
-    int m() const { return P > O ? (P > Q ? P : Q) : (O > Q ? O : Q); }
+    int m() const
+    {
+        const int k = P > O ? (P > Q ? P : Q) : (O > Q ? O : Q);
+        return variance == Garchm && MA > k ? MA : k;
+    }
     int n_obs() const { return T - AR; }  // observations in the likelihood
     int i_mu() const { return mean != Zero ? 0 : -1; }
     int i_ar() const { return mean != Zero ? 1 : 0; }
@@ -65,8 +72,11 @@ struct Spec {
     int i_gamma() const { return i_alpha() + P; }
     int i_beta() const { return i_gamma() + O; }
     bool delta_estimated() const { return variance == Aparch && !(delta > 0.0); }
-    int i_delta() const { return i_beta() + Q; }  // when estimated
-    int i_shape() const { return i_beta() + Q + (delta_estimated() ? 1 : 0); }
+    bool has_extra() const { return delta_estimated() || variance == Garchm; }
+    int i_extra() const { return i_beta() + Q; }  // delta or lambda, when present
+    int i_delta() const { return i_extra(); }
+    int i_lambda() const { return i_extra(); }
+    int i_shape() const { return i_beta() + Q + (has_extra() ? 1 : 0); }
     int n() const { return i_shape() + shape_count(dist); }
 };
 
@@ -170,7 +180,7 @@ R loglik(const Spec &s, const double *y, const R *th, Work<R> &w, R *each = null
 {
     const int m = s.m(), T = s.n_obs(), N = m + T;
     const R mu = s.mean != Zero ? th[s.i_mu()] : R(0.0);
-    if (s.AR == 0 && s.MA == 0) {
+    if (s.variance == Garchm || (s.AR == 0 && s.MA == 0)) {
         for (int t = 0; t < T; ++t)
             w.e[m + t] = y[t] - mu;
     } else {
@@ -197,6 +207,19 @@ R loglik(const Spec &s, const double *y, const R *th, Work<R> &w, R *each = null
     const R *var = th + s.i_omega();
     const kern::Filter f(s.P, s.O, s.Q, m, N);
     switch (s.variance) {
+    case Garchm: {
+        // The kernel filters the mean's residuals and the variances in one
+        // pass, from the observations less the constant; before the sample
+        // the residuals are 0, and the squared news and the variance the
+        // square of the back-cast value.
+        for (int t = 0; t < T; ++t)
+            w.x[m + t] = y[t] - mu;
+        const R b = sqrt(hback);
+        const kern::RiskPremModel<R> model{kern::Filter(s.P, 0, s.Q, m, N), s.MA, th + s.i_ma(), var,
+                                           th + s.i_lambda(), th + s.i_alpha(), th + s.i_beta()};
+        kern::riskpremfilter(model, w.x.data(), &b, w.y.data(), w.e.data(), w.h.data());
+        break;
+    }
     case Garch: {
         const R root = sqrt(back);
         for (int t = 0; t < m; ++t)

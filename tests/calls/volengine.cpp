@@ -32,9 +32,10 @@ Generator volengine_calls()
     // differences of the gradient: the C libraries' differences of an ULP
     // grow there, to about 1e-9 of a value at most.
     return {"volengine", std::uint64_t{1} << 24, [](Rng &g) -> RandomCall {
-        const int variance = g.integer(1, 5), dist = g.integer(0, 3), mean = g.integer(0, 2);
-        const int AR = mean == 2 ? g.integer(0, 2) : 0, MA = mean == 2 ? g.integer(0, 2) : 0;
-        const int P = g.integer(0, 2), O = variance == 1 ? 0 : g.integer(0, 2), Q = g.integer(0, 2);
+        const int variance = g.integer(1, 6), dist = g.integer(0, 3);
+        const int mean = variance == 6 ? g.integer(0, 1) : g.integer(0, 2);
+        const int AR = mean == 2 ? g.integer(0, 2) : 0, MA = mean == 2 || variance == 6 ? g.integer(0, 2) : 0;
+        const int P = g.integer(0, 2), O = variance == 1 || variance == 6 ? 0 : g.integer(0, 2), Q = g.integer(0, 2);
         const int T = g.integer(30, 80);
         Vec theta;
         if (mean)
@@ -51,6 +52,8 @@ Generator volengine_calls()
         const double delta = variance == 5 && g.integer(0, 1) ? g.uniform(0.8, 2.5) : 0.0;
         if (variance == 5 && delta == 0.0)
             theta.push_back(g.uniform(0.8, 2.5));
+        if (variance == 6)
+            theta.push_back(g.uniform(-0.3, 0.3));
         if (dist == 1 || dist == 3)
             theta.push_back(g.uniform(3.0, 20.0));
         if (dist == 2)

@@ -44,7 +44,7 @@ check(abs(fit.pvalue(3) - erfc(abs(fit.params(3) / fit.se(3)) / sqrt(2))) < 1e-1
 g = volfit(y, 'gjr', 'Dist', 't', 'Mean', 'zero');
 check(g.converged && isequal(g.names, {'omega'; 'alpha1'; 'gamma1'; 'beta1'; 'nu'}), 'gjr t zero mean');
 s = volfit(y, 'tarch', 'P', 2, 'O', 1, 'Q', 1, 'Dist', 'skewt');
-check(s.converged && numel(s.params) == 8 && strcmp(s.names{end}, 'lambda'), 'tarch skewed t');
+check(s.converged && numel(s.params) == 8 && strcmp(s.names{end}, 'skew'), 'tarch skewed t');
 x = volfit(y, 'egarch', 'Dist', 't');
 check(x.converged && isequal(x.names, {'mu'; 'omega'; 'alpha1'; 'gamma1'; 'beta1'; 'nu'}) && x.params(5) > 0.8, 'egarch t');
 a = volfit(y, 'aparch');
@@ -58,6 +58,9 @@ am = volfit(y, 'garch', 'Mean', 'arma', 'AR', 1, 'MA', 1);
 check(am.converged && isequal(am.names(1:3), {'mu'; 'ar1'; 'ma1'}) && isnan(am.h(1)) && ~isnan(am.h(2)) ...
       && numel(am.h) == numel(y), 'arma mean');
 fails(@() volfit(y, 'garch', 'AR', 1), 'volfit: AR and MA are orders of the ''arma'' mean.', 'AR without arma');
+gm = volfit(y, 'garch-m', 'MA', 1, 'Dist', 't');
+check(gm.converged && isequal(gm.names, {'mu'; 'ma1'; 'omega'; 'alpha1'; 'beta1'; 'lambda'; 'nu'}), 'garch-m');
+check(~isempty(strfind(evalc('volsummary(gm)'), 'GARCH-M(1,1)')), 'garch-m summary');
 e = volfit(y, 'garch', 'Dist', 'GED');
 check(e.converged && strcmp(e.names{end}, 'nu') && e.params(end) < 2, 'ged: tails heavier than normal');
 p = volfit(y, 'Presample', [0.2 0.3]);
@@ -75,7 +78,7 @@ check(~few.converged && ~isempty(strfind(few.message, 'evaluation limit')), 'eva
 % Refusals, each naming what is wrong.
 fails(@() volfit('abc'), 'volfit: the data y must be a real numeric vector.', 'text data');
 fails(@() volfit([1; NaN; 2]), 'volfit: the data y hold NaN or Inf (at observation 2).', 'NaN');
-fails(@() volfit(y, 'egarchx'), 'volfit: unknown model ''egarchx'': the models are ''garch'', ''gjr'', ''tarch'', ''egarch'' and ''aparch''.', 'model');
+fails(@() volfit(y, 'egarchx'), 'volfit: unknown model ''egarchx'': the models are ''garch'', ''gjr'', ''tarch'', ''egarch'', ''aparch'' and ''garch-m''.', 'model');
 fails(@() volfit(y, 'garch', 'Delta', 1.5), 'volfit: Delta is an option of the aparch model.', 'delta elsewhere');
 fails(@() volfit(y, 'garch', 'Mean', 'ar'), 'volfit: unknown mean model ''ar'': the mean models are ''constant'', ''zero'' and ''arma''.', 'mean');
 fails(@() volfit(y, 'garch', 'Dist', 'cauchy'), 'volfit: unknown distribution ''cauchy'': the distributions are ''normal'', ''t'', ''ged'' and ''skewt''.', 'dist');
