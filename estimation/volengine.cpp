@@ -2,7 +2,7 @@
 // call: the optimisation, its finishing Newton steps and both covariance
 // matrices run here, on the same variance kernels as the filter modules.
 //
-//   [theta, info, V, Vr, h, z] = volengine(y, spec, theta0, presample)
+//   [theta, info, V, Vr, h, z] = volengine(y, spec, theta0, presample [, X, XV])
 //
 // spec = [variance dist mean P O Q maxeval optimise stationary delta AR MA]: variance 1
 // GARCH, 2 GJR, 3 threshold model of the standard deviation, 4 EGARCH, 5 APARCH
@@ -15,8 +15,11 @@
 // (the sample mean of the squared residuals), or one to three values.
 // stationary: 1 keeps the persistence below 1.
 // info = [loglik evaluations newton_steps status decrement binding].
+// X: regressors of the mean, XV: of the EGARCH model's log-variance, each
+// numel(y) x k (or empty); their coefficients follow mu, and the betas.
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include "engine/fit.h"
 #include "gateway.h"
@@ -43,12 +46,15 @@ void put(mxArray **slot, const std::vector<double> &v)
 
 VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
 {
-    gw::inputs(nrhs, 4, "Four inputs required.");
+    if (nrhs != 4 && nrhs != 6)
+        mexErrMsgTxt("Four or six inputs required.");
     gw::outputs(nlhs >= 1 && nlhs <= 6, "One to six outputs required.");
     const gw::In y = gw::array(prhs[0], "Data series");
     const gw::In spec = gw::array(prhs[1], "Model specification");
     const gw::In theta0 = gw::array(prhs[2], "Starting values");
     const gw::In pre = gw::array(prhs[3], "Presample values");
+    const gw::In xm = nrhs > 4 ? gw::array(prhs[4], "Mean regressors") : gw::In{nullptr, 0};
+    const gw::In xv = nrhs > 5 ? gw::array(prhs[5], "Variance regressors") : gw::In{nullptr, 0};
 
     if (spec.n != 12)
         gw::fail("Model specification must have 12 elements.");
@@ -87,21 +93,37 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         gw::fail("Order O must be 0 for the GARCH model.");
     if (s.P > 8 || s.O > 8 || s.Q > 8)
         gw::fail("Orders P, O and Q must not exceed 8 each.");
-    if (s.n() > eng::kMaxParams)
-        gw::fail("The model has more than %d parameters.", eng::kMaxParams);
     if (opt.max_evaluations < 1)
         gw::fail("Maximum number of evaluations must be positive.");
+    if (y.n > (1 << 28))
+        gw::fail("Data series must have fewer than 2^28 observations.");
+    s.T = static_cast<int>(y.n);
+    // Regressors: numel(y) rows, finite.
+    for (const auto &[x, slot, name] : {std::tuple{&xm, 4, "Mean regressors"}, std::tuple{&xv, 5, "Variance regressors"}}) {
+        if (x->n == 0)
+            continue;
+        if (gw::rows(prhs[slot], name) != s.T)
+            gw::fail("%s must have one row per observation.", name);
+        for (std::int64_t i = 0; i < x->n; ++i)
+            if (!std::isfinite(x->pr[i]))
+                gw::fail("%s must hold finite values only.", name);
+    }
+    s.xm = xm.pr;
+    s.km = static_cast<int>(xm.n / (s.T > 0 ? s.T : 1));
+    s.xv = xv.pr;
+    s.kv = static_cast<int>(xv.n / (s.T > 0 ? s.T : 1));
+    if (s.kv > 0 && s.variance != eng::Egarch)
+        gw::fail("Variance regressors are for the EGARCH model.");
+    if (s.n() > eng::kMaxParams)
+        gw::fail("The model has more than %d parameters.", eng::kMaxParams);
 
     // At least one observation per parameter beyond the presample.
     const int need = s.AR + s.m() + s.n() + 1;
     if (y.n < need)
         gw::fail("Data series must have at least %d observations for this model.", need);
-    if (y.n > (1 << 28))
-        gw::fail("Data series must have fewer than 2^28 observations.");
     for (std::int64_t t = 0; t < y.n; ++t)
         if (!std::isfinite(y.pr[t]))
             gw::fail("Data series must hold finite values only.");
-    s.T = static_cast<int>(y.n);
 
     if (pre.n > 3)
         gw::fail("Presample values must have at most 3 elements.");

@@ -1,6 +1,7 @@
 % VOLENGINE  The compiled estimation engine behind VOLFIT.
 %
 %   [theta, info, V, Vr, h, z] = volengine(y, spec, theta0, presample)
+%   [theta, info, V, Vr, h, z] = volengine(y, spec, theta0, presample, X, XV)
 %
 %   Fits a volatility model to the series y by maximum likelihood in one
 %   call: starting values, the constrained optimisation on the exact
@@ -30,9 +31,14 @@
 %                variances before the sample, two (squared residuals,
 %                variances) or three (then the squared residuals of the
 %                asymmetric terms, by default half the first)
+%     X, XV      regressors of the mean and of the EGARCH model's
+%                log-variance, numel(y) x k each, or [] (with XV the news
+%                terms divide e by h, as LOGVAREXOGFILTER does)
 %
-%   The parameters, in this order: mu (constant and ARMA means), ar(1..AR),
-%   ma(1..MA), omega, alpha(1..P), gamma(1..O), beta(1..Q), delta (APARCH
+%   The parameters, in this order: mu (constant and ARMA means), the
+%   mean regressors' coefficients, ar(1..AR),
+%   ma(1..MA), omega, alpha(1..P), gamma(1..O), beta(1..Q), the variance
+%   regressors' coefficients, delta (APARCH
 %   with the power estimated), then nu (t, GED) or nu and its skew (skewed t).
 %
 %   Outputs

@@ -259,6 +259,53 @@ TEST(volengine, GarchInMean)
     EXPECT_EQ(values(fit, 1)[3], 0) << "status";
 }
 
+// Regressors: in the mean, a column of ones with coefficient b is a
+// constant b; in the EGARCH model's log-variance, the likelihood is the
+// one of logvarexogfilter's variances with the regressors' term as its
+// exogenous series.
+TEST(volengine, Regressors)
+{
+    const Vec y = dem_gbp();
+    const int T = static_cast<int>(y.size());
+    Args constant = engine_call(y, {1, 0, 1, 1, 0, 1, 100, 0, 1, 0, 0, 0}, {0.02, 0.011, 0.15, 0.8});
+    Args ones = engine_call(y, {1, 0, 0, 1, 0, 1, 100, 0, 1, 0, 0, 0}, {0.02, 0.011, 0.15, 0.8});
+    ones.a.push_back(column(Vec(T, 1.0)));
+    ones.a.push_back(empty());
+    ASSERT_TRUE(call("volengine", 2, ones).ok()) << call("volengine", 2, ones).error;
+    EXPECT_NEAR(loglik(call("volengine", 2, ones)), loglik(call("volengine", 2, constant)), 1e-9);
+
+    Vec x(T);
+    for (int t = 0; t < T; ++t)
+        x[t] = std::sin(0.01 * t);
+    const double mu = 0.01, c = 0.3;
+    const Vec var = {-0.05, -0.02, 0.2, 0.95};
+    Args egx = engine_call(y, {4, 0, 1, 1, 1, 1, 100, 0, 1, 0, 0, 0}, {mu, -0.05, -0.02, 0.2, 0.95, c});
+    egx.a.push_back(empty());
+    egx.a.push_back(column(x));
+    const Result r = call("volengine", 2, egx);
+    ASSERT_TRUE(r.ok()) << r.error;
+    // The same through the module: one presample residual of 0.
+    Vec e(T + 1, 0.0), xs(T + 1, 0.0);
+    double s2 = 0;
+    for (int t = 0; t < T; ++t) {
+        e[t + 1] = y[t] - mu;
+        s2 += e[t + 1] * e[t + 1];
+        xs[t + 1] = c * x[t];
+    }
+    const Vec h = values(call("logvarexogfilter", 1,
+                              args(column(e), column(var), scalar(std::sqrt(s2 / T)), scalar(1), scalar(1),
+                                   scalar(1), scalar(1), scalar(T + 1), column(xs))),
+                         0);
+    double ll = 0;
+    for (int t = 1; t <= T; ++t)
+        ll += -0.5 * std::log(2 * 3.14159265358979323846) - 0.5 * (e[t] * e[t] / h[t] + std::log(h[t]));
+    EXPECT_NEAR(loglik(r), ll, 1e-9 * std::fabs(ll));
+
+    expect_refusals("volengine", 1, ones,
+                    {{4, {1, 2, 3}, "Mean regressors must have one row per observation."},
+                     {5, Vec(T, 1.0), "Variance regressors are for the EGARCH model."}});
+}
+
 // Each density, read back through the likelihood of a constant variance
 // of 1 (no lags, omega = 1, zero mean), integrates to 1 with mean 0 and
 // variance 1.
@@ -336,7 +383,9 @@ TEST(volengine, Refusals)
     const Vec y = dem_gbp();
     const Args valid = engine_call(Vec(y.begin(), y.begin() + 200), {1, 0, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0});
     ASSERT_TRUE(call("volengine", 1, valid).ok());
-    expect_count_errors("volengine", valid, {{3, 1, "Four inputs required."}, {4, 7, "One to six outputs required."}});
+    expect_count_errors("volengine", valid,
+                        {{3, 1, "Four or six inputs required."}, {5, 1, "Four or six inputs required."},
+                         {4, 7, "One to six outputs required."}});
     expect_refusals("volengine", 1, valid,
                     {{1, {1, 0, 1}, "Model specification must have 12 elements."},
                      {1, {7, 0, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0}, "Variance model must be 1 (GARCH), 2 (GJR), 3 (TARCH), 4 (EGARCH), 5 (APARCH) or 6 (GARCH-M)."},

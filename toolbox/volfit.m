@@ -42,6 +42,11 @@ function fit = volfit(y, model, varargin)
 %                    lags of y and MA lags of the residuals (the first AR
 %                    observations start the AR terms: h and z are NaN there)
 %     'AR', 'MA'     the orders of the 'arma' mean (default 1 and 1)
+%     'X'            regressors of the mean, numel(y) x k (coefficients x1,
+%                    x2, ... after mu)
+%     'XVar'         for 'egarch': regressors of the log-variance, numel(y)
+%                    x k (coefficients v1, v2, ... after the betas); with
+%                    them the news terms divide e by h, not by sqrt(h)
 %     'Presample'    [] (default): the squared residuals and variances
 %                    before the sample are the sample mean of the squared
 %                    residuals at the current mu, as in the accuracy
@@ -78,7 +83,7 @@ if nargin < 1
   error('volfit:usage', 'volfit: the data y are required: fit = volfit(y, model, ...).');
 end
 options = {'p', 'o', 'q', 'dist', 'mean', 'presample', 'start', 'maxeval', 'stationary', 'optimise', 'delta', ...
-           'ar', 'ma'};
+           'ar', 'ma', 'x', 'xvar'};
 if nargin < 2 || isempty(model)
   model = 'garch';
 elseif ischar(model) && any(strcmpi(model, options))
@@ -105,7 +110,7 @@ end
 % Options, read with a plain loop.
 P = 1; O = double(variance > 1 && variance < 6); Q = 1;
 dist = 'normal'; mean = 'constant'; presample = []; start = []; maxeval = 2000; stationary = true;
-optimise = true; delta = []; AR = []; MA = [];
+optimise = true; delta = []; AR = []; MA = []; X = []; XV = [];
 if mod(numel(varargin), 2) ~= 0
   error('volfit:options', 'volfit: options come in name-value pairs.');
 end
@@ -122,6 +127,10 @@ for k = 1:2:numel(varargin)
       O = order(value, 'O');
     case 'q'
       Q = order(value, 'Q');
+    case 'x'
+      X = regressors(value, numel(y), 'X');
+    case 'xvar'
+      XV = regressors(value, numel(y), 'XVar');
     case 'ar'
       AR = order(value, 'AR');
     case 'ma'
@@ -185,8 +194,11 @@ end
 if ~isempty(delta) && variance ~= 5
   error('volfit:options', 'volfit: Delta is an option of the aparch model.');
 end
-names = [repmat({'mu'}, 1, mu > 0), numbered('ar', AR), numbered('ma', MA), {'omega'}, numbered('alpha', P), ...
-         numbered('gamma', O), numbered('beta', Q)];
+if ~isempty(XV) && variance ~= 4
+  error('volfit:options', 'volfit: XVar is an option of the egarch model.');
+end
+names = [repmat({'mu'}, 1, mu > 0), numbered('x', size(X, 2)), numbered('ar', AR), numbered('ma', MA), {'omega'}, ...
+         numbered('alpha', P), numbered('gamma', O), numbered('beta', Q), numbered('v', size(XV, 2))];
 if variance == 5 && isempty(delta)
   names = [names, {'delta'}];
 end
@@ -218,7 +230,7 @@ if ~isempty(delta)
   spec(10) = delta;
 end
 try
-  [params, info, V, Vr, h, z] = volengine(y, spec, start, double(presample(:)));
+  [params, info, V, Vr, h, z] = volengine(y, spec, start, double(presample(:)), X, XV);
 catch err
   msg = regexprep(err.message, '^volengine: ', '');
   if ~isempty(strfind(msg, 'Starting values are outside'))
@@ -269,6 +281,14 @@ if ~isnumeric(value) || ~isscalar(value) || value < 0 || value ~= round(value) |
   error('volfit:options', 'volfit: %s must be a whole number from 0 to 8.', name);
 end
 v = double(value);
+end
+
+function X = regressors(value, T, name)
+if ~isnumeric(value) || ~isreal(value) || issparse(value) || (~isempty(value) && size(value, 1) ~= T) || ...
+   ndims(value) > 2 || any(~isfinite(value(:)))
+  error('volfit:options', 'volfit: %s must be a real matrix of finite values with one row per observation.', name);
+end
+X = double(value);
 end
 
 function s = text(value, name)

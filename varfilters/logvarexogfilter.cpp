@@ -11,28 +11,7 @@
 
 #include "gateway.h"
 #include "kernel.h"
-
-namespace {
-
-void logvarexogfilter(const kern::Filter &f, const double *e, const double *theta, const double *backcast,
-                      const double *x, double *h)
-{
-    if (!f.open(h, backcast, true))
-        return;
-    const kern::Blocks w(f, theta);
-    for (int t = f.m; t < f.T; ++t) {
-        double s = w.omega + x[t];
-        for (int i = 0; i < f.p; ++i)
-            s += (w.a[i] * e[t - 1 - i]) / h[t - 1 - i];
-        for (int i = 0; i < f.o; ++i)
-            s += w.g[i] * std::fabs(e[t - 1 - i] / h[t - 1 - i]);
-        for (int i = 0; i < f.q; ++i)
-            s += w.b[i] * std::log(h[t - 1 - i]);
-        h[t] = std::exp(s);
-    }
-}
-
-}  // namespace
+#include "logvarexogfilter.h"
 
 VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
 {
@@ -49,5 +28,5 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         gw::at_least(x, s.T, "Exogenous series");
 
     double *h = gw::create_like(&plhs[0], prhs[0], "Residual series");
-    logvarexogfilter(kern::Filter(s.p, s.o, s.q, s.m, s.T), e.pr, theta.pr, b.pr, x.pr, h);
+    kern::logvarexogfilter(kern::Filter(s.p, s.o, s.q, s.m, s.T), e.pr, theta.pr, b.pr, x.pr, h);
 }

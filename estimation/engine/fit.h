@@ -212,6 +212,10 @@ private:
                 lo_[s_.i_beta() + j] = -1.0;
                 hi_[s_.i_beta() + j] = 1.0;
             }
+            for (int k = 0; k < s_.kv; ++k) {
+                lo_[s_.i_xv() + k] = -50.0;
+                hi_[s_.i_xv() + k] = 50.0;
+            }
             persistence(0.0, 0.0);
             return;
         }

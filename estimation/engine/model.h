@@ -13,6 +13,7 @@
 #include "innovfilter.h"
 #include "kernel.h"
 #include "linvarfilter.h"
+#include "logvarexogfilter.h"
 #include "logvarfilter.h"
 #include "powvarfilter.h"
 #include "riskpremfilter.h"
@@ -47,6 +48,11 @@ struct Spec {
     int variance = Garch, dist = Normal, mean = Constant;
     int P = 1, O = 0, Q = 1;
     int AR = 0, MA = 0;  // orders of an ARMA mean
+    // Regressors, T x k column by column: in the mean (coefficients after
+    // mu), and in the log-variance of the EGARCH model (after the betas;
+    // with them the news terms are e / h, the exogenous filter's form).
+    const double *xm = nullptr, *xv = nullptr;
+    int km = 0, kv = 0;
     int T = 0;           // observations; the first AR start the AR terms
     // Presample values on the variance scale: none (the sample mean of the
     // squared residuals, at the current mean parameters), one (for the
@@ -65,7 +71,8 @@ struct Spec {
     }
     int n_obs() const { return T - AR; }  // observations in the likelihood
     int i_mu() const { return mean != Zero ? 0 : -1; }
-    int i_ar() const { return mean != Zero ? 1 : 0; }
+    int i_xm() const { return mean != Zero ? 1 : 0; }
+    int i_ar() const { return i_xm() + km; }
     int i_ma() const { return i_ar() + AR; }
     int i_omega() const { return i_ma() + MA; }
     int i_alpha() const { return i_omega() + 1; }
@@ -73,10 +80,11 @@ struct Spec {
     int i_beta() const { return i_gamma() + O; }
     bool delta_estimated() const { return variance == Aparch && !(delta > 0.0); }
     bool has_extra() const { return delta_estimated() || variance == Garchm; }
-    int i_extra() const { return i_beta() + Q; }  // delta or lambda, when present
+    int i_xv() const { return i_beta() + Q; }
+    int i_extra() const { return i_xv() + kv; }  // delta or lambda, when present
     int i_delta() const { return i_extra(); }
     int i_lambda() const { return i_extra(); }
-    int i_shape() const { return i_beta() + Q + (has_extra() ? 1 : 0); }
+    int i_shape() const { return i_extra() + (has_extra() ? 1 : 0); }
     int n() const { return i_shape() + shape_count(dist); }
 };
 
@@ -179,17 +187,24 @@ template <class R>
 R loglik(const Spec &s, const double *y, const R *th, Work<R> &w, R *each = nullptr)
 {
     const int m = s.m(), T = s.n_obs(), N = m + T;
-    const R mu = s.mean != Zero ? th[s.i_mu()] : R(0.0);
+    const R mu0 = s.mean != Zero ? th[s.i_mu()] : R(0.0);
+    // The mean's level at observation t (of all s.T): mu and the regressors.
+    auto level = [&](int t) {
+        R v = mu0;
+        for (int k = 0; k < s.km; ++k)
+            v += th[s.i_xm() + k] * s.xm[t + static_cast<std::ptrdiff_t>(k) * s.T];
+        return v;
+    };
     if (s.variance == Garchm || (s.AR == 0 && s.MA == 0)) {
         for (int t = 0; t < T; ++t)
-            w.e[m + t] = y[t] - mu;
+            w.e[m + t] = y[t] - level(t);
     } else {
         // The mean's residuals: the observations less the constant and the
         // AR terms, then the MA recursion with zero innovations before the
         // sample.
         const R *phi = th + s.i_ar();
         for (int t = 0; t < T; ++t) {
-            R x = y[s.AR + t] - mu;
+            R x = y[s.AR + t] - level(s.AR + t);
             for (int i = 0; i < s.AR; ++i)
                 x -= phi[i] * y[s.AR + t - 1 - i];
             w.u[s.MA + t] = x;
@@ -213,7 +228,7 @@ R loglik(const Spec &s, const double *y, const R *th, Work<R> &w, R *each = null
         // the residuals are 0, and the squared news and the variance the
         // square of the back-cast value.
         for (int t = 0; t < T; ++t)
-            w.x[m + t] = y[t] - mu;
+            w.x[m + t] = y[t] - level(t);
         const R b = sqrt(hback);
         const kern::RiskPremModel<R> model{kern::Filter(s.P, 0, s.Q, m, N), s.MA, th + s.i_ma(), var,
                                            th + s.i_lambda(), th + s.i_alpha(), th + s.i_beta()};
@@ -232,7 +247,18 @@ R loglik(const Spec &s, const double *y, const R *th, Work<R> &w, R *each = null
         for (int t = 0; t < m; ++t)
             w.e[t] = R(0.0);
         const R sd = sqrt(hback);
-        kern::logvarfilter(f, w.e.data(), var, &sd, w.h.data());
+        if (s.kv == 0) {
+            kern::logvarfilter(f, w.e.data(), var, &sd, w.h.data());
+            break;
+        }
+        // The regressors' term of each step.
+        for (int t = 0; t < T; ++t) {
+            R v(0.0);
+            for (int k = 0; k < s.kv; ++k)
+                v += th[s.i_xv() + k] * s.xv[s.AR + t + static_cast<std::ptrdiff_t>(k) * s.T];
+            w.y[m + t] = v;
+        }
+        kern::logvarexogfilter(f, w.e.data(), var, &sd, w.y.data(), w.h.data());
         break;
     }
     case Aparch: {

@@ -61,6 +61,14 @@ fails(@() volfit(y, 'garch', 'AR', 1), 'volfit: AR and MA are orders of the ''ar
 gm = volfit(y, 'garch-m', 'MA', 1, 'Dist', 't');
 check(gm.converged && isequal(gm.names, {'mu'; 'ma1'; 'omega'; 'alpha1'; 'beta1'; 'lambda'; 'nu'}), 'garch-m');
 check(~isempty(strfind(evalc('volsummary(gm)'), 'GARCH-M(1,1)')), 'garch-m summary');
+% A regressor of the mean: a step up halfway is found as such.
+step = [zeros(987, 1); ones(987, 1)];
+xr = volfit(y + 0.5 * step, 'garch', 'X', step);
+check(xr.converged && strcmp(xr.names{2}, 'x1') && abs(xr.params(2) - 0.5) < 3 * xr.se(2), 'mean regressor');
+xv = volfit(y, 'egarch', 'XVar', step);
+check(xv.converged && strcmp(xv.names{end}, 'v1'), 'variance regressor');
+fails(@() volfit(y, 'garch', 'XVar', step), 'volfit: XVar is an option of the egarch model.', 'XVar elsewhere');
+fails(@() volfit(y, 'garch', 'X', [1; 2]), 'volfit: X must be a real matrix of finite values with one row per observation.', 'X rows');
 e = volfit(y, 'garch', 'Dist', 'GED');
 check(e.converged && strcmp(e.names{end}, 'nu') && e.params(end) < 2, 'ged: tails heavier than normal');
 p = volfit(y, 'Presample', [0.2 0.3]);
