@@ -71,8 +71,8 @@ inline Dual<N> operator*(const Dual<N> &a, const Dual<N> &b)
 template <int N>
 inline Dual<N> operator/(const Dual<N> &a, const Dual<N> &b)
 {
-    const double q = a.v / b.v;
-    return detail::combine(q, a, 1.0 / b.v, b, -q / b.v);
+    const double q = a.v / b.v, inv = 1.0 / b.v;
+    return detail::combine(q, a, inv, b, -q * inv);
 }
 template <int N>
 inline Dual<N> operator-(const Dual<N> &a)
@@ -122,7 +122,7 @@ template <int N>
 inline Dual<N> operator/(double a, const Dual<N> &b)
 {
     const double q = a / b.v;
-    return detail::scale(q, b, -q / b.v);
+    return detail::scale(q, b, -q * (1.0 / b.v));
 }
 template <int N>
 inline Dual<N> &operator+=(Dual<N> &a, const Dual<N> &b)

@@ -93,10 +93,10 @@ struct Spec {
 // observations.
 template <class R>
 struct Work {
-    std::vector<R> e, x, y, h, u, v;
+    std::vector<R> e, e2, x, y, h, u, v;
     explicit Work(const Spec &s)
-        : e(s.m() + s.n_obs()), x(s.m() + s.n_obs()), y(s.m() + s.n_obs()), h(s.m() + s.n_obs()),
-          u(s.MA + s.n_obs()), v(s.MA + s.n_obs()) {}
+        : e(s.m() + s.n_obs()), e2(s.m() + s.n_obs()), x(s.m() + s.n_obs()), y(s.m() + s.n_obs()),
+          h(s.m() + s.n_obs()), u(s.MA + s.n_obs()), v(s.MA + s.n_obs()) {}
 };
 
 const double kLogSqrt2Pi = 0.91893853320467274178;
@@ -139,39 +139,39 @@ struct Density {
         }
     }
 
-    // The log-density of the residual e with variance h:
+    // The log-density of the residual e (e2 its square) with variance h:
     // log f(e / sqrt(h)) - log(h) / 2, for the distribution D.
     template <int D>
-    R at(const R &e, const R &h) const
+    R at(const R &e, const R &e2, const R &h) const
     {
         if constexpr (D == StudentT) {
-            return k0 - k1 * log(1.0 + kern::sq(e) / h * k2) - 0.5 * log(h);
+            return k0 - k1 * log(1.0 + e2 / h * k2) - 0.5 * log(h);
         } else if constexpr (D == Ged) {
             // |z / lambda|^nu = (z^2 / lambda^2)^(nu / 2)
-            const R u = kern::sq(e) / h * kern::sq(k1);
+            const R u = e2 / h * kern::sq(k1);
             return (value(u) > 0.0 ? k0 - 0.5 * pow(u, 0.5 * nu) : k0) - 0.5 * log(h);
         } else if constexpr (D == SkewT) {
             const R z = e / sqrt(h);
             const R w = (k3 * z + k2) / (value(z) < -value(k2) / value(k3) ? 1.0 - lambda : 1.0 + lambda);
             return k0 - k1 * log(1.0 + kern::sq(w) / (nu - 2.0)) - 0.5 * log(h);
         } else {
-            return -kLogSqrt2Pi - 0.5 * (kern::sq(e) / h + log(h));
+            return -kLogSqrt2Pi - 0.5 * (e2 / h + log(h));
         }
     }
 };
 
-// The sum of the log-densities of the residuals e[m .. N-1] with variances
-// h[m .. N-1], each into each[t - m] when given; NaN where a variance is not
-// positive and finite.
+// The sum of the log-densities of the residuals e[m .. N-1] (squares e2)
+// with variances h[m .. N-1], each into each[t - m] when given; NaN where a
+// variance is not positive and finite.
 template <int D, class R>
-R sum_density(const Density<R> &f, const R *e, const R *h, int m, int N, R *each)
+R sum_density(const Density<R> &f, const R *e, const R *e2, const R *h, int m, int N, R *each)
 {
     R ll(0.0);
     for (int t = m; t < N; ++t) {
         const double hv = value(h[t]);
         if (!(hv > 0.0) || !std::isfinite(hv))
             return R(std::numeric_limits<double>::quiet_NaN());
-        const R lt = f.template at<D>(e[t], h[t]);
+        const R lt = f.template at<D>(e[t], e2[t], h[t]);
         if (each)
             each[t - m] = lt;
         ll += lt;
@@ -214,9 +214,13 @@ R loglik(const Spec &s, const double *y, const R *th, Work<R> &w, R *each = null
         for (int t = 0; t < T; ++t)
             w.e[m + t] = w.v[s.MA + t];
     }
+    // The squared residuals, kept for the density.
+    std::vector<R> &e2 = w.e2;
     R sum2(0.0);
-    for (int t = 0; t < T; ++t)
-        sum2 += kern::sq(w.e[m + t]);
+    for (int t = 0; t < T; ++t) {
+        e2[m + t] = kern::sq(w.e[m + t]);
+        sum2 += e2[m + t];
+    }
     const R back = s.presamples > 0 ? R(s.presample[0]) : sum2 / static_cast<double>(T);
     const R hback = s.presamples > 1 ? R(s.presample[1]) : back;
     const R *var = th + s.i_omega();
@@ -326,15 +330,18 @@ R loglik(const Spec &s, const double *y, const R *th, Work<R> &w, R *each = null
     }
     const Density<R> density(s.dist, th + s.i_shape());
     const R *e = w.e.data(), *h = w.h.data();
+    if (s.variance == Garchm)  // the kernel's residuals
+        for (int t = m; t < N; ++t)
+            e2[t] = kern::sq(e[t]);
     switch (s.dist) {
     case StudentT:
-        return sum_density<StudentT>(density, e, h, m, N, each);
+        return sum_density<StudentT>(density, e, e2.data(), h, m, N, each);
     case Ged:
-        return sum_density<Ged>(density, e, h, m, N, each);
+        return sum_density<Ged>(density, e, e2.data(), h, m, N, each);
     case SkewT:
-        return sum_density<SkewT>(density, e, h, m, N, each);
+        return sum_density<SkewT>(density, e, e2.data(), h, m, N, each);
     default:
-        return sum_density<Normal>(density, e, h, m, N, each);
+        return sum_density<Normal>(density, e, e2.data(), h, m, N, each);
     }
 }
 
