@@ -3,6 +3,7 @@
 // UndefinedBehaviorSanitizer any access outside an array, undefined
 // behaviour or leak ends the run; a call either returns or is refused.
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -21,11 +22,26 @@ struct Tally {
 };
 Tally tally;
 
+// With VOLK_FUZZ_MODULE set, every call goes to that module: scripts/fuzz.sh
+// gives each module its share of the time that way.
+std::string only;
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    if (const char *m = std::getenv("VOLK_FUZZ_MODULE")) {
+        only = m;
+        th::generator(only);  // a module of the registry, or the run ends here
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
 {
     fuzz::Call c = fuzz::decode(data, size);
+    if (!only.empty())
+        c.module = only;
     // A module's work is bounded by the size of its arrays but where a
     // scalar sets it: a long computation there is not a hang.
     const th::Generator &gen = th::generator(c.module);
