@@ -534,7 +534,10 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
     // a full step is taken even when the change in the log-likelihood is
     // lost in its rounding; the steps end when the decrement stops falling.
     double since = 0.0;  // the decrements of the steps taken since H was taken
-    for (int k = 0; opt.optimise && k < 50 && step.ok && step.decrement > 1e-24; ++k) {
+    // The steps' evaluations are bounded too: ten Hessians beyond the
+    // optimiser's budget.
+    const int budget = opt.max_evaluations + 10 * (2 * n + 1);
+    for (int k = 0; opt.optimise && k < 50 && step.ok && step.decrement > 1e-24 && pb.evaluations() < budget; ++k) {
         const bool close = step.decrement < 1e-8;
         bool moved = false;
         for (double t = 1.0; t > 1e-6; t *= 0.5) {
