@@ -7,8 +7,8 @@ function h = volplot(fit, varargin)
 %
 %   Draws three panels: the returns with two conditional standard
 %   deviations on either side of the mean, the conditional volatility
-%   sqrt(h), and the standardised residuals with the 1% and 99% quantiles
-%   of the fitted error distribution's normal approximation (+-2.58).
+%   sqrt(h), and the standardised residuals with lines at +-2.58 (the
+%   normal's 1% and 99% quantiles).
 %   With 'File', the figure is also written to that file (its type from
 %   the extension, as print takes it) and stays invisible.
 %
@@ -42,7 +42,10 @@ t = (1:numel(fit.y))';
 sd = sqrt(fit.h);
 centre = fit.y - fit.z .* sd;  % the conditional mean
 subplot(3, 1, 1);
-plot(t, fit.y, 'color', [0.6 0.6 0.6], t, centre + 2 * sd, 'b', t, centre - 2 * sd, 'b');
+plot(t, fit.y, 'Color', [0.6 0.6 0.6]);
+hold on;
+plot(t, centre + 2 * sd, 'b', t, centre - 2 * sd, 'b');
+hold off;
 title('Returns and two conditional standard deviations');
 xlim([1, numel(t)]);
 subplot(3, 1, 2);
