@@ -304,7 +304,7 @@ inline std::vector<double> start(Problem &pb)
     const Spec &s = pb.spec();
     std::vector<double> th(pb.n(), 0.0), best;
     double best_ll = -std::numeric_limits<double>::infinity();
-    if (s.mean == Constant)
+    if (s.mean != Zero)
         th[s.i_mu()] = pb.mean();
     const int k = s.i_shape();
     if (s.dist == StudentT || s.dist == SkewT)
