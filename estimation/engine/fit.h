@@ -537,6 +537,7 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
     // The steps' evaluations are bounded too: ten Hessians beyond the
     // optimiser's budget.
     const int budget = opt.max_evaluations + 10 * (2 * n + 1);
+    bool blocked = false;  // no step along the Newton direction raised the likelihood
     for (int k = 0; opt.optimise && k < 50 && step.ok && step.decrement > 1e-24 && pb.evaluations() < budget; ++k) {
         const bool close = step.decrement < 1e-8;
         bool moved = false;
@@ -555,8 +556,10 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
                 break;
             }
         }
-        if (!moved)
+        if (!moved) {
+            blocked = true;
             break;
+        }
         ++r.newton_steps;
         since += step.decrement;
         if (!close) {
@@ -585,10 +588,15 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
         r.vcov = Eigen::MatrixXd::Constant(n, n, std::numeric_limits<double>::quiet_NaN());
         r.vcov_robust = r.vcov;
     }
+    // Where the likelihood has a kink (a residual at zero under |e| terms,
+    // or GED errors with a power below 2), the Newton model fails at the
+    // maximum itself: no step along its direction raises the likelihood,
+    // and the decrement stays above the tolerance.  Such a point counts as
+    // converged when the decrement promises less than 1e-6.
     if (opt.optimise && r.status == Converged) {
         if (!step.ok)
             r.status = NotConcave;
-        else if (!(step.decrement <= opt.decrement_tolerance))
+        else if (!(step.decrement <= opt.decrement_tolerance) && !(blocked && step.decrement <= 2e-6))
             r.status = StoppedShort;
     }
     r.theta = th;
