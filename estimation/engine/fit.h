@@ -537,7 +537,7 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
     // The steps' evaluations are bounded too: ten Hessians beyond the
     // optimiser's budget.
     const int budget = opt.max_evaluations + 10 * (2 * n + 1);
-    bool blocked = false;  // no step along the Newton direction raised the likelihood
+    bool blocked = false;  // the steps stopped making progress
     for (int k = 0; opt.optimise && k < 50 && step.ok && step.decrement > 1e-24 && pb.evaluations() < budget; ++k) {
         const bool close = step.decrement < 1e-8;
         bool moved = false;
@@ -569,8 +569,10 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
         const NewtonStep next = newton_step(pb, th, g, H);
         const bool stalled = close && !(next.decrement < 0.5 * step.decrement);
         step = next;
-        if (stalled)
+        if (stalled) {
+            blocked = true;
             break;
+        }
     }
     // The covariances want the Hessian where the steps ended.
     if (since > 1e-12) {
@@ -590,9 +592,10 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
     }
     // Where the likelihood has a kink (a residual at zero under |e| terms,
     // or GED errors with a power below 2), the Newton model fails at the
-    // maximum itself: no step along its direction raises the likelihood,
-    // and the decrement stays above the tolerance.  Such a point counts as
-    // converged when the decrement promises less than 1e-6.
+    // maximum itself: the steps stop making progress (none raises the
+    // likelihood, or the decrement stops falling) while the decrement stays
+    // above the tolerance.  Such a point counts as converged when the
+    // decrement promises less than 1e-6.
     if (opt.optimise && r.status == Converged) {
         if (!step.ok)
             r.status = NotConcave;
