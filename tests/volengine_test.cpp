@@ -402,4 +402,10 @@ TEST(volengine, Refusals)
                      {2, {0, 0.1, 0.6, 0.6}, "Starting values are outside the parameter space of the model."},
                      {3, {1, 2, 3, 4}, "Presample values must have at most 3 elements."},
                      {3, {-1}, "Presample values must be positive and finite."}});
+    // Found by fuzzing: a GED shape just below 0 at an evaluation made the
+    // log-gamma function's recurrence run for ever; the likelihood is not
+    // defined there, and the call says so.
+    expect_error(call("volengine", 1, engine_call(Vec(y.begin(), y.begin() + 40), {3, 2, 1, 0, 2, 0, 30, 0, 1, 0, 0, 0},
+                                                  {0.003, 0.1, 0.0, 0.057, -9.5e-93})),
+                 "The likelihood is not defined at the starting values.");
 }

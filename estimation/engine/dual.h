@@ -6,6 +6,7 @@
 #define VOLK_ENGINE_DUAL_H
 
 #include <cmath>
+#include <limits>
 
 namespace eng {
 
@@ -182,6 +183,8 @@ inline Dual<N> pow(const Dual<N> &a, const Dual<N> &b)
 // recurrence up to x >= 6, then the asymptotic series.
 inline double digamma(double x)
 {
+    if (!(x > 0.0) || !std::isfinite(x))  // outside the domain; and the loop below would not end
+        return std::numeric_limits<double>::quiet_NaN();
     double r = 0.0;
     while (x < 6.0) {
         r -= 1.0 / x;
@@ -196,6 +199,8 @@ inline double digamma(double x)
 // series.  The C library's lgamma sets a global (signgam): not this one.
 inline double log_gamma(double x)
 {
+    if (!(x > 0.0) || !std::isfinite(x))  // outside the domain; and the loop below would not end
+        return std::numeric_limits<double>::quiet_NaN();
     double p = 1.0;
     while (x < 10.0) {
         p *= x;
