@@ -12,5 +12,5 @@ done
 # Octave's gnuplot toolkit reports an ignored exception while exiting; the
 # line is noise, not a failure of the job.
 octave-cli --no-gui --norc --no-history \
-    --eval "addpath('$ROOT/dist/octave', '$ROOT/examples'); [~, ok] = garch_dem('$ROOT/build/garch_dem.png'); exit(~ok)" \
+    --eval "warning('off', 'Octave:gnuplot-graphics'); addpath('$ROOT/dist/octave', '$ROOT/examples'); [~, ok] = garch_dem('$ROOT/build/garch_dem.png'); exit(~ok)" \
     2> >(grep -v "ignoring const execution_exception" >&2)
