@@ -112,8 +112,8 @@ struct Fit {
 
 Fit fit(const mexhost::Module &engine, const Model &M, const Vec &y, const Vec &start)
 {
-    const Vec spec = {double(M.variance), double(M.dist), 1, 1, double(M.variance > 1), 1, 2000, 1, 1, 0, 0, 0};
-    th::Args in = th::args(th::column(y), th::make(1, 12, spec), th::column(start), th::column({}));
+    const Vec setup = {double(M.variance), double(M.dist), 1, 1, double(M.variance > 1), 1, 2000, 1, 1, 0, 0, 0};
+    th::Args in = th::args(th::column(y), th::make(1, 12, setup), th::column(start), th::column({}));
     const mexhost::Result r = engine.call(2, in.ptrs());
     if (!r.ok())
         return {false, -INFINITY, -1};

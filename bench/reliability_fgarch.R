@@ -18,15 +18,15 @@ for (model in names(models)) {
   file <- file.path(dir, paste0("reliability-", model, ".csv"))
   if (!file.exists(file)) next
   Y <- as.matrix(read.csv(file, header = FALSE))
-  spec <- models[[model]]
+  how <- models[[model]]
   best <- fits$best[fits$model == model]
   errors <- 0; short <- 0; above <- 0
   for (i in seq_len(nrow(Y))) {
     ll <- tryCatch({
-      f <- if (is.null(spec[[3]])) {
-        garchFit(spec[[1]], data = Y[i, ], cond.dist = spec[[2]], trace = FALSE)
+      f <- if (is.null(how[[3]])) {
+        garchFit(how[[1]], data = Y[i, ], cond.dist = how[[2]], trace = FALSE)
       } else {
-        garchFit(spec[[1]], data = Y[i, ], cond.dist = spec[[2]], delta = spec[[3]], include.delta = FALSE,
+        garchFit(how[[1]], data = Y[i, ], cond.dist = how[[2]], delta = how[[3]], include.delta = FALSE,
                  trace = FALSE)
       }
       -f@fit$llh

@@ -24,13 +24,13 @@ void volengine_bench()
 {
     const struct {
         const char *name;
-        Vec spec;
+        Vec setup;
     } fits[] = {{"volengine/garch(1,1)/dem-gbp", {1, 0, 1, 1, 0, 1, 2000, 1, 1, 0, 0, 0}},
                 {"volengine/gjr(1,1,1)-t/dem-gbp", {2, 1, 1, 1, 1, 1, 2000, 1, 1, 0, 0, 0}}};
     for (const auto &f : fits) {
-        const Vec spec = f.spec;
-        add_call(f.name, 1, [spec] {
-            return Call{"volengine", 4, args(column(dem_gbp()), make(1, 12, spec), column({}), column({}))};
+        const Vec setup = f.setup;
+        add_call(f.name, 1, [setup] {
+            return Call{"volengine", 4, args(column(dem_gbp()), make(1, 12, setup), column({}), column({}))};
         });
     }
 }

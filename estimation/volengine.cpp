@@ -2,9 +2,9 @@
 // call: the optimisation, its finishing Newton steps and both covariance
 // matrices run here, on the same variance kernels as the filter modules.
 //
-//   [theta, info, V, Vr, h, z] = volengine(y, spec, theta0, presample [, X, XV])
+//   [theta, info, V, Vr, h, z] = volengine(y, setup, theta0, presample [, X, XV])
 //
-// spec = [variance dist mean P O Q maxeval optimise stationary delta AR MA]: variance 1
+// setup = [variance dist mean P O Q maxeval optimise stationary delta AR MA]: variance 1
 // GARCH, 2 GJR, 3 threshold model of the standard deviation, 4 EGARCH, 5 APARCH
 // (delta: its power when fixed, 0 to estimate it), 6 GARCH-M (lambda sqrt(h)
 // in the mean, MA(MA) terms of its residuals); dist 0 normal,
@@ -50,31 +50,31 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         mexErrMsgTxt("Four or six inputs required.");
     gw::outputs(nlhs >= 1 && nlhs <= 6, "One to six outputs required.");
     const gw::In y = gw::array(prhs[0], "Data series");
-    const gw::In spec = gw::array(prhs[1], "Model specification");
+    const gw::In setup = gw::array(prhs[1], "Model setup");
     const gw::In theta0 = gw::array(prhs[2], "Starting values");
     const gw::In pre = gw::array(prhs[3], "Presample values");
     const gw::In xm = nrhs > 4 ? gw::array(prhs[4], "Mean regressors") : gw::In{nullptr, 0};
     const gw::In xv = nrhs > 5 ? gw::array(prhs[5], "Variance regressors") : gw::In{nullptr, 0};
 
-    if (spec.n != 12)
-        gw::fail("Model specification must have 12 elements.");
+    if (setup.n != 12)
+        gw::fail("Model setup must have 12 elements.");
     for (int i = 0; i < 12; ++i)
-        if (!std::isfinite(spec.pr[i]) || std::fabs(spec.pr[i]) > 1e6)
-            gw::fail("Model specification must hold finite numbers.");
-    eng::Spec s;
-    s.variance = static_cast<int>(spec.pr[0]);
-    s.dist = static_cast<int>(spec.pr[1]);
-    s.mean = static_cast<int>(spec.pr[2]);
-    s.P = kern::order(static_cast<int>(spec.pr[3]));
-    s.O = kern::order(static_cast<int>(spec.pr[4]));
-    s.Q = kern::order(static_cast<int>(spec.pr[5]));
+        if (!std::isfinite(setup.pr[i]) || std::fabs(setup.pr[i]) > 1e6)
+            gw::fail("Model setup must hold finite numbers.");
+    eng::Model s;
+    s.variance = static_cast<int>(setup.pr[0]);
+    s.dist = static_cast<int>(setup.pr[1]);
+    s.mean = static_cast<int>(setup.pr[2]);
+    s.P = kern::order(static_cast<int>(setup.pr[3]));
+    s.O = kern::order(static_cast<int>(setup.pr[4]));
+    s.Q = kern::order(static_cast<int>(setup.pr[5]));
     eng::Options opt;
-    opt.max_evaluations = static_cast<int>(spec.pr[6]);
-    opt.optimise = spec.pr[7] != 0.0;
-    s.stationary = spec.pr[8] != 0.0;
-    s.delta = spec.pr[9];
-    s.AR = kern::order(static_cast<int>(spec.pr[10]));
-    s.MA = kern::order(static_cast<int>(spec.pr[11]));
+    opt.max_evaluations = static_cast<int>(setup.pr[6]);
+    opt.optimise = setup.pr[7] != 0.0;
+    s.stationary = setup.pr[8] != 0.0;
+    s.delta = setup.pr[9];
+    s.AR = kern::order(static_cast<int>(setup.pr[10]));
+    s.MA = kern::order(static_cast<int>(setup.pr[11]));
     if (s.variance < eng::Garch || s.variance > eng::Garchm)
         gw::fail("Variance model must be 1 (GARCH), 2 (GJR), 3 (TARCH), 4 (EGARCH), 5 (APARCH) or 6 (GARCH-M).");
     if (s.delta < 0.0 || s.delta > 4.0)

@@ -1,7 +1,7 @@
 % VOLENGINE  The compiled estimation engine behind VOLFIT.
 %
-%   [theta, info, V, Vr, h, z] = volengine(y, spec, theta0, presample)
-%   [theta, info, V, Vr, h, z] = volengine(y, spec, theta0, presample, X, XV)
+%   [theta, info, V, Vr, h, z] = volengine(y, setup, theta0, presample)
+%   [theta, info, V, Vr, h, z] = volengine(y, setup, theta0, presample, X, XV)
 %
 %   Fits a volatility model to the series y by maximum likelihood in one
 %   call: starting values, the constrained optimisation on the exact
@@ -10,11 +10,12 @@
 %
 %   Inputs
 %     y          the observations, a real vector without NaN or Inf
-%     spec       [variance dist mean P O Q maxeval optimise stationary delta AR MA]
+%     setup      [variance dist mean P O Q maxeval optimise stationary delta AR MA]
 %                variance: 1 GARCH(P, Q), 2 GJR(P, O, Q), 3 TARCH(P, O, Q)
 %                (threshold model of the standard deviation), 4 EGARCH(P, O, Q)
 %                (alpha on z, gamma on |z|, beta on log h), 5 APARCH(P, O, Q)
-%                (a power delta of the standard deviation);
+%                (a power delta of the standard deviation), 6 GARCH-M(P, Q)
+%                (lambda sqrt(h) in the mean, MA terms of its residuals);
 %                dist: 0 normal, 1 Student's t, 2 GED, 3 Hansen's skewed t;
 %                mean: 0 zero, 1 constant, 2 ARMA(AR, MA) with a constant
 %                (the first AR observations start the AR terms: h and z

@@ -23,10 +23,10 @@ Vec dem_gbp()
     return y;
 }
 
-// spec = [variance dist mean P O Q maxeval optimise stationary delta AR MA]
-Args engine_call(const Vec &y, Vec spec, const Vec &theta0 = {}, const Vec &pre = {})
+// setup = [variance dist mean P O Q maxeval optimise stationary delta AR MA]
+Args engine_call(const Vec &y, Vec setup, const Vec &theta0 = {}, const Vec &pre = {})
 {
-    return args(column(y), make(1, 12, spec), column(theta0), column(pre));
+    return args(column(y), make(1, 12, setup), column(theta0), column(pre));
 }
 
 double loglik(const Result &r) { return values(r, 1)[0]; }
@@ -387,12 +387,12 @@ TEST(volengine, Refusals)
                         {{3, 1, "Four or six inputs required."}, {5, 1, "Four or six inputs required."},
                          {4, 7, "One to six outputs required."}});
     expect_refusals("volengine", 1, valid,
-                    {{1, {1, 0, 1}, "Model specification must have 12 elements."},
+                    {{1, {1, 0, 1}, "Model setup must have 12 elements."},
                      {1, {7, 0, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0}, "Variance model must be 1 (GARCH), 2 (GJR), 3 (TARCH), 4 (EGARCH), 5 (APARCH) or 6 (GARCH-M)."},
                      {1, {1, 5, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0}, "Distribution must be 0 (normal), 1 (t), 2 (GED) or 3 (skewed t)."},
                      {1, {1, 0, 3, 1, 0, 1, 100, 1, 1, 0, 0, 0}, "Mean model must be 0 (zero), 1 (constant) or 2 (ARMA)."},
                      {1, {1, 0, 1, 1, 1, 1, 100, 1, 1, 0, 0, 0}, "Order O must be 0 for the GARCH model."},
-                     {1, {1, 0, 1, 1, 0, 1, NAN, 1, 1, 0, 0, 0}, "Model specification must hold finite numbers."},
+                     {1, {1, 0, 1, 1, 0, 1, NAN, 1, 1, 0, 0, 0}, "Model setup must hold finite numbers."},
                      {1, {1, 0, 1, 1, 0, 1, 0, 1, 1, 0, 0, 0}, "Maximum number of evaluations must be positive."},
                      {1, {5, 0, 1, 1, 0, 1, 100, 1, 1, 5, 0, 0}, "Power delta must be 0 (estimated) or a fixed power up to 4."},
                      {1, {1, 0, 1, 1, 0, 1, 100, 1, 1, 0, 1, 0}, "AR and MA orders must be 0 but for the ARMA mean and the GARCH-M model."},

@@ -225,12 +225,12 @@ if ~isempty(presample) && (~isnumeric(presample) || numel(presample) > 3 || any(
   error('volfit:presample', 'volfit: Presample must be [], or one to three positive values.');
 end
 
-spec = [variance, d, mu, P, O, Q, maxeval, optimise, stationary, 0, AR, MA];
+setup = [variance, d, mu, P, O, Q, maxeval, optimise, stationary, 0, AR, MA];
 if ~isempty(delta)
-  spec(10) = delta;
+  setup(10) = delta;
 end
 try
-  [params, info, V, Vr, h, z] = volengine(y, spec, start, double(presample(:)), X, XV);
+  [params, info, V, Vr, h, z] = volengine(y, setup, start, double(presample(:)), X, XV);
 catch err
   msg = regexprep(err.message, '^volengine: ', '');
   if ~isempty(strfind(msg, 'Starting values are outside'))

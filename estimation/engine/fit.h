@@ -62,7 +62,7 @@ public:
 template <int N>
 class GradientN : public Gradient {
 public:
-    GradientN(const Spec &s, const double *y) : s_(s), y_(y), w_(s), p_(s.n()), each_(s.n_obs()) {}
+    GradientN(const Model &s, const double *y) : s_(s), y_(y), w_(s), p_(s.n()), each_(s.n_obs()) {}
 
     double eval(const double *th, double *g) override
     {
@@ -94,14 +94,14 @@ private:
         return p_.data();
     }
 
-    const Spec &s_;
+    const Model &s_;
     const double *y_;
     Work<Dual<N>> w_;
     std::vector<Dual<N>> p_, each_;
 };
 
 // The smallest of a few derivative counts that holds the parameters.
-inline std::unique_ptr<Gradient> make_gradient(const Spec &s, const double *y)
+inline std::unique_ptr<Gradient> make_gradient(const Model &s, const double *y)
 {
     const int n = s.n();
     if (n <= 4)
@@ -117,7 +117,7 @@ inline std::unique_ptr<Gradient> make_gradient(const Spec &s, const double *y)
 // its gradient, and the bounds and linear constraints of its parameters.
 class Problem {
 public:
-    Problem(const Spec &s, const double *y) : s_(s), y_(y), grad_(make_gradient(s, y)), w_(s)
+    Problem(const Model &s, const double *y) : s_(s), y_(y), grad_(make_gradient(s, y)), w_(s)
     {
         double mean = 0.0, ss = 0.0;
         for (int t = 0; t < s.T; ++t)
@@ -130,7 +130,7 @@ public:
         bounds();
     }
 
-    const Spec &spec() const { return s_; }
+    const Model &model() const { return s_; }
     int n() const { return s_.n(); }
     double mean() const { return mean_; }
     double var() const { return var_; }
@@ -286,7 +286,7 @@ private:
         }
     }
 
-    const Spec &s_;
+    const Model &s_;
     const double *y_;
     std::unique_ptr<Gradient> grad_;
     Work<double> w_;
@@ -301,7 +301,7 @@ private:
 // sample variance as the unconditional one; a shape near the normal's.
 inline std::vector<double> start(Problem &pb)
 {
-    const Spec &s = pb.spec();
+    const Model &s = pb.model();
     std::vector<double> th(pb.n(), 0.0), best;
     double best_ll = -std::numeric_limits<double>::infinity();
     if (s.mean != Zero)
@@ -508,7 +508,7 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
     r.status = Evaluated;
     if (opt.optimise) {
         nlopt_opt o = nlopt_create(NLOPT_LD_SLSQP, static_cast<unsigned>(n));
-        detail::Objective obj{&pb, 1.0 / pb.spec().n_obs()};
+        detail::Objective obj{&pb, 1.0 / pb.model().n_obs()};
         nlopt_set_lower_bounds(o, pb.lower().data());
         nlopt_set_upper_bounds(o, pb.upper().data());
         nlopt_set_min_objective(o, detail::objective, &obj);

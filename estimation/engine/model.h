@@ -44,7 +44,7 @@ inline int shape_count(int dist) { return dist == Normal ? 0 : dist == SkewT ? 2
 // ARMA mean (theta also in the GARCH-M model), delta with the APARCH model
 // when its power is estimated and lambda with the GARCH-M model.  The variance block omega ..
 // beta is contiguous, in the order the variance kernels read it.
-struct Spec {
+struct Model {
     int variance = Garch, dist = Normal, mean = Constant;
     int P = 1, O = 0, Q = 1;
     int AR = 0, MA = 0;  // orders of an ARMA mean
@@ -94,7 +94,7 @@ struct Spec {
 template <class R>
 struct Work {
     std::vector<R> e, e2, x, y, h, u, v;
-    explicit Work(const Spec &s)
+    explicit Work(const Model &s)
         : e(s.m() + s.n_obs()), e2(s.m() + s.n_obs()), x(s.m() + s.n_obs()), y(s.m() + s.n_obs()),
           h(s.m() + s.n_obs()), u(s.MA + s.n_obs()), v(s.MA + s.n_obs()) {}
 };
@@ -184,7 +184,7 @@ R sum_density(const Density<R> &f, const R *e, const R *e2, const R *h, int m, i
 // variance is not positive and finite.  When `each` is given, it receives
 // each observation's contribution.
 template <class R>
-R loglik(const Spec &s, const double *y, const R *th, Work<R> &w, R *each = nullptr)
+R loglik(const Model &s, const double *y, const R *th, Work<R> &w, R *each = nullptr)
 {
     const int m = s.m(), T = s.n_obs(), N = m + T;
     const R mu0 = s.mean != Zero ? th[s.i_mu()] : R(0.0);

@@ -77,10 +77,10 @@ Generator volengine_calls()
     [](const Args &in) {
         if (in.a.size() < 2 || mxGetM(in.a[0].get()) * mxGetN(in.a[0].get()) > 300)
             return true;
-        const mxArray *spec = in.a[1].get();
-        if (!mxIsDouble(spec) || mxIsComplex(spec) || mxGetM(spec) * mxGetN(spec) != 12)
+        const mxArray *setup = in.a[1].get();
+        if (!mxIsDouble(setup) || mxIsComplex(setup) || mxGetM(setup) * mxGetN(setup) != 12)
             return false;
-        const double *s = mxGetPr(spec);
+        const double *s = mxGetPr(setup);
         return !(s[6] <= 50) || !(s[3] + s[4] + s[5] <= 6);
     }};
 }

@@ -27,12 +27,12 @@ for (name in names(series)) {
                "fgarch-gjr" = list(~aparch(1, 1), "norm", 2),
                "fgarch-aparch" = list(~aparch(1, 1), "norm", NULL))
   for (model in names(fits)) {
-    spec <- fits[[model]]
+    how <- fits[[model]]
     t0 <- proc.time()[["elapsed"]]
-    f <- if (is.null(spec[[3]])) {
-      garchFit(spec[[1]], data = y, cond.dist = spec[[2]], trace = FALSE)
+    f <- if (is.null(how[[3]])) {
+      garchFit(how[[1]], data = y, cond.dist = how[[2]], trace = FALSE)
     } else {
-      garchFit(spec[[1]], data = y, cond.dist = spec[[2]], delta = spec[[3]], include.delta = FALSE,
+      garchFit(how[[1]], data = y, cond.dist = how[[2]], delta = how[[3]], include.delta = FALSE,
                trace = FALSE)
     }
     line(name, model, proc.time()[["elapsed"]] - t0, -f@fit$llh, coef(f))
