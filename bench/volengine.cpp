@@ -1,23 +1,6 @@
-#include <fstream>
-
 #include "bench.h"
 
 namespace bench {
-
-namespace {
-
-Vec dem_gbp()
-{
-    std::ifstream f(VOLK_SOURCE_DIR "/examples/data/dem-gbp-returns.csv");
-    std::string line;
-    std::getline(f, line);
-    Vec y;
-    while (std::getline(f, line))
-        y.push_back(std::stod(line));
-    return y;
-}
-
-}  // namespace
 
 // Whole fits on the DEM/GBP returns, both covariance matrices included.
 void volengine_bench()
@@ -30,7 +13,7 @@ void volengine_bench()
     for (const auto &f : fits) {
         const Vec setup = f.setup;
         add_call(f.name, 1, [setup] {
-            return Call{"volengine", 4, args(column(dem_gbp()), make(1, 12, setup), column({}), column({}))};
+            return Call{"volengine", 4, args(column(th::dem_gbp_returns()), make(1, 12, setup), column({}), column({}))};
         });
     }
 }

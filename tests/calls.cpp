@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <map>
 #include <memory>
@@ -73,6 +74,17 @@ Vec Rng::vec(size_t n, double lo, double hi)
     for (double &x : v)
         x = uniform(lo, hi);
     return v;
+}
+
+Vec dem_gbp_returns()
+{
+    std::ifstream f(VOLK_SOURCE_DIR "/examples/data/dem-gbp-returns.csv");
+    std::string line;
+    std::getline(f, line);  // header
+    Vec y;
+    while (std::getline(f, line))
+        y.push_back(std::stod(line));
+    return y;
 }
 
 Range range(Rng &g, std::initializer_list<int> orders)

@@ -80,6 +80,9 @@ struct Generator {
 const std::vector<Generator> &generators();
 const Generator &generator(const std::string &module);
 
+// The DEM/GBP returns of examples/data, 1,974 values.
+Vec dem_gbp_returns();
+
 // What the generators share.  Orders up to 3 (sometimes negative), m at
 // least every order, T anywhere from before m to the end of a series of M
 // elements.

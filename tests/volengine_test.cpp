@@ -3,7 +3,6 @@
 // densities' moments, a fit of simulated data with known parameters, and
 // its refusals.
 #include <cmath>
-#include <fstream>
 #include <string>
 
 #include "harness.h"
@@ -11,17 +10,6 @@
 using namespace th;
 
 namespace {
-
-Vec dem_gbp()
-{
-    std::ifstream f(VOLK_SOURCE_DIR "/examples/data/dem-gbp-returns.csv");
-    std::string line;
-    std::getline(f, line);  // header
-    Vec y;
-    while (std::getline(f, line))
-        y.push_back(std::stod(line));
-    return y;
-}
 
 // setup = [variance dist mean P O Q maxeval optimise stationary delta AR MA]
 Args engine_call(const Vec &y, Vec setup, const Vec &theta0 = {}, const Vec &pre = {})
@@ -38,7 +26,7 @@ double digits(double x, double want) { return -std::log10(std::fabs(x - want) / 
 
 TEST(volengine, GarchAccuracyBenchmark)
 {
-    const Vec y = dem_gbp();
+    const Vec y = dem_gbp_returns();
     ASSERT_EQ(y.size(), 1974u);
     const Result r = call("volengine", 6, engine_call(y, {1, 0, 1, 1, 0, 1, 2000, 1, 1, 0, 0, 0}));
     ASSERT_TRUE(r.ok()) << r.error;
@@ -179,7 +167,7 @@ double reference_loglik(const Vec &y, int variance, int dist, int mean, int P, i
 
 TEST(volengine, LikelihoodMatchesTheDefinitions)
 {
-    const Vec y = dem_gbp();
+    const Vec y = dem_gbp_returns();
     struct Case {
         int variance, dist, mean, P, O, Q;
         Vec theta;
@@ -213,7 +201,7 @@ TEST(volengine, LikelihoodMatchesTheDefinitions)
 // the MA innovation 0 before the sample.
 TEST(volengine, ArmaMeanResiduals)
 {
-    const Vec y = dem_gbp();
+    const Vec y = dem_gbp_returns();
     const double mu = 0.01, phi = 0.3, theta = -0.25;
     Vec e(y.size() - 1);
     double last = 0;
@@ -236,7 +224,7 @@ TEST(volengine, ArmaMeanResiduals)
 // variances, worked out here in the same order; and it fits.
 TEST(volengine, GarchInMean)
 {
-    const Vec y = dem_gbp();
+    const Vec y = dem_gbp_returns();
     const double mu = 0.01, theta = 0.1, omega = 0.011, alpha = 0.15, beta = 0.8, lambda = -0.05;
     const int T = static_cast<int>(y.size());
     double s2 = 0;
@@ -265,7 +253,7 @@ TEST(volengine, GarchInMean)
 // exogenous series.
 TEST(volengine, Regressors)
 {
-    const Vec y = dem_gbp();
+    const Vec y = dem_gbp_returns();
     const int T = static_cast<int>(y.size());
     Args constant = engine_call(y, {1, 0, 1, 1, 0, 1, 100, 0, 1, 0, 0, 0}, {0.02, 0.011, 0.15, 0.8});
     Args ones = engine_call(y, {1, 0, 0, 1, 0, 1, 100, 0, 1, 0, 0, 0}, {0.02, 0.011, 0.15, 0.8});
@@ -380,7 +368,7 @@ TEST(volengine, RecoversSimulatedParameters)
 
 TEST(volengine, Refusals)
 {
-    const Vec y = dem_gbp();
+    const Vec y = dem_gbp_returns();
     const Args valid = engine_call(Vec(y.begin(), y.begin() + 200), {1, 0, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0});
     ASSERT_TRUE(call("volengine", 1, valid).ok());
     expect_count_errors("volengine", valid,
