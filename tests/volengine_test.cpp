@@ -196,6 +196,91 @@ TEST(volengine, LikelihoodMatchesTheDefinitions)
     }
 }
 
+// The Hessian behind the covariance matrix V (H = -inverse(V)), at a given
+// point, against the second differences of the log-likelihood's values
+// there, each entry to 1e-4 of sqrt(H_ii H_jj).  For the GARCH models the
+// engine works the Hessian out exactly, for the others from its gradient;
+// the differences see only values.
+namespace {
+
+// The inverse of the n x n matrix A (column by column), by Gauss-Jordan
+// elimination with partial pivoting.
+Vec inverse(Vec A, int n)
+{
+    Vec B(n * n, 0.0);
+    for (int i = 0; i < n; ++i)
+        B[i + i * n] = 1.0;
+    for (int c = 0; c < n; ++c) {
+        int p = c;
+        for (int r = c + 1; r < n; ++r)
+            if (std::fabs(A[r + c * n]) > std::fabs(A[p + c * n]))
+                p = r;
+        for (int k = 0; k < n; ++k) {
+            std::swap(A[c + k * n], A[p + k * n]);
+            std::swap(B[c + k * n], B[p + k * n]);
+        }
+        const double d = A[c + c * n];
+        for (int k = 0; k < n; ++k) {
+            A[c + k * n] /= d;
+            B[c + k * n] /= d;
+        }
+        for (int r = 0; r < n; ++r)
+            if (r != c) {
+                const double f = A[r + c * n];
+                for (int k = 0; k < n; ++k) {
+                    A[r + k * n] -= f * A[c + k * n];
+                    B[r + k * n] -= f * B[c + k * n];
+                }
+            }
+    }
+    return B;
+}
+
+}  // namespace
+
+TEST(volengine, HessianMatchesSecondDifferences)
+{
+    const Vec y = dem_gbp_returns();
+    struct Case {
+        int variance, dist, mean, P, O, Q;
+        Vec theta, presample;
+    } cases[] = {
+        {1, 0, 1, 1, 0, 1, {-0.006, 0.011, 0.15, 0.8}, {}},
+        {1, 0, 0, 1, 0, 2, {0.011, 0.17, 0.48, 0.3}, {}},
+        {1, 1, 1, 2, 0, 1, {0.0022, 0.0027, 0.1171, 0.01, 0.87, 4.33}, {}},
+        {1, 1, 1, 1, 0, 1, {0.0023, 0.0029, 0.12, 0.875, 4.32}, {0.3}},
+        {1, 0, 1, 1, 0, 1, {-0.006, 0.011, 0.15, 0.8}, {0.3, 0.25}},
+        {2, 1, 1, 1, 1, 1, {0.0009, 0.0026, 0.096, 0.036, 0.88, 4.27}, {}},
+    };
+    for (const Case &c : cases) {
+        const Vec setup = {double(c.variance), double(c.dist), double(c.mean), double(c.P), double(c.O), double(c.Q),
+                           100, 0, 1, 0, 0, 0};
+        const Result r = call("volengine", 3, engine_call(y, setup, c.theta, c.presample));
+        ASSERT_TRUE(r.ok()) << r.error;
+        const Vec V = values(r, 2);
+        const int n = static_cast<int>(c.theta.size());
+        auto f = [&](int i, double di, int j, double dj) {
+            Vec th = c.theta;
+            th[i] += di;
+            th[j] += dj;
+            return loglik(call("volengine", 2, engine_call(y, setup, th, c.presample)));
+        };
+        std::vector<double> H(n * n), step(n);
+        for (int i = 0; i < n; ++i)
+            step[i] = 1e-4 * std::max(std::fabs(c.theta[i]), 1e-2);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                const double hi = step[i], hj = step[j];
+                H[i + j * n] = (f(i, hi, j, hj) - f(i, hi, j, -hj) - f(i, -hi, j, hj) + f(i, -hi, j, -hj)) / (4 * hi * hj);
+            }
+        const Vec W = inverse(V, n);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                EXPECT_NEAR(-W[i + j * n], H[i + j * n], 1e-4 * std::sqrt(H[i + i * n] * H[j + j * n]))
+                    << "variance " << c.variance << " dist " << c.dist << " entry " << i << ", " << j;
+    }
+}
+
 // An ARMA(1,1) mean: the likelihood is that of a zero-mean model on the
 // residuals worked out here, the first observation starting the AR term and
 // the MA innovation 0 before the sample.

@@ -197,16 +197,14 @@ end
 if ~isempty(XV) && variance ~= 4
   error('volfit:options', 'volfit: XVar is an option of the egarch model.');
 end
-names = [repmat({'mu'}, 1, mu > 0), numbered('x', size(X, 2)), numbered('ar', AR), numbered('ma', MA), {'omega'}, ...
-         numbered('alpha', P), numbered('gamma', O), numbered('beta', Q), numbered('v', size(XV, 2))];
+extra = {};
 if variance == 5 && isempty(delta)
-  names = [names, {'delta'}];
-end
-if variance == 6
-  names = [names, {'lambda'}];
+  extra = {'delta'};
+elseif variance == 6
+  extra = {'lambda'};
 end
 shapes = {{}, {'nu'}, {'nu'}, {'nu', 'skew'}};
-names = [names, shapes{d + 1}];
+names = parameter_names(mu > 0, size(X, 2), AR, MA, P, O, Q, size(XV, 2), [extra, shapes{d + 1}]);
 n = numel(names);
 need = AR + max([P, O, Q]) + n + 1;
 if numel(y) < need
@@ -239,40 +237,21 @@ catch err
   error('volfit:engine', 'volfit: %s', msg);
 end
 
-fit.model = lower(model);
-fit.dist = dists{d + 1};
-fit.mean = mean;
-fit.P = P;
-fit.O = O;
-fit.Q = Q;
-fit.delta = delta;
-fit.AR = AR;
-fit.MA = MA;
-fit.nobs = numel(y);
-fit.presample = presample;
-fit.params = params;
-fit.names = names(:);
-fit.se = sqrt(diag(V));
-fit.se_robust = sqrt(diag(Vr));
-fit.tstat = params ./ fit.se;
-fit.pvalue = erfc(abs(fit.tstat) / sqrt(2));
-fit.tstat_robust = params ./ fit.se_robust;
-fit.pvalue_robust = erfc(abs(fit.tstat_robust) / sqrt(2));
-fit.vcov = V;
-fit.vcov_robust = Vr;
-fit.loglik = info(1);
-fit.aic = -2 * info(1) + 2 * n;
-fit.bic = -2 * info(1) + n * log(numel(y) - AR);
-fit.y = y;
-fit.h = [NaN(AR, 1); h];  % the first AR observations start the AR terms
-fit.z = [NaN(AR, 1); z];
-fit.iterations = info(2);
-fit.newton_steps = info(3);
-fit.converged = info(4) == 0;  % an evaluation (status 5) is not a converged fit
-fit.status = info(4);
-fit.decrement = info(5);
-fit.binding = info(6);
-fit.message = message(info, maxeval);
+se = sqrt(diag(V));
+se_robust = sqrt(diag(Vr));
+tstat = params ./ se;
+tstat_robust = params ./ se_robust;
+fit = struct('model', lower(model), 'dist', dists{d + 1}, 'mean', mean, 'P', P, 'O', O, 'Q', Q, 'delta', delta, ...
+             'AR', AR, 'MA', MA, 'nobs', numel(y), 'presample', presample, 'params', params, 'names', {names(:)}, ...
+             'se', se, 'se_robust', se_robust, 'tstat', tstat, 'pvalue', erfc(abs(tstat) / sqrt(2)), ...
+             'tstat_robust', tstat_robust, 'pvalue_robust', erfc(abs(tstat_robust) / sqrt(2)), ...
+             'vcov', V, 'vcov_robust', Vr, 'loglik', info(1), 'aic', -2 * info(1) + 2 * n, ...
+             'bic', -2 * info(1) + n * log(numel(y) - AR), 'y', y, ...
+             'h', [NaN(AR, 1); h], 'z', [NaN(AR, 1); z], ...  % the first AR observations start the AR terms
+             'iterations', info(2), 'newton_steps', info(3), ...
+             'converged', info(4) == 0, ...  % an evaluation (status 5) is not a converged fit
+             'status', info(4), 'decrement', info(5), 'binding', info(6), 'message', message(info, maxeval), ...
+             'seconds', 0);
 fit.seconds = toc(started);
 end
 
@@ -298,11 +277,32 @@ end
 s = value;
 end
 
-function c = numbered(base, k)
-c = cell(1, k);
-for i = 1:k
-  c{i} = sprintf('%s%d', base, i);
+% The parameters' names in the engine's order: mu, x1.., ar1.., ma1..,
+% omega, alpha1.., gamma1.., beta1.., v1.., then the extra names.
+function names = parameter_names(mu, kx, AR, MA, P, O, Q, kv, extra)
+bases = {'x', 'ar', 'ma', 'alpha', 'gamma', 'beta', 'v'};
+counts = [kx, AR, MA, P, O, Q, kv];
+names = cell(1, mu + sum(counts) + 1 + numel(extra));
+i = 0;
+if mu
+  i = 1;
+  names{1} = 'mu';
 end
+for b = 1:numel(bases)
+  if b == 4
+    i = i + 1;
+    names{i} = 'omega';
+  end
+  for k = 1:counts(b)
+    i = i + 1;
+    if k < 10
+      names{i} = [bases{b}, char(48 + k)];
+    else
+      names{i} = sprintf('%s%d', bases{b}, k);
+    end
+  end
+end
+names(i + 1:end) = extra;
 end
 
 function s = message(info, maxeval)

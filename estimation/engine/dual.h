@@ -195,6 +195,21 @@ inline double digamma(double x)
            f * (1.0 / 12 - f * (1.0 / 120 - f * (1.0 / 252 - f * (1.0 / 240 - f * (1.0 / 132)))));
 }
 
+// The trigamma function psi'(x), for x > 0: the recurrence up to x >= 10,
+// then the asymptotic series.
+inline double trigamma(double x)
+{
+    if (!(x > 0.0) || !std::isfinite(x))
+        return std::numeric_limits<double>::quiet_NaN();
+    double r = 0.0;
+    while (x < 10.0) {
+        r += 1.0 / (x * x);
+        x += 1.0;
+    }
+    const double f = 1.0 / (x * x);
+    return r + 1.0 / x + 0.5 * f + f / x * (1.0 / 6 - f * (1.0 / 30 - f * (1.0 / 42 - f * (1.0 / 30 - f * (5.0 / 66)))));
+}
+
 // log Gamma(x) for x > 0: the recurrence up to x >= 10, then Stirling's
 // series.  The C library's lgamma sets a global (signgam): not this one.
 inline double log_gamma(double x)

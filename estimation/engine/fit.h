@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "gradient.h"
 #include "model.h"
 
 namespace eng {
@@ -48,71 +49,6 @@ struct Result {
     std::vector<double> h, z;  // T entries each
 };
 
-// The log-likelihood with its exact gradient, on Dual numbers of N
-// derivatives (N at least the parameter count).
-class Gradient {
-public:
-    virtual ~Gradient() = default;
-    // The log-likelihood at th; its gradient into g (n entries).
-    virtual double eval(const double *th, double *g) = 0;
-    // The outer product of the observations' scores, sum of s_t s_t'.
-    virtual Eigen::MatrixXd score_outer(const double *th) = 0;
-};
-
-template <int N>
-class GradientN : public Gradient {
-public:
-    GradientN(const Model &s, const double *y) : s_(s), y_(y), w_(s), p_(s.n()), each_(s.n_obs()) {}
-
-    double eval(const double *th, double *g) override
-    {
-        const Dual<N> ll = loglik(s_, y_, params(th), w_);
-        for (int i = 0; i < s_.n(); ++i)
-            g[i] = ll.d[i];
-        return ll.v;
-    }
-
-    Eigen::MatrixXd score_outer(const double *th) override
-    {
-        const int n = s_.n();
-        loglik(s_, y_, params(th), w_, each_.data());
-        Eigen::MatrixXd J = Eigen::MatrixXd::Zero(n, n);
-        Eigen::VectorXd st(n);
-        for (int t = 0; t < s_.n_obs(); ++t) {
-            for (int i = 0; i < n; ++i)
-                st[i] = each_[t].d[i];
-            J.selfadjointView<Eigen::Lower>().rankUpdate(st);
-        }
-        return J.selfadjointView<Eigen::Lower>();
-    }
-
-private:
-    const Dual<N> *params(const double *th)
-    {
-        for (int i = 0; i < s_.n(); ++i)
-            p_[i] = Dual<N>::param(th[i], i);
-        return p_.data();
-    }
-
-    const Model &s_;
-    const double *y_;
-    Work<Dual<N>> w_;
-    std::vector<Dual<N>> p_, each_;
-};
-
-// The smallest of a few derivative counts that holds the parameters.
-inline std::unique_ptr<Gradient> make_gradient(const Model &s, const double *y)
-{
-    const int n = s.n();
-    if (n <= 4)
-        return std::make_unique<GradientN<4>>(s, y);
-    if (n <= 8)
-        return std::make_unique<GradientN<8>>(s, y);
-    if (n <= 16)
-        return std::make_unique<GradientN<16>>(s, y);
-    return std::make_unique<GradientN<kMaxParams>>(s, y);
-}
-
 // The likelihood of one model on one series, evaluated as a value or with
 // its gradient, and the bounds and linear constraints of its parameters.
 class Problem {
@@ -138,7 +74,7 @@ public:
     const std::vector<double> &upper() const { return hi_; }
     int evaluations() const { return evals_; }
 
-    double value(const double *th) { return loglik(s_, y_, th, w_); }
+    double value(const double *th) { return grad_->value(th); }
 
     // The log-likelihood and its gradient g (n entries).
     double gradient(const double *th, double *g)
@@ -148,6 +84,16 @@ public:
     }
 
     Eigen::MatrixXd score_outer(const double *th) { return grad_->score_outer(th); }
+
+    // The exact Hessian, where the model has it (one pass, counted as an
+    // evaluation).
+    bool exact_hessian(const double *th, Eigen::MatrixXd &H)
+    {
+        if (!grad_->hessian(th, H))
+            return false;
+        ++evals_;
+        return true;
+    }
 
     // Variances and standardised residuals at th.
     void series(const double *th, std::vector<double> &h, std::vector<double> &z)
@@ -362,18 +308,18 @@ namespace detail {
 struct Objective {
     Problem *pb;
     double scale;  // minimises -loglik / T
+    std::vector<double> g;  // work space
 };
 
 inline double objective(unsigned n, const double *x, double *grad, void *data)
 {
     Objective &o = *static_cast<Objective *>(data);
-    std::vector<double> g(n);
-    const double ll = o.pb->gradient(x, g.data());
+    const double ll = o.pb->gradient(x, o.g.data());
     if (!std::isfinite(ll))
         return std::numeric_limits<double>::max();
     if (grad)
         for (unsigned i = 0; i < n; ++i)
-            grad[i] = -g[i] * o.scale;
+            grad[i] = -o.g[i] * o.scale;
     return -ll * o.scale;
 }
 
@@ -391,12 +337,14 @@ inline double linear(unsigned n, const double *x, double *grad, void *data)
 
 }  // namespace detail
 
-// The Hessian of the log-likelihood by central differences of its exact
-// gradient, symmetrised.
+// The Hessian of the log-likelihood: exact where the model has it, else by
+// central differences of its exact gradient, symmetrised.
 inline Eigen::MatrixXd hessian(Problem &pb, const std::vector<double> &th)
 {
     const int n = pb.n();
     Eigen::MatrixXd H(n, n);
+    if (pb.exact_hessian(th.data(), H))
+        return H;
     std::vector<double> x = th, gp(n), gm(n);
     for (int i = 0; i < n; ++i) {
         const double h = 1e-5 * std::max(std::fabs(th[i]), 1e-2);
@@ -508,7 +456,7 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
     r.status = Evaluated;
     if (opt.optimise) {
         nlopt_opt o = nlopt_create(NLOPT_LD_SLSQP, static_cast<unsigned>(n));
-        detail::Objective obj{&pb, 1.0 / pb.model().n_obs()};
+        detail::Objective obj{&pb, 1.0 / pb.model().n_obs(), std::vector<double>(n)};
         nlopt_set_lower_bounds(o, pb.lower().data());
         nlopt_set_upper_bounds(o, pb.upper().data());
         nlopt_set_min_objective(o, detail::objective, &obj);

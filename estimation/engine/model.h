@@ -90,13 +90,19 @@ struct Model {
 
 // Working storage for one evaluation: m presample entries, then the
 // observations; for an ARMA mean the MA presample entries, then the
-// observations.
+// observations.  x and y serve the models whose kernels read two series
+// or write a second one, u and v the ARMA mean.
 template <class R>
 struct Work {
     std::vector<R> e, e2, x, y, h, u, v;
     explicit Work(const Model &s)
-        : e(s.m() + s.n_obs()), e2(s.m() + s.n_obs()), x(s.m() + s.n_obs()), y(s.m() + s.n_obs()),
-          h(s.m() + s.n_obs()), u(s.MA + s.n_obs()), v(s.MA + s.n_obs()) {}
+        : e(s.m() + s.n_obs()), e2(s.m() + s.n_obs()), x(two(s) ? s.m() + s.n_obs() : 0),
+          y(two(s) ? s.m() + s.n_obs() : 0), h(s.m() + s.n_obs()), u(arma(s) ? s.MA + s.n_obs() : 0),
+          v(arma(s) ? s.MA + s.n_obs() : 0) {}
+
+private:
+    static bool two(const Model &s) { return s.variance != Garch && !(s.variance == Egarch && s.kv == 0); }
+    static bool arma(const Model &s) { return s.variance != Garchm && (s.AR > 0 || s.MA > 0); }
 };
 
 const double kLogSqrt2Pi = 0.91893853320467274178;
