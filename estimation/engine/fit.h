@@ -85,11 +85,11 @@ public:
 
     Eigen::MatrixXd score_outer(const double *th) { return grad_->score_outer(th); }
 
-    // The exact Hessian, where the model has it (one pass, counted as an
-    // evaluation).
-    bool exact_hessian(const double *th, Eigen::MatrixXd &H)
+    // The exact Hessian, and with J the scores' outer product, where the
+    // model has them (one pass, counted as an evaluation).
+    bool exact_hessian(const double *th, Eigen::MatrixXd &H, Eigen::MatrixXd *J = nullptr)
     {
-        if (!grad_->hessian(th, H))
+        if (!grad_->hessian(th, H, J))
             return false;
         ++evals_;
         return true;
@@ -305,22 +305,28 @@ inline std::vector<double> start(Problem &pb)
 
 namespace detail {
 
+// The optimiser asks again for the point its line search accepted, now
+// with the gradient: the last evaluation, with its gradient, is kept.
 struct Objective {
     Problem *pb;
     double scale;  // minimises -loglik / T
-    std::vector<double> g;  // work space
+    std::vector<double> x, g;  // the last point evaluated, its gradient
+    double ll = 0.0;
 };
 
 inline double objective(unsigned n, const double *x, double *grad, void *data)
 {
     Objective &o = *static_cast<Objective *>(data);
-    const double ll = o.pb->gradient(x, o.g.data());
-    if (!std::isfinite(ll))
+    if (!std::equal(x, x + n, o.x.begin())) {
+        o.x.assign(x, x + n);
+        o.ll = o.pb->gradient(x, o.g.data());
+    }
+    if (!std::isfinite(o.ll))
         return std::numeric_limits<double>::max();
     if (grad)
         for (unsigned i = 0; i < n; ++i)
             grad[i] = -o.g[i] * o.scale;
-    return -ll * o.scale;
+    return -o.ll * o.scale;
 }
 
 inline double linear(unsigned n, const double *x, double *grad, void *data)
@@ -456,7 +462,7 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
     r.status = Evaluated;
     if (opt.optimise) {
         nlopt_opt o = nlopt_create(NLOPT_LD_SLSQP, static_cast<unsigned>(n));
-        detail::Objective obj{&pb, 1.0 / pb.model().n_obs(), std::vector<double>(n)};
+        detail::Objective obj{&pb, 1.0 / pb.model().n_obs(), std::vector<double>(n, std::nan("")), std::vector<double>(n)};
         nlopt_set_lower_bounds(o, pb.lower().data());
         nlopt_set_upper_bounds(o, pb.upper().data());
         nlopt_set_min_objective(o, detail::objective, &obj);
@@ -522,9 +528,13 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
             break;
         }
     }
-    // The covariances want the Hessian where the steps ended.
-    if (since > 1e-12) {
-        H = hessian(pb, th);
+    // The covariances want the Hessian where the steps ended; an exact
+    // Hessian comes with the scores' outer product in the same pass.
+    Eigen::MatrixXd J;
+    const bool exact = pb.exact_hessian(th.data(), H, &J);
+    if (exact || since > 1e-12) {
+        if (!exact)
+            H = hessian(pb, th);
         step = newton_step(pb, th, g, H);
     }
     r.decrement = step.decrement;
@@ -532,7 +542,8 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
     Eigen::LDLT<Eigen::MatrixXd> ldlt(-H);
     if (ldlt.info() == Eigen::Success && ldlt.isPositive()) {
         r.vcov = ldlt.solve(Eigen::MatrixXd::Identity(n, n));
-        const Eigen::MatrixXd J = pb.score_outer(th.data());
+        if (!exact)
+            J = pb.score_outer(th.data());
         r.vcov_robust = r.vcov * J * r.vcov;
     } else {
         r.vcov = Eigen::MatrixXd::Constant(n, n, std::numeric_limits<double>::quiet_NaN());

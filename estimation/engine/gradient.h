@@ -7,11 +7,13 @@
 #define VOLK_ENGINE_GRADIENT_H
 
 #include <Eigen/Dense>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "model.h"
@@ -27,9 +29,10 @@ public:
     virtual double eval(const double *th, double *g) = 0;
     // The outer product of the observations' scores, sum of s_t s_t'.
     virtual Eigen::MatrixXd score_outer(const double *th) = 0;
-    // The exact Hessian into H, where the model has it; false otherwise
-    // (or where the likelihood is not defined at th).
-    virtual bool hessian(const double *, Eigen::MatrixXd &) { return false; }
+    // The exact Hessian into H, and with J the scores' outer product into
+    // it, where the model has them; false otherwise (or where the
+    // likelihood is not defined at th).
+    virtual bool hessian(const double *, Eigen::MatrixXd &, Eigen::MatrixXd *) { return false; }
 };
 
 // Any model, on Dual numbers of N derivatives (N at least the parameter
@@ -117,6 +120,19 @@ private:
     unsigned count_ = 0;
 };
 
+// f(0), f(1), .. f(N - 1), written out when compiled; each index is an
+// std::integral_constant, so f may use it as a constant.
+template <class F, int... K>
+inline void unrolled(F &f, std::integer_sequence<int, K...>)
+{
+    (f(std::integral_constant<int, K>{}), ...);
+}
+template <int N, class F>
+inline void unrolled(F &&f)
+{
+    unrolled(f, std::make_integer_sequence<int, N>{});
+}
+
 // GARCH(P, Q) with a constant or zero mean and normal or t errors.  The
 // variance's derivatives follow the recursion of the variance itself,
 //   dh[t] = direct[t] + sum_j beta_j dh[t-1-j],
@@ -143,30 +159,19 @@ public:
     {
     }
 
-    double value(const double *th) override
-    {
-        const bool mean = s_.mean == Constant;
-        if (s_.P == 1 && s_.Q == 1)
-            return mean ? run<1, 1, 1, false>(th, nullptr, nullptr, nullptr)
-                        : run<1, 1, 0, false>(th, nullptr, nullptr, nullptr);
-        return run<0, 0, -1, false>(th, nullptr, nullptr, nullptr);
-    }
+    double value(const double *th) override { return pass<Value>(th, nullptr, nullptr, nullptr); }
 
-    double eval(const double *th, double *g) override
-    {
-        const bool mean = s_.mean == Constant;
-        if (s_.P == 1 && s_.Q == 1)
-            return mean ? run<1, 1, 1>(th, g, nullptr, nullptr) : run<1, 1, 0>(th, g, nullptr, nullptr);
-        return run<0, 0, -1>(th, g, nullptr, nullptr);
-    }
+    double eval(const double *th, double *g) override { return pass<Gradient>(th, g, nullptr, nullptr); }
 
-    bool hessian(const double *th, Eigen::MatrixXd &H) override
+    bool hessian(const double *th, Eigen::MatrixXd &H, Eigen::MatrixXd *J) override
     {
         const int n = s_.n();
-        std::vector<double> g(n), lower(n * (n + 1) / 2, 0.0);
-        if (!std::isfinite(run<0, 0, -1>(th, g.data(), nullptr, lower.data())))
+        std::vector<double> g(n), lower(n * (n + 1) / 2, 0.0), outer(J ? lower.size() : 0, 0.0);
+        if (!std::isfinite(pass<Second>(th, g.data(), J ? outer.data() : nullptr, lower.data())))
             return false;
         H = unpack(lower);
+        if (J)
+            *J = unpack(outer);
         return true;
     }
 
@@ -174,11 +179,25 @@ public:
     {
         const int n = s_.n();
         std::vector<double> g(n), lower(n * (n + 1) / 2, 0.0);
-        run<0, 0, -1>(th, g.data(), lower.data(), nullptr);
+        pass<Second>(th, g.data(), lower.data(), nullptr);
         return unpack(lower);
     }
 
 private:
+    // What a pass works out: the value; with the gradient; and with the
+    // scores' outer product or the Hessian.
+    enum Mode { Value, Gradient, Second };
+
+    // The GARCH(1, 1) model, the most common, with its orders known when
+    // compiled.
+    template <int MODE>
+    double pass(const double *th, double *g, double *J, double *H)
+    {
+        if (s_.P == 1 && s_.Q == 1)
+            return s_.mean == Constant ? run<1, 1, 1, MODE>(th, g, J, H) : run<1, 1, 0, MODE>(th, g, J, H);
+        return run<0, 0, -1, MODE>(th, g, J, H);
+    }
+
     // Row k >= column l of a symmetric matrix stored by rows of its lower
     // triangle.
     static int at(int k, int l) { return k >= l ? k * (k + 1) / 2 + l : l * (l + 1) / 2 + k; }
@@ -199,9 +218,14 @@ private:
     // derivatives add to it (both lower triangles by rows, n (n + 1) / 2
     // entries).  The derivatives of the variance are kept for the last
     // ring_ steps only: step t in row t & (ring_ - 1).
-    template <int P_, int Q_, int MU_, bool D_ = true>
+    template <int P_, int Q_, int MU_, int MODE>
     double run(const double *th, double *g, double *J, double *H)
     {
+        constexpr bool D_ = MODE != Value;
+        if constexpr (MODE != Second) {
+            J = nullptr;
+            H = nullptr;
+        }
         const int P = P_ > 0 ? P_ : s_.P, Q = Q_ > 0 ? Q_ : s_.Q;
         const bool mean = MU_ >= 0 ? MU_ == 1 : s_.mean == Constant;
         constexpr int NV = P_ > 0 && MU_ >= 0 ? MU_ + 1 + P_ + Q_ : kMaxParams;
@@ -263,12 +287,8 @@ private:
         // The lags a step reads: kept in registers when the orders are
         // known when compiled, else read from the arrays.
         constexpr bool regs = P_ > 0 && MU_ >= 0;
-        if constexpr (regs) {  // the gradient alone
-            J = nullptr;
-            H = nullptr;
-        }
-        constexpr int RP = regs ? P_ : 1, RQ = regs ? Q_ : 1;
-        double le[RP], le2[RP], lh[RQ], ld[RQ][NV];
+        constexpr int RP = regs ? P_ : 1, RQ = regs ? Q_ : 1, NS = MODE == Second ? NV * (NV + 1) / 2 : 1;
+        double le[RP], le2[RP], lh[RQ], ld[RQ][NV], ls[RQ][regs ? NS : 1], s2[NS];
         if constexpr (regs) {
             for (int i = 0; i < P_; ++i) {
                 le[i] = e_[m - 1 - i];
@@ -278,6 +298,9 @@ private:
                 lh[j] = h_[m - 1 - j];
                 for (int k = 0; k < nv; ++k)
                     ld[j][k] = dh_[row(m - 1 - j) * nv + k];
+                if (H)
+                    for (int c = 0; c < ns; ++c)
+                        ls[j][c] = d2h_[row(m - 1 - j) * ns + c];
             }
         }
         for (int t = m; t < N; ++t) {
@@ -285,6 +308,12 @@ private:
             auto E2 = [&](int i) { return regs ? le2[i] : e2_[t - 1 - i]; };
             auto Hl = [&](int j) { return regs ? lh[j] : h_[t - 1 - j]; };
             auto D = [&](int j, int k) { return regs ? ld[j][k] : dh_[row(t - 1 - j) * nv + k]; };
+            auto S = [&](int j, int c) {
+                if constexpr (regs)
+                    return ls[j][c];
+                else
+                    return d2h_[row(t - 1 - j) * ns + c];
+            };
             double hs = omega;
             for (int i = 0; i < P; ++i)
                 hs += a[i] * E2(i);
@@ -293,63 +322,6 @@ private:
             const double h = hs;
             if (!(h > 0.0) || !(h <= std::numeric_limits<double>::max()))
                 return std::numeric_limits<double>::quiet_NaN();
-            // The variance's derivatives: the direct terms, then the lags.
-            auto direct = [&](int k) {
-                if (mean && k == 0) {
-                    double v = 0.0;
-                    for (int i = 0; i < P; ++i)
-                        v += a[i] * E(i);
-                    return -2.0 * v;
-                }
-                const int c = k - io;
-                return c == 0 ? 1.0 : c <= P ? E2(c - 1) : Hl(c - 1 - P);
-            };
-            int k;
-            for (k = 0; k < nv; ++k) {
-                double v = direct(k);
-                for (int j = 0; j < Q; ++j)
-                    v += b[j] * D(j, k);
-                d[k] = v;
-            }
-            // The second derivatives, when asked for (arrays only).
-            double *s2 = nullptr;
-            if (H) {
-                s2 = &d2h_[row(t) * ns];
-                for (int c = 0; c < ns; ++c) {
-                    double v = 0.0;
-                    for (int j = 0; j < Q; ++j)
-                        v += b[j] * d2h_[row(t - 1 - j) * ns + c];
-                    s2[c] = v;
-                }
-                for (int j = 0; j < Q; ++j)
-                    for (int l = 0; l < nv; ++l)
-                        s2[at(ib + j, l)] += (l == ib + j ? 2.0 : 1.0) * D(j, l);
-                if (mean)
-                    for (int i = 0; i < P; ++i) {
-                        s2[0] += a[i] * d2e2(t - 1 - i);
-                        s2[at(io + 1 + i, 0)] += -2.0 * E(i);
-                    }
-            }
-            if constexpr (regs) {
-                for (int i = P_ - 1; i > 0; --i) {
-                    le[i] = le[i - 1];
-                    le2[i] = le2[i - 1];
-                }
-                le[0] = e_[t];
-                le2[0] = e2_[t];
-                for (int j = Q_ - 1; j > 0; --j) {
-                    lh[j] = lh[j - 1];
-                    for (k = 0; k < nv; ++k)
-                        ld[j][k] = ld[j - 1][k];
-                }
-                lh[0] = h;
-                for (k = 0; k < nv; ++k)
-                    ld[0][k] = d[k];
-            } else {
-                h_[t] = h;
-                for (k = 0; k < nv; ++k)
-                    dh_[row(t) * nv + k] = d[k];
-            }
             // The observation's log-density: its derivatives in h, e2 and
             // nu (second derivatives only with H).
             const double r = 1.0 / h, q = e2_[t] * r;
@@ -384,8 +356,80 @@ private:
                     lhe = 0.5 * r * r;
                 }
             }
-            for (k = 0; k < nv; ++k)
-                gh[k] += dldh * d[k];
+            // The variance's derivatives: the direct terms, then the lags.
+            auto direct = [&](int k) {
+                if (mean && k == 0) {
+                    double v = 0.0;
+                    for (int i = 0; i < P; ++i)
+                        v += a[i] * E(i);
+                    return -2.0 * v;
+                }
+                const int c = k - io;
+                return c == 0 ? 1.0 : c <= P ? E2(c - 1) : Hl(c - 1 - P);
+            };
+            auto derivative = [&](int k) {
+                double v = direct(k);
+                for (int j = 0; j < Q; ++j)
+                    v += b[j] * D(j, k);
+                d[k] = v;
+                gh[k] += dldh * v;
+            };
+            if constexpr (regs)
+                unrolled<NV>(derivative);
+            else
+                for (int k = 0; k < nv; ++k)
+                    derivative(k);
+            int k;
+            // The second derivatives, when asked for: with one lag in
+            // registers, worked out in place.
+            double *s2w = s2;
+            if constexpr (regs && Q_ == 1)
+                s2w = ls[0];
+            if (H) {
+                for (int c = 0; c < ns; ++c) {
+                    double v = 0.0;
+                    for (int j = 0; j < Q; ++j)
+                        v += b[j] * S(j, c);
+                    s2w[c] = v;
+                }
+                for (int j = 0; j < Q; ++j)
+                    for (int l = 0; l < nv; ++l)
+                        s2w[at(ib + j, l)] += (l == ib + j ? 2.0 : 1.0) * D(j, l);
+                if (mean)
+                    for (int i = 0; i < P; ++i) {
+                        s2w[0] += a[i] * d2e2(t - 1 - i);
+                        s2w[at(io + 1 + i, 0)] += -2.0 * E(i);
+                    }
+                if constexpr (!regs) {
+                    std::copy(s2, s2 + ns, &d2h_[row(t) * ns]);
+                } else if constexpr (Q_ > 1) {
+                    for (int j = Q_ - 1; j > 0; --j)
+                        for (int c = 0; c < NS; ++c)
+                            ls[j][c] = ls[j - 1][c];
+                    for (int c = 0; c < NS; ++c)
+                        ls[0][c] = s2[c];
+                }
+            }
+            if constexpr (regs) {
+                for (int i = P_ - 1; i > 0; --i) {
+                    le[i] = le[i - 1];
+                    le2[i] = le2[i - 1];
+                }
+                le[0] = e_[t];
+                le2[0] = e2_[t];
+                for (int j = Q_ - 1; j > 0; --j) {
+                    lh[j] = lh[j - 1];
+                    for (k = 0; k < nv; ++k)
+                        ld[j][k] = ld[j - 1][k];
+                }
+                lh[0] = h;
+                for (k = 0; k < nv; ++k)
+                    ld[0][k] = d[k];
+            } else {
+                h_[t] = h;
+                for (k = 0; k < nv; ++k)
+                    dh_[row(t) * nv + k] = d[k];
+            }
             const double de = -2.0 * e_[t];  // d e2 / d mu
             const double dmu = dlde2 * de;
             gmu += dmu;
@@ -394,16 +438,25 @@ private:
                     st[k] = dldh * d[k];
                 if (mean)
                     st[0] += dmu;
-                for (k = 0; k < n; ++k)
-                    for (int l = 0; l <= k; ++l)
-                        J[at(k, l)] += st[k] * st[l];
+                for (int c = 0, k = 0; k < n; ++k)
+                    for (int l = 0; l <= k; ++l, ++c)
+                        J[c] += st[k] * st[l];
             }
             if (H) {
                 // l_hh dh dh' + l_h d2h + l_he (dh de' + de dh') + l_ee de de'
                 // + l_e d2e, de and d2e nonzero at mu only.
-                for (k = 0; k < nv; ++k)
-                    for (int l = 0; l <= k; ++l)
-                        H[at(k, l)] += lhh * d[k] * d[l] + dldh * s2[at(k, l)];
+                if constexpr (regs) {
+                    unrolled<NV>([&](auto K) {
+                        unrolled<decltype(K)::value + 1>([&](auto L) {
+                            constexpr int c = decltype(K)::value * (decltype(K)::value + 1) / 2 + decltype(L)::value;
+                            H[c] += lhh * d[K] * d[L] + dldh * s2w[c];
+                        });
+                    });
+                } else {
+                    for (int c = 0, k = 0; k < nv; ++k)
+                        for (int l = 0; l <= k; ++l, ++c)
+                            H[c] += lhh * d[k] * d[l] + dldh * s2w[c];
+                }
                 if (mean) {
                     for (k = 0; k < nv; ++k)
                         H[at(k, 0)] += lhe * d[k] * de;
