@@ -79,123 +79,135 @@ function fit = volfit(y, model, varargin)
 %   See also VOLSUMMARY, VOLPLOT, VOLENGINE.
 
 started = tic;
-if nargin < 1
-  error('volfit:usage', 'volfit: the data y are required: fit = volfit(y, model, ...).');
-end
-options = {'p', 'o', 'q', 'dist', 'mean', 'presample', 'start', 'maxeval', 'stationary', 'optimise', 'delta', ...
-           'ar', 'ma', 'x', 'xvar'};
+models = {'garch', 'gjr', 'tarch', 'egarch', 'aparch', 'garch-m'};
 if nargin < 2 || isempty(model)
+  if nargin < 1
+    error('volfit:usage', 'volfit: the data y are required: fit = volfit(y, model, ...).');
+  end
   model = 'garch';
-elseif ischar(model) && any(strcmpi(model, options))
-  % volfit(y, 'Name', value, ...): the default model with options.
-  varargin = [{model}, varargin];
-  model = 'garch';
+  variance = 1;
+elseif ~ischar(model)
+  error('volfit:model', 'volfit: the model must be a name: ''garch'', ''gjr'', ''tarch'', ''egarch'', ''aparch'' or ''garch-m''.');
+else
+  variance = find(strcmpi(model, models));
+  if isempty(variance)
+    if ~any(strcmpi(model, {'p', 'o', 'q', 'dist', 'mean', 'presample', 'start', 'maxeval', 'stationary', ...
+                            'optimise', 'delta', 'ar', 'ma', 'x', 'xvar'}))
+      error('volfit:model', 'volfit: unknown model ''%s'': the models are ''garch'', ''gjr'', ''tarch'', ''egarch'', ''aparch'' and ''garch-m''.', model);
+    end
+    % volfit(y, 'Name', value, ...): the default model with options.
+    varargin = [{model}, varargin];
+    model = 'garch';
+    variance = 1;
+  end
 end
 if ~isnumeric(y) || ~isreal(y) || ~isvector(y) || issparse(y)
   error('volfit:data', 'volfit: the data y must be a real numeric vector.');
 end
 y = double(y(:));
-if any(~isfinite(y))
+if ~all(isfinite(y))
   error('volfit:data', 'volfit: the data y hold NaN or Inf (at observation %d).', find(~isfinite(y), 1));
 end
-if ~ischar(model)
-  error('volfit:model', 'volfit: the model must be a name: ''garch'', ''gjr'', ''tarch'', ''egarch'', ''aparch'' or ''garch-m''.');
-end
-models = {'garch', 'gjr', 'tarch', 'egarch', 'aparch', 'garch-m'};
-variance = find(strcmpi(model, models));
-if isempty(variance)
-  error('volfit:model', 'volfit: unknown model ''%s'': the models are ''garch'', ''gjr'', ''tarch'', ''egarch'', ''aparch'' and ''garch-m''.', model);
-end
 
-% Options, read with a plain loop.
-P = 1; O = double(variance > 1 && variance < 6); Q = 1;
-dist = 'normal'; mean = 'constant'; presample = []; start = []; maxeval = 2000; stationary = true;
-optimise = true; delta = []; AR = []; MA = []; X = []; XV = [];
-if mod(numel(varargin), 2) ~= 0
-  error('volfit:options', 'volfit: options come in name-value pairs.');
-end
-for k = 1:2:numel(varargin)
-  name = varargin{k};
-  value = varargin{k + 1};
-  if ~ischar(name)
-    error('volfit:options', 'volfit: option names must be strings.');
-  end
-  switch lower(name)
-    case 'p'
-      P = order(value, 'P');
-    case 'o'
-      O = order(value, 'O');
-    case 'q'
-      Q = order(value, 'Q');
-    case 'x'
-      X = regressors(value, numel(y), 'X');
-    case 'xvar'
-      XV = regressors(value, numel(y), 'XVar');
-    case 'ar'
-      AR = order(value, 'AR');
-    case 'ma'
-      MA = order(value, 'MA');
-    case 'dist'
-      dist = lower(text(value, 'Dist'));
-    case 'mean'
-      mean = lower(text(value, 'Mean'));
-    case 'presample'
-      presample = value;
-    case 'start'
-      start = value;
-    case 'maxeval'
-      if ~isnumeric(value) || ~isscalar(value) || ~(value >= 1)
-        error('volfit:options', 'volfit: MaxEval must be a positive number.');
-      end
-      maxeval = double(value);
-    case 'stationary'
-      stationary = logical(value);
-    case 'optimise'
-      optimise = logical(value);
-    case 'delta'
-      if ~isempty(value) && (~isnumeric(value) || ~isscalar(value) || ~(value > 0 && value <= 4))
-        error('volfit:options', 'volfit: Delta must be [] or a power above 0 and at most 4.');
-      end
-      delta = double(value);
-    otherwise
-      error('volfit:options', 'volfit: unknown option ''%s''.', name);
-  end
-end
-if (variance == 1 || variance == 6) && O > 0
-  error('volfit:options', 'volfit: the %s model has no asymmetric terms: O must be 0 (use ''gjr'').', models{variance});
-end
+% The defaults; options, read with a plain loop, and their checks.
+P = 1; O = double(variance > 1 && variance < 6); Q = 1; d = 0; mu = 1; mean = 'constant'; AR = 0; MA = 0;
+presample = []; start = []; maxeval = 2000; stationary = true; optimise = true; delta = []; X = []; XV = [];
 dists = {'normal', 't', 'ged', 'skewt'};
-d = find(strcmp(dist, dists)) - 1;
-if strcmp(dist, 'gaussian')
-  d = 0;
-end
-if isempty(d)
-  error('volfit:dist', 'volfit: unknown distribution ''%s'': the distributions are ''normal'', ''t'', ''ged'' and ''skewt''.', dist);
-end
-means = {'zero', 'constant', 'arma'};
-mu = find(strcmp(mean, means)) - 1;
-if isempty(mu)
-  error('volfit:mean', 'volfit: unknown mean model ''%s'': the mean models are ''constant'', ''zero'' and ''arma''.', mean);
-end
-if variance == 6
-  if mu == 2 || ~isempty(AR)
-    error('volfit:options', 'volfit: the garch-m model takes a constant or zero mean, with MA terms (''MA'').');
+if ~isempty(varargin)
+  if mod(numel(varargin), 2) ~= 0
+    error('volfit:options', 'volfit: options come in name-value pairs.');
   end
-  AR = 0;
-  if isempty(MA), MA = 0; end
-elseif mu ~= 2 && ~(isempty(AR) && isempty(MA))
-  error('volfit:options', 'volfit: AR and MA are orders of the ''arma'' mean.');
-elseif mu == 2
-  if isempty(AR), AR = 1; end
-  if isempty(MA), MA = 1; end
-else
-  AR = 0; MA = 0;
-end
-if ~isempty(delta) && variance ~= 5
-  error('volfit:options', 'volfit: Delta is an option of the aparch model.');
-end
-if ~isempty(XV) && variance ~= 4
-  error('volfit:options', 'volfit: XVar is an option of the egarch model.');
+  dist = 'normal';
+  AR = [];
+  MA = [];
+  for k = 1:2:numel(varargin)
+    name = varargin{k};
+    value = varargin{k + 1};
+    if ~ischar(name)
+      error('volfit:options', 'volfit: option names must be strings.');
+    end
+    switch lower(name)
+      case 'p'
+        P = order(value, 'P');
+      case 'o'
+        O = order(value, 'O');
+      case 'q'
+        Q = order(value, 'Q');
+      case 'x'
+        X = regressors(value, numel(y), 'X');
+      case 'xvar'
+        XV = regressors(value, numel(y), 'XVar');
+      case 'ar'
+        AR = order(value, 'AR');
+      case 'ma'
+        MA = order(value, 'MA');
+      case 'dist'
+        dist = lower(text(value, 'Dist'));
+      case 'mean'
+        mean = lower(text(value, 'Mean'));
+      case 'presample'
+        presample = value;
+      case 'start'
+        start = value;
+      case 'maxeval'
+        if ~isnumeric(value) || ~isscalar(value) || ~(value >= 1)
+          error('volfit:options', 'volfit: MaxEval must be a positive number.');
+        end
+        maxeval = double(value);
+      case 'stationary'
+        stationary = logical(value);
+      case 'optimise'
+        optimise = logical(value);
+      case 'delta'
+        if ~isempty(value) && (~isnumeric(value) || ~isscalar(value) || ~(value > 0 && value <= 4))
+          error('volfit:options', 'volfit: Delta must be [] or a power above 0 and at most 4.');
+        end
+        delta = double(value);
+      otherwise
+        error('volfit:options', 'volfit: unknown option ''%s''.', name);
+    end
+  end
+  if (variance == 1 || variance == 6) && O > 0
+    error('volfit:options', 'volfit: the %s model has no asymmetric terms: O must be 0 (use ''gjr'').', models{variance});
+  end
+  d = find(strcmp(dist, dists)) - 1;
+  if strcmp(dist, 'gaussian')
+    d = 0;
+  end
+  if isempty(d)
+    error('volfit:dist', 'volfit: unknown distribution ''%s'': the distributions are ''normal'', ''t'', ''ged'' and ''skewt''.', dist);
+  end
+  means = {'zero', 'constant', 'arma'};
+  mu = find(strcmp(mean, means)) - 1;
+  if isempty(mu)
+    error('volfit:mean', 'volfit: unknown mean model ''%s'': the mean models are ''constant'', ''zero'' and ''arma''.', mean);
+  end
+  if variance == 6
+    if mu == 2 || ~isempty(AR)
+      error('volfit:options', 'volfit: the garch-m model takes a constant or zero mean, with MA terms (''MA'').');
+    end
+    AR = 0;
+    if isempty(MA), MA = 0; end
+  elseif mu ~= 2 && ~(isempty(AR) && isempty(MA))
+    error('volfit:options', 'volfit: AR and MA are orders of the ''arma'' mean.');
+  elseif mu == 2
+    if isempty(AR), AR = 1; end
+    if isempty(MA), MA = 1; end
+  else
+    AR = 0; MA = 0;
+  end
+  if ~isempty(delta) && variance ~= 5
+    error('volfit:options', 'volfit: Delta is an option of the aparch model.');
+  end
+  if ~isempty(XV) && variance ~= 4
+    error('volfit:options', 'volfit: XVar is an option of the egarch model.');
+  end
+  if ~optimise && isempty(start)
+    error('volfit:start', 'volfit: Optimise false evaluates the model at Start: give Start.');
+  end
+  if ~isempty(presample) && (~isnumeric(presample) || numel(presample) > 3 || any(~(presample(:) > 0)) || any(~isfinite(presample(:))))
+    error('volfit:presample', 'volfit: Presample must be [], or one to three positive values.');
+  end
 end
 extra = {};
 if variance == 5 && isempty(delta)
@@ -216,13 +228,6 @@ if ~isempty(start)
   end
   start = double(start(:));
 end
-if ~optimise && isempty(start)
-  error('volfit:start', 'volfit: Optimise false evaluates the model at Start: give Start.');
-end
-if ~isempty(presample) && (~isnumeric(presample) || numel(presample) > 3 || any(~(presample(:) > 0)) || any(~isfinite(presample(:))))
-  error('volfit:presample', 'volfit: Presample must be [], or one to three positive values.');
-end
-
 setup = [variance, d, mu, P, O, Q, maxeval, optimise, stationary, 0, AR, MA];
 if ~isempty(delta)
   setup(10) = delta;
