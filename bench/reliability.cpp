@@ -6,7 +6,8 @@
 //
 //   reliability <module dir> <series per model> <observations> <out dir> [variance models]
 //
-// The variance models default to "garch,gjr,tarch".
+// The variance models (garch, gjr, tarch, egarch, aparch, garch-m) default to
+// all of them.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -82,24 +83,52 @@ double innovation(Rng &g, int dist, const double *shape)
 
 struct Model {
     int variance, dist;
-    Vec truth;  // mu omega alpha [gamma] beta [shape]
+    // mu omega alpha [gamma] beta [delta or lambda] [shape]: gamma for the
+    // asymmetric models (gjr, tarch, egarch, aparch), delta for aparch,
+    // lambda for garch-m
+    Vec truth;
+    bool asym() const { return variance >= 2 && variance <= 5; }
+    bool extra() const { return variance == 5 || variance == 6; }
+    int i_beta() const { return asym() ? 4 : 3; }
+    int i_shape() const { return i_beta() + 1 + extra(); }
 };
 
 // T observations of the model, after a burn-in of 500.
 Vec simulate(Rng &g, const Model &M, int T)
 {
     const double *p = M.truth.data();
-    const bool asym = M.variance > 1, sd = M.variance == 3;
-    const double mu = p[0], omega = p[1], alpha = p[2], gamma = asym ? p[3] : 0, beta = p[asym ? 4 : 3];
-    const double *shape = p + (asym ? 5 : 4);
+    const double mu = p[0], omega = p[1], alpha = p[2], gamma = M.asym() ? p[3] : 0, beta = p[M.i_beta()];
+    const double extra = M.extra() ? p[M.i_beta() + 1] : 0;
+    const double *shape = p + M.i_shape();
     Vec y(T);
-    double s = sd ? std::sqrt(omega / (1 - beta) * 2) : omega / (1 - alpha - gamma / 2 - beta), e = 0;
+    // s: the variance (garch, gjr, garch-m), the standard deviation (tarch),
+    // the log-variance (egarch) or the delta-th power of the standard
+    // deviation (aparch); e the residual, z the standardised one.
+    double s = M.variance == 3 ? std::sqrt(omega / (1 - beta) * 2)
+               : M.variance == 4 ? omega / (1 - beta)
+               : M.variance == 5 ? omega / (1 - beta) * 1.5
+                                 : omega / (1 - alpha - gamma / 2 - beta),
+           e = 0, z = 0;
     for (int t = -500; t < T; ++t) {
-        const double news = sd ? std::fabs(e) : e * e;
-        s = omega + (alpha + (e < 0 ? gamma : 0.0)) * news + beta * s;
-        e = (sd ? s : std::sqrt(s)) * innovation(g, M.dist, shape);
+        switch (M.variance) {
+        case 3:
+            s = omega + (alpha + (e < 0 ? gamma : 0.0)) * std::fabs(e) + beta * s;
+            break;
+        case 4:
+            s = omega + alpha * z + gamma * std::fabs(z) + beta * s;
+            break;
+        case 5:
+            s = omega + (alpha + (e < 0 ? gamma : 0.0)) * std::pow(std::fabs(e), extra) + beta * s;
+            break;
+        default:
+            s = omega + (alpha + (e < 0 ? gamma : 0.0)) * e * e + beta * s;
+        }
+        const double sd = M.variance == 3 ? s : M.variance == 4 ? std::exp(0.5 * s)
+                          : M.variance == 5 ? std::pow(s, 1 / extra) : std::sqrt(s);
+        z = innovation(g, M.dist, shape);
+        e = sd * z;
         if (t >= 0)
-            y[t] = mu + e;
+            y[t] = mu + (M.variance == 6 ? extra * sd : 0.0) + e;
     }
     return y;
 }
@@ -112,7 +141,7 @@ struct Fit {
 
 Fit fit(const mexhost::Module &engine, const Model &M, const Vec &y, const Vec &start)
 {
-    const Vec setup = {double(M.variance), double(M.dist), 1, 1, double(M.variance > 1), 1, 2000, 1, 1, 0, 0, 0};
+    const Vec setup = {double(M.variance), double(M.dist), 1, 1, double(M.asym()), 1, 2000, 1, 1, 0, 0, 0};
     th::Args in = th::args(th::column(y), th::make(1, 12, setup), th::column(start), th::column({}));
     const mexhost::Result r = engine.call(2, in.ptrs());
     if (!r.ok())
@@ -125,7 +154,7 @@ Fit fit(const mexhost::Module &engine, const Model &M, const Vec &y, const Vec &
 Vec other_start(Rng &g, const Model &M, const Vec &y)
 {
     Vec s = M.truth;
-    const bool asym = M.variance > 1;
+    const bool asym = M.asym();
     double var = 0, mean = 0;
     for (double v : y)
         mean += v / y.size();
@@ -133,12 +162,23 @@ Vec other_start(Rng &g, const Model &M, const Vec &y)
         var += (v - mean) * (v - mean) / y.size();
     const double persistence = g.uniform(0.5, 0.97), news = g.uniform(0.02, 0.25) * persistence;
     s[0] = mean;
-    s[2] = asym ? news / 2 : news;
-    if (asym)
-        s[3] = news / 2;
-    s[asym ? 4 : 3] = persistence - news * (asym ? 0.75 : 1.0);
-    s[1] = M.variance == 3 ? std::sqrt(var) * (1 - persistence) : var * (1 - persistence);
-    const int k = asym ? 5 : 4;
+    if (M.variance == 4) {
+        // log-variance: no sign effect, the long-run level of the sample's
+        s[2] = 0;
+        s[3] = news;
+        s[4] = persistence;
+        s[1] = (1 - persistence) * std::log(var) - news * 0.7978845608028654;
+    } else {
+        s[2] = asym ? news / 2 : news;
+        if (asym)
+            s[3] = news / 2;
+        s[M.i_beta()] = persistence - news * (asym ? 0.75 : 1.0);
+        const double d = M.variance == 5 ? s[M.i_beta() + 1] : 2.0;
+        s[1] = M.variance == 3 ? std::sqrt(var) * (1 - persistence) : std::pow(var, d / 2) * (1 - persistence);
+    }
+    if (M.variance == 6)
+        s[M.i_beta() + 1] = 0;
+    const int k = M.i_shape();
     if (M.dist == 1 || M.dist == 3)
         s[k] = g.uniform(3, 30);
     if (M.dist == 2)
@@ -157,33 +197,39 @@ int main(int argc, char **argv)
                              "[variance models]\n");
         return 2;
     }
-    const std::string wanted = argc > 5 ? argv[5] : "garch,gjr,tarch";
+    const std::string wanted = argc > 5 ? argv[5] : "garch,gjr,tarch,egarch,aparch,garch-m";
     const mexhost::Module &engine = th::module(argv[1], "volengine");
     const int N = std::atoi(argv[2]), T = std::atoi(argv[3]);
     const std::string out = argv[4];
     const char *dists[] = {"normal", "t", "ged", "skewt"};
     const Vec shapes[] = {{}, {6.0}, {1.4}, {6.0, -0.2}};
     std::vector<Model> models;
+    auto with = [&](int d, Vec v) {
+        v.insert(v.end(), shapes[d].begin(), shapes[d].end());
+        return v;
+    };
     for (int d = 0; d < 4; ++d) {
-        auto with = [&](Vec v) {
-            v.insert(v.end(), shapes[d].begin(), shapes[d].end());
-            return v;
-        };
-        models.push_back({1, d, with({0.02, 0.02, 0.08, 0.9})});
-        models.push_back({2, d, with({0.02, 0.02, 0.04, 0.08, 0.9})});
-        models.push_back({3, d, with({0.02, 0.02, 0.05, 0.06, 0.9})});
+        models.push_back({1, d, with(d, {0.02, 0.02, 0.08, 0.9})});
+        models.push_back({2, d, with(d, {0.02, 0.02, 0.04, 0.08, 0.9})});
+        models.push_back({3, d, with(d, {0.02, 0.02, 0.05, 0.06, 0.9})});
+    }
+    // Added after the first twelve, whose series stay as they were.
+    for (int d = 0; d < 4; ++d) {
+        models.push_back({4, d, with(d, {0.02, -0.1, -0.05, 0.12, 0.95})});
+        models.push_back({5, d, with(d, {0.02, 0.02, 0.06, 0.05, 0.9, 1.5})});
+        models.push_back({6, d, with(d, {0.02, 0.02, 0.08, 0.9, 0.1})});
     }
     std::vector<std::string> labels;
+    const char *variances[] = {"", "garch", "gjr", "tarch", "egarch", "aparch", "garch-m"};
     for (const Model &M : models)
-        labels.push_back((M.variance == 1 ? "garch-" : M.variance == 2 ? "gjr-" : "tarch-") +
-                         std::string(dists[M.dist]));
+        labels.push_back(variances[M.variance] + std::string("-") + dists[M.dist]);
     std::ofstream fits(out + "/reliability-fits.txt");
     bool ok = true;
     std::printf("| model | series | converged | within 1e-6 of the best start | largest shortfall |\n"
                 "|---|---|---|---|---|\n");
     for (size_t k = 0; k < models.size(); ++k) {
         const Model &M = models[k];
-        const char *variance = M.variance == 1 ? "garch" : M.variance == 2 ? "gjr" : "tarch";
+        const char *variance = variances[M.variance];
         if (("," + wanted + ",").find("," + std::string(variance) + ",") == std::string::npos)
             continue;
         Rng g(1000 + k);
