@@ -136,16 +136,9 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     if (theta0.n != 0 && theta0.n != s.n())
         gw::fail("Starting values must be empty or have %d elements.", s.n());
 
-    eng::Problem pb(s, y.pr);
-    std::vector<double> th;
-    if (theta0.n) {
-        th.assign(theta0.pr, theta0.pr + theta0.n);
-        if (opt.optimise && !pb.feasible(th.data()))
-            gw::fail("Starting values are outside the parameter space of the model.");
-    } else {
-        th = eng::start(pb);
-    }
-    const eng::Result r = eng::fit(pb, th, opt);
+    const eng::Result r = eng::estimate(s, y.pr, theta0.n ? theta0.pr : nullptr, opt);
+    if (r.status == eng::OutsideSpace)
+        gw::fail("Starting values are outside the parameter space of the model.");
     if (r.status == eng::Infeasible)
         gw::fail("The likelihood is not defined at the starting values.");
 

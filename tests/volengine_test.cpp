@@ -267,7 +267,7 @@ TEST(volengine, HessianMatchesSecondDifferences)
         };
         std::vector<double> H(n * n), step(n);
         for (int i = 0; i < n; ++i)
-            step[i] = 1e-4 * std::max(std::fabs(c.theta[i]), 1e-2);
+            step[i] = 1e-4 * std::max(std::fabs(c.theta[i]), 0.1);
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
                 const double hi = step[i], hj = step[j];
@@ -278,6 +278,34 @@ TEST(volengine, HessianMatchesSecondDifferences)
             for (int j = 0; j < n; ++j)
                 EXPECT_NEAR(-W[i + j * n], H[i + j * n], 1e-4 * std::sqrt(H[i + i * n] * H[j + j * n]))
                     << "variance " << c.variance << " dist " << c.dist << " entry " << i << ", " << j;
+    }
+}
+
+// The same fit whatever the units of the data: returns in percent, as
+// decimals of a quiet intraday series, or absurdly large.  Scaled by s, the
+// log-likelihood moves by -T log(s), mu by s, beta not at all.
+TEST(volengine, FitsDoNotDependOnTheDataUnits)
+{
+    const Vec y = dem_gbp_returns();
+    const double T = static_cast<double>(y.size());
+    for (int variance = 1; variance <= 5; ++variance) {
+        const Vec setup = {double(variance), 0, 1, 1, double(variance > 1), 1, 2000, 1, 1, 0, 0, 0};
+        const Result base = call("volengine", 2, engine_call(y, setup));
+        ASSERT_TRUE(base.ok()) << base.error;
+        const Vec th = values(base, 0);
+        for (double s : {1e-4, 1e150}) {
+            Vec ys = y;
+            for (double &v : ys)
+                v *= s;
+            const Result r = call("volengine", 2, engine_call(ys, setup));
+            ASSERT_TRUE(r.ok()) << r.error;
+            const Vec ths = values(r, 0);
+            EXPECT_EQ(values(r, 1)[3], 0) << "status, variance " << variance << " scale " << s;
+            EXPECT_NEAR(loglik(r) + T * std::log(s), loglik(base), 1e-9 * std::fabs(loglik(base)))
+                << "variance " << variance << " scale " << s;
+            EXPECT_NEAR(ths[0] / s, th[0], 1e-6 * std::fabs(th[0])) << "mu, variance " << variance << " scale " << s;
+            EXPECT_NEAR(ths.back(), th.back(), 1e-6) << "last parameter, variance " << variance << " scale " << s;
+        }
     }
 }
 

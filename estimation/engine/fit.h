@@ -29,6 +29,7 @@ enum Status {
     StoppedShort = 4,   // Newton steps could not bring the decrement down
     Evaluated = 5,      // no optimisation asked for: values at the given point
     Infeasible = 6,     // the likelihood is not defined at the starting point
+    OutsideSpace = 7,   // the starting point given is outside the parameter space
 };
 
 struct Options {
@@ -565,6 +566,116 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
     r.loglik = ll;
     r.evaluations = pb.evaluations();
     pb.series(th.data(), r.h, r.z);
+    return r;
+}
+
+// The data's unit: the power of two at or below their standard deviation.
+// The engine fits y / c, so that the optimiser, the bounds and the steps of
+// the differences meet parameters of about the same size whatever the
+// units of the data (percent, decimals, basis points); c being a power of
+// two, y / c is exact.
+inline double data_unit(const double *y, int T)
+{
+    double top = 0.0;
+    for (int t = 0; t < T; ++t)
+        top = std::max(top, std::fabs(y[t]));
+    if (!(top > 0.0) || !std::isfinite(top))
+        return 1.0;
+    double mean = 0.0, ss = 0.0;  // of y / top, which cannot overflow
+    for (int t = 0; t < T; ++t)
+        mean += y[t] / top;
+    mean /= T;
+    for (int t = 0; t < T; ++t)
+        ss += kern::sq(y[t] / top - mean);
+    const double sd = std::sqrt(ss / T) * top;
+    return sd > 0.0 && std::isfinite(sd) ? std::ldexp(1.0, std::ilogb(sd)) : 1.0;
+}
+
+// Parameters of the data y / c turned into those of the data y, and the
+// Jacobian of the change.  The mean's level and regressors' coefficients
+// scale by c; omega by c^2 (the variance models), by c (the threshold model
+// of the standard deviation) or by c^delta (APARCH); EGARCH's log-variance
+// shifts by 2 log c, so omega by 2 log c (1 - sum(beta)), and with variance
+// regressors its news terms e / h scale by 1 / c.  Everything else is free
+// of the data's units.  With 1 / c, the change back.
+inline Eigen::MatrixXd to_units(const Model &s, double c, std::vector<double> &th)
+{
+    const int n = s.n(), io = s.i_omega();
+    Eigen::MatrixXd J = Eigen::MatrixXd::Identity(n, n);
+    auto scale = [&](int i, double f) {
+        th[i] *= f;
+        J(i, i) = f;
+    };
+    if (s.mean != Zero)
+        scale(s.i_mu(), c);
+    for (int k = 0; k < s.km; ++k)
+        scale(s.i_xm() + k, c);
+    switch (s.variance) {
+    case Tarch:
+        scale(io, c);
+        break;
+    case Aparch: {
+        const double d = s.delta_estimated() ? th[s.i_delta()] : s.delta;
+        scale(io, std::pow(c, d));
+        if (s.delta_estimated())
+            J(io, s.i_delta()) = th[io] * std::log(c);
+        break;
+    }
+    case Egarch: {
+        const double L = 2.0 * std::log(c);
+        double persistence = 0.0;
+        for (int j = 0; j < s.Q; ++j) {
+            persistence += th[s.i_beta() + j];
+            J(io, s.i_beta() + j) = -L;
+        }
+        th[io] += L * (1.0 - persistence);
+        if (s.kv > 0)
+            for (int i = s.i_alpha(); i < s.i_beta(); ++i)
+                scale(i, c);
+        break;
+    }
+    default:  // GARCH, GJR, GARCH-M
+        scale(io, c * c);
+    }
+    return J;
+}
+
+// The estimation in the data's units: the fit of y / c from theta0 (in the
+// data's units; none: the engine's own start), its results turned back.
+// Where no optimisation is asked for, the parameters returned are theta0
+// itself.
+inline Result estimate(Model s, const double *y, const double *theta0, const Options &opt)
+{
+    const double c = data_unit(y, s.T);
+    std::vector<double> yc(y, y + s.T);
+    for (double &v : yc)
+        v /= c;
+    for (int i = 0; i < s.presamples; ++i)
+        s.presample[i] /= c * c;
+    Problem pb(s, yc.data());
+    std::vector<double> th;
+    if (theta0) {
+        th.assign(theta0, theta0 + s.n());
+        to_units(s, 1.0 / c, th);
+        if (opt.optimise && !pb.feasible(th.data())) {
+            Result r;
+            r.status = OutsideSpace;
+            return r;
+        }
+    } else {
+        th = start(pb);
+    }
+    Result r = fit(pb, th, opt);
+    if (r.status == Infeasible)
+        return r;
+    const Eigen::MatrixXd J = to_units(s, c, r.theta);
+    if (theta0 && !opt.optimise)
+        r.theta.assign(theta0, theta0 + s.n());
+    r.vcov = J * r.vcov * J.transpose();
+    r.vcov_robust = J * r.vcov_robust * J.transpose();
+    r.loglik -= s.n_obs() * std::log(c);
+    for (double &v : r.h)
+        v *= c * c;
     return r;
 }
 
