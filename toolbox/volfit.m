@@ -64,6 +64,10 @@ function fit = volfit(y, model, varargin)
 %     'Optimise'     true (default); false evaluates the model at Start:
 %                    its log-likelihood, standard errors and series there
 %
+%   The fit does not depend on the units of y (percent, decimals, ...):
+%   the engine works in units of their standard deviation and reports the
+%   results in those of y.
+%
 %   The result is a struct: params and names; se and se_robust, tstat and
 %   pvalue (from the Hessian), tstat_robust and pvalue_robust; vcov and
 %   vcov_robust; loglik, aic, bic; h (conditional variances) and z
