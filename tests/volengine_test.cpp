@@ -163,31 +163,35 @@ double reference_loglik(const Vec &y, int variance, int dist, int mean, int P, i
     return ll;
 }
 
+// A model evaluated at a given point (presample values optional).
+struct Point {
+    int variance, dist, mean, P, O, Q;
+    Vec theta, presample;
+    Vec setup() const
+    {
+        return {double(variance), double(dist), double(mean), double(P), double(O), double(Q), 100, 0, 1, 0, 0, 0};
+    }
+};
+
 }  // namespace
 
 TEST(volengine, LikelihoodMatchesTheDefinitions)
 {
     const Vec y = dem_gbp_returns();
-    struct Case {
-        int variance, dist, mean, P, O, Q;
-        Vec theta;
-    } cases[] = {
-        {1, 0, 1, 1, 0, 1, {-0.006, 0.011, 0.15, 0.8}},
-        {1, 1, 0, 2, 0, 1, {0.02, 0.1, 0.05, 0.8, 6.5}},
-        {2, 2, 1, 1, 1, 1, {0.01, 0.02, 0.1, 0.05, 0.8, 1.3}},
-        {2, 3, 1, 1, 2, 2, {0.0, 0.02, 0.1, 0.05, -0.02, 0.5, 0.3, 7.0, -0.2}},
-        {3, 0, 1, 1, 1, 1, {0.0, 0.03, 0.08, 0.04, 0.85}},
-        {3, 1, 0, 2, 1, 2, {0.03, 0.05, 0.02, 0.04, 0.5, 0.35, 9.0}},
-        {4, 0, 1, 1, 1, 1, {0.01, -0.05, -0.06, 0.12, 0.96}},
-        {4, 3, 0, 2, 1, 2, {-0.03, -0.05, 0.02, 0.15, 0.6, 0.3, 7.0, 0.1}},
-        {5, 0, 1, 1, 1, 1, {0.0, 0.02, 0.1, 0.05, 0.85, 1.4}},
-        {5, 1, 0, 2, 0, 1, {0.03, 0.05, 0.03, 0.85, 1.8, 8.0}},
+    const Point cases[] = {
+        {1, 0, 1, 1, 0, 1, {-0.006, 0.011, 0.15, 0.8}, {}},
+        {1, 1, 0, 2, 0, 1, {0.02, 0.1, 0.05, 0.8, 6.5}, {}},
+        {2, 2, 1, 1, 1, 1, {0.01, 0.02, 0.1, 0.05, 0.8, 1.3}, {}},
+        {2, 3, 1, 1, 2, 2, {0.0, 0.02, 0.1, 0.05, -0.02, 0.5, 0.3, 7.0, -0.2}, {}},
+        {3, 0, 1, 1, 1, 1, {0.0, 0.03, 0.08, 0.04, 0.85}, {}},
+        {3, 1, 0, 2, 1, 2, {0.03, 0.05, 0.02, 0.04, 0.5, 0.35, 9.0}, {}},
+        {4, 0, 1, 1, 1, 1, {0.01, -0.05, -0.06, 0.12, 0.96}, {}},
+        {4, 3, 0, 2, 1, 2, {-0.03, -0.05, 0.02, 0.15, 0.6, 0.3, 7.0, 0.1}, {}},
+        {5, 0, 1, 1, 1, 1, {0.0, 0.02, 0.1, 0.05, 0.85, 1.4}, {}},
+        {5, 1, 0, 2, 0, 1, {0.03, 0.05, 0.03, 0.85, 1.8, 8.0}, {}},
     };
-    for (const Case &c : cases) {
-        const Result r = call("volengine", 2,
-                              engine_call(y, {double(c.variance), double(c.dist), double(c.mean), double(c.P),
-                                              double(c.O), double(c.Q), 100, 0, 1, 0, 0, 0},
-                                          c.theta));
+    for (const Point &c : cases) {
+        const Result r = call("volengine", 2, engine_call(y, c.setup(), c.theta));
         ASSERT_TRUE(r.ok()) << r.error;
         const double want = reference_loglik(y, c.variance, c.dist, c.mean, c.P, c.O, c.Q, c.theta);
         EXPECT_NEAR(loglik(r), want, 1e-9 * std::fabs(want))
@@ -241,10 +245,7 @@ Vec inverse(Vec A, int n)
 TEST(volengine, HessianMatchesSecondDifferences)
 {
     const Vec y = dem_gbp_returns();
-    struct Case {
-        int variance, dist, mean, P, O, Q;
-        Vec theta, presample;
-    } cases[] = {
+    const Point cases[] = {
         {1, 0, 1, 1, 0, 1, {-0.006, 0.011, 0.15, 0.8}, {}},
         {1, 0, 0, 1, 0, 2, {0.011, 0.17, 0.48, 0.3}, {}},
         {1, 1, 1, 2, 0, 1, {0.0022, 0.0027, 0.1171, 0.01, 0.87, 4.33}, {}},
@@ -252,9 +253,8 @@ TEST(volengine, HessianMatchesSecondDifferences)
         {1, 0, 1, 1, 0, 1, {-0.006, 0.011, 0.15, 0.8}, {0.3, 0.25}},
         {2, 1, 1, 1, 1, 1, {0.0009, 0.0026, 0.096, 0.036, 0.88, 4.27}, {}},
     };
-    for (const Case &c : cases) {
-        const Vec setup = {double(c.variance), double(c.dist), double(c.mean), double(c.P), double(c.O), double(c.Q),
-                           100, 0, 1, 0, 0, 0};
+    for (const Point &c : cases) {
+        const Vec setup = c.setup();
         const Result r = call("volengine", 3, engine_call(y, setup, c.theta, c.presample));
         ASSERT_TRUE(r.ok()) << r.error;
         const Vec V = values(r, 2);

@@ -177,10 +177,9 @@ public:
 
     Eigen::MatrixXd score_outer(const double *th) override
     {
-        const int n = s_.n();
-        std::vector<double> g(n), lower(n * (n + 1) / 2, 0.0);
-        pass<Second>(th, g.data(), lower.data(), nullptr);
-        return unpack(lower);
+        Eigen::MatrixXd H, J;
+        hessian(th, H, &J);
+        return J;
     }
 
 private:
