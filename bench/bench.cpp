@@ -98,6 +98,7 @@ void family(const std::string &module, const std::string &orders, std::function<
 #define VOLK_MODULE(name) void name##_bench();
 #include "modules.inc"
 #undef VOLK_MODULE
+void crmath_bench();  // exp, log and pow (bench/crmath.cpp)
 
 namespace {
 
@@ -106,6 +107,7 @@ void register_all()
 #define VOLK_MODULE(name) name##_bench();
 #include "modules.inc"
 #undef VOLK_MODULE
+    crmath_bench();
 }
 
 // Collects each run's time per iteration, in nanoseconds.
@@ -163,6 +165,22 @@ void write_table(const std::map<std::string, double> &ns, const std::string &fil
         out << "| lagrecursion p = " << p << ", 4 columns against one, throughput | " << fmt("%.2f", gain)
             << "x | >= 2 | " << (gain >= 2 ? "yes" : "no") << " |\n";
     }
+    // The correctly rounded functions against the C library's.
+    for (const char *f : {"exp", "log", "pow"}) {
+        const double ours = step(std::string("math/") + f + "/ours"), libm = step(std::string("math/") + f + "/libm");
+        const double goal = f[0] == 'p' ? 2.0 : 1.5;
+        out << "| " << f << ", ours / the C library's, ns per call | " << fmt("%.2f", ours) << " / "
+            << fmt("%.2f", libm) << " = " << fmt("%.2f", ours / libm) << " | <= " << fmt("%.1f", goal) << " | "
+            << (ours / libm <= goal ? "yes" : "no") << " |\n";
+    }
+    const double kern_ours = step("kernel/logvarfilter/ours"), kern_libm = step("kernel/logvarfilter/libm");
+    out << "| logvarfilter's kernel p = o = q = 1, T = 1e6, on ours / on the C library's exp and log, ns/step | "
+        << fmt("%.2f", kern_ours) << " / " << fmt("%.2f", kern_libm) << " = " << fmt("%.2f", kern_ours / kern_libm)
+        << " | <= 1.3 | " << (kern_ours / kern_libm <= 1.3 ? "yes" : "no") << " |\n";
+    const double pw = step("powvarfilter/p=o=q=1/T=1e6"), thr = step("threshvarfilter/p=o=q=1/T=1e6");
+    out << "| powvarfilter lambda = nu = 2 / threshvarfilter, p = o = q = 1, T = 1e6, ns/step | " << fmt("%.2f", pw)
+        << " / " << fmt("%.2f", thr) << " = " << fmt("%.2f", pw / thr) << " | <= 1.3 | "
+        << (pw / thr <= 1.3 ? "yes" : "no: the square root of each step's sum is on the chain") << " |\n";
     const double copy = step("floor/memcpy/n=2000");
     for (const char *m : {"trilpack", "trilunpack"}) {
         const double share = copy / step(std::string(m) + "/n=2000");

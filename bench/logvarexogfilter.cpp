@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "bench.h"
+#include "crmath.h"
 
 namespace bench {
 
@@ -14,7 +15,7 @@ void logvarexogfilter_bench()
     }, "the residual terms around the exp and log chain");
     const double *e = floor_e().data(), *y = floor_y().data();
     add_floor("floor/logvarexogfilter/p=o=q=1/T=1e6", kBig, [e, y](int t, double h) {
-        return std::exp(-0.05 + y[t] + (-0.05 * e[t]) / h + 0.1 * std::fabs(e[t] / h) + 0.95 * std::log(h));
+        return crm::exp(-0.05 + y[t] + (-0.05 * e[t]) / h + 0.1 * std::fabs(e[t] / h) + 0.95 * crm::log(h));
     });
 }
 

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "bench.h"
+#include "crmath.h"
 
 namespace bench {
 
@@ -14,7 +15,7 @@ void logvarfilter_bench()
     const double *e = floor_e().data();
     add_floor("floor/logvarfilter/p=o=q=1/T=1e6", kBig, [e](int t, double h) {
         const double sd = std::sqrt(h);
-        return std::exp(-0.05 + (-0.05 * e[t]) / sd + 0.1 * std::fabs(e[t] / sd) + 0.95 * std::log(h));
+        return crm::exp(-0.05 + (-0.05 * e[t]) / sd + 0.1 * std::fabs(e[t] / sd) + 0.95 * crm::log(h));
     });
 }
 

@@ -49,3 +49,8 @@ add_dependencies(volk_nlopt nlopt_build)
 find_path(EIGEN3_INCLUDE_DIR Eigen/Dense PATHS /usr/include/eigen3 NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 add_library(volk_eigen INTERFACE)
 target_include_directories(volk_eigen SYSTEM INTERFACE "${EIGEN3_INCLUDE_DIR}")
+# The same blocking of products and solves on every target: Eigen sizes its
+# register blocks by the number of vector registers (8 on 32-bit x86, 16 on
+# x86-64), and the blocks set the order of the sums (covariance matrices
+# differed in their last bits between the two).
+target_compile_definitions(volk_eigen INTERFACE EIGEN_ARCH_DEFAULT_NUMBER_OF_REGISTERS=8)

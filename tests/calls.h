@@ -66,10 +66,6 @@ struct RandomCall {
 
 struct Generator {
     const char *module;
-    // How far apart two targets' results may lie, in ULP: 0 but for the
-    // modules that call exp, log or pow, where the C libraries of targets
-    // may differ by an ULP or so.
-    std::uint64_t ulps;
     RandomCall (*make)(Rng &);
     // For the fuzz harness: whether a call would run long without being
     // wrong (work that a scalar input sets rather than an array's size).

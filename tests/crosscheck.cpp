@@ -1,7 +1,7 @@
 // Cross-target check: the same random calls on two targets must give the
 // same bits.  One target writes its results; another recomputes them and
-// compares.  Modules that call exp, log or pow may differ by a few ULP
-// between C libraries: those differences are counted and reported.
+// compares, value by value (any two NaNs count as equal: the arithmetic
+// does not fix a NaN's sign or payload).
 //
 //   crosscheck write <module dir> <file>
 //   crosscheck compare <module dir> <file>
@@ -14,8 +14,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "calls.h"
+#include "crmath.h"
 
 namespace {
 
@@ -28,21 +30,39 @@ std::uint64_t bits(double x)
     return u;
 }
 
-// Distance in representable doubles (0 for identical bits; any two NaNs
-// are equal, since the arithmetic does not fix a NaN's sign or payload).
-std::uint64_t ulps(std::uint64_t a, std::uint64_t b)
+// Whether two values' bits are the same, or both are NaNs.
+bool same_value(const std::string &x, const std::string &y)
 {
-    double x, y;
-    std::memcpy(&x, &a, sizeof x);
-    std::memcpy(&y, &b, sizeof y);
-    if (std::isnan(x) && std::isnan(y))
-        return 0;
-    auto ord = [](std::uint64_t u) -> std::int64_t {
-        return (u >> 63) ? -static_cast<std::int64_t>(u & 0x7FFFFFFFFFFFFFFFull)
-                         : static_cast<std::int64_t>(u);
-    };
-    const std::int64_t d = ord(a) - ord(b);
-    return static_cast<std::uint64_t>(d < 0 ? -d : d);
+    if (x == y)
+        return true;
+    if (x.size() != 16 || y.size() != 16)
+        return false;
+    double a, b;
+    const std::uint64_t ua = std::strtoull(x.c_str(), nullptr, 16), ub = std::strtoull(y.c_str(), nullptr, 16);
+    std::memcpy(&a, &ua, sizeof a);
+    std::memcpy(&b, &ub, sizeof b);
+    return std::isnan(a) && std::isnan(b);
+}
+
+// Compares one line of results with another target's, value by value;
+// counts the values and those that differ.  Returns whether they agree.
+bool agree(const std::string &mine, const std::string &theirs, std::uint64_t &values, std::uint64_t &differing)
+{
+    std::istringstream a(mine), b(theirs);
+    std::string x, y;
+    bool ok = true;
+    while (true) {
+        const bool ga = static_cast<bool>(a >> x), gb = static_cast<bool>(b >> y);
+        if (ga != gb)
+            return false;
+        if (!ga)
+            return ok;
+        values += x.size() == 16;
+        if (!same_value(x, y)) {
+            ok = false;
+            ++differing;
+        }
+    }
 }
 
 // FNV-1a of the module's name: the same seed on every target.
@@ -52,6 +72,51 @@ std::uint64_t seed(const char *name)
     for (; *name; ++name)
         h = (h ^ static_cast<unsigned char>(*name)) * 0x100000001B3ull;
     return h;
+}
+
+// The correctly rounded exp, log and pow themselves, on their hard cases
+// and on random arguments over the models' ranges: lines of "function
+// index bits..." with 500 results each (none when a file is missing).
+std::vector<std::string> crmath_lines(const std::string &data_dir)
+{
+    std::vector<std::string> lines;
+    auto emit = [&](const char *name, const std::vector<double> &r) {
+        for (size_t i = 0; i < r.size(); i += 500) {
+            char buf[24];
+            std::ostringstream line;
+            line << name << ' ' << i / 500;
+            for (size_t j = i; j < r.size() && j < i + 500; ++j) {
+                std::snprintf(buf, sizeof buf, " %016" PRIx64, bits(r[j]));
+                line << buf;
+            }
+            lines.push_back(line.str());
+        }
+    };
+    for (const char *name : {"exp", "log", "pow"}) {
+        const bool two = name[0] == 'p';
+        std::vector<double> r;
+        std::ifstream in(data_dir + "/" + name + "-hard-cases.txt");
+        if (!in) {
+            std::printf("cannot open %s/%s-hard-cases.txt\n", data_dir.c_str(), name);
+            return {};
+        }
+        std::string text;
+        while (std::getline(in, text)) {
+            char *end;
+            const double x = std::strtod(text.c_str(), &end);
+            const double y = two ? std::strtod(end, nullptr) : 0.0;
+            r.push_back(name[0] == 'e' ? crm::exp(x) : name[0] == 'l' ? crm::log(x) : crm::pow(x, y));
+        }
+        th::Rng g(seed(name));
+        for (int k = 0; k < 100000; ++k) {
+            const double u = g.uniform(0.0, 1.0), v = g.uniform(0.0, 1.0);
+            r.push_back(name[0] == 'e'   ? crm::exp(-50.0 + 100.0 * u)
+                        : name[0] == 'l' ? crm::log(1e6 * (1.0 - u))
+                                         : crm::pow(0.5 + 1.5 * u, 0.25 + 3.75 * v));
+        }
+        emit(name, r);
+    }
+    return lines;
 }
 
 // One line per call: module, call number, then each output as
@@ -142,7 +207,7 @@ int main(int argc, char **argv)
     int failures = 0;
     for (const th::Generator &gen : th::generators()) {
         th::Rng g(seed(gen.module));
-        std::uint64_t values = 0, differing = 0, worst = 0;
+        std::uint64_t values = 0, differing = 0;
         for (int k = 0; k < kCalls; ++k) {
             const std::string mine = run(dir, gen, g, k);
             if (mine.find(" error ") != std::string::npos) {
@@ -155,43 +220,7 @@ int main(int argc, char **argv)
             }
             std::string theirs;
             std::getline(in, theirs);
-            if (mine == theirs) {
-                std::istringstream s(mine);
-                std::string w;
-                while (s >> w)
-                    values += w.size() == 16;
-                continue;
-            }
-            // Compare value by value, allowing each module its ULP differences.
-            std::istringstream a(mine), b(theirs);
-            std::string x, y;
-            bool bad = false;
-            while (true) {
-                const bool ga = static_cast<bool>(a >> x), gb = static_cast<bool>(b >> y);
-                if (ga != gb) {
-                    bad = true;
-                    break;
-                }
-                if (!ga)
-                    break;
-                if (x == y) {
-                    values += x.size() == 16;
-                    continue;
-                }
-                if (x.size() != 16 || y.size() != 16) {
-                    bad = true;
-                    break;
-                }
-                const std::uint64_t d =
-                    ulps(std::strtoull(x.c_str(), nullptr, 16), std::strtoull(y.c_str(), nullptr, 16));
-                ++values;
-                if (d == 0)  // NaNs of another sign or payload
-                    continue;
-                ++differing;
-                worst = d > worst ? d : worst;
-                if (d > gen.ulps)
-                    bad = true;
-            }
+            const bool bad = !agree(mine, theirs, values, differing);
             if (bad) {
                 ++failures;
                 std::printf("MISMATCH %s call %d\n  here:  %.300s\n  there: %.300s\n", gen.module, k,
@@ -199,13 +228,27 @@ int main(int argc, char **argv)
             }
         }
         if (!write)
-            std::printf("%-18s %d calls, %" PRIu64 " values, %" PRIu64
-                        " differ (%.3f%%), largest difference %" PRIu64 " ulp\n",
-                        gen.module, kCalls, values, differing,
-                        values ? 100.0 * static_cast<double>(differing) / static_cast<double>(values) : 0.0,
-                        worst);
+            std::printf("%-18s %d calls, %" PRIu64 " values, %" PRIu64 " differ\n", gen.module, kCalls, values,
+                        differing);
     }
+    // exp, log and pow on their own.
+    std::uint64_t values = 0, differing = 0;
+    const std::vector<std::string> lines = crmath_lines(VOLK_DATA_DIR);
+    int lines_differ = lines.empty();
+    for (const std::string &mine : lines) {
+        if (write) {
+            out << mine << '\n';
+            continue;
+        }
+        std::string theirs;
+        std::getline(in, theirs);
+        if (!agree(mine, theirs, values, differing) && ++lines_differ <= 3)
+            std::printf("MISMATCH %.40s\n", mine.c_str());
+    }
+    if (!write)
+        std::printf("%-18s %" PRIu64 " values, %" PRIu64 " differ\n", "exp, log, pow", values, differing);
+    failures += lines_differ;
     if (failures)
-        std::printf("%d calls differ beyond their module's allowance\n", failures);
+        std::printf("%d calls differ\n", failures);
     return failures ? 1 : 0;
 }

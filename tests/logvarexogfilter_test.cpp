@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "crmath.h"
+
 using namespace th;
 
 namespace {
@@ -20,7 +22,7 @@ std::vector<Vec> reference(const Args &a)
     const int m = num(a, 6), T = num(a, 7);
     Vec h(e.size(), 0.0);
     for (int t = 0; t < m; ++t)
-        h[t] = std::pow(b, 2.0);
+        h[t] = crm::pow(b, 2.0);
     for (int t = m; t < T; ++t) {
         h[t] = th[0] + x[t];
         for (int i = 0; i < p; ++i)
@@ -28,8 +30,8 @@ std::vector<Vec> reference(const Args &a)
         for (int i = 0; i < o; ++i)
             h[t] += th[1 + p + i] * std::fabs(e[t - 1 - i] / h[t - 1 - i]);
         for (int i = 0; i < q; ++i)
-            h[t] += th[1 + p + o + i] * std::log(h[t - 1 - i]);
-        h[t] = std::exp(h[t]);
+            h[t] += th[1 + p + o + i] * crm::log(h[t - 1 - i]);
+        h[t] = crm::exp(h[t]);
     }
     return {h};
 }
@@ -40,11 +42,11 @@ TEST(logvarexogfilter, WorkedExample)
 {
     // t = 2 reads e[1] / h[1] and e[0] / h[0] (both presample: 0.25).
     const double s2 = 0.1 + 0.05 + (-0.2 * -0.5) / 0.25 + 0.3 * std::fabs(-0.5 / 0.25) +
-                      0.1 * std::fabs(1.0 / 0.25) + 0.9 * std::log(0.25);
-    const double h2 = std::exp(s2);
+                      0.1 * std::fabs(1.0 / 0.25) + 0.9 * crm::log(0.25);
+    const double h2 = crm::exp(s2);
     const double s3 = 0.1 + -0.1 + (-0.2 * 0.8) / h2 + 0.3 * std::fabs(0.8 / h2) +
-                      0.1 * std::fabs(-0.5 / 0.25) + 0.9 * std::log(h2);
-    const double h3 = std::exp(s3);
+                      0.1 * std::fabs(-0.5 / 0.25) + 0.9 * crm::log(h2);
+    const double h3 = crm::exp(s3);
     Result r = call("logvarexogfilter", 1, example());
     EXPECT_TRUE(same_bits(values(r, 0), {0.25, 0.25, h2, h3}));
     EXPECT_NEAR(s2, 0.3023351, 1e-7);
@@ -82,7 +84,7 @@ TEST(logvarexogfilter, AcceptedEdgeCases)
     // All orders 0, m = 0: exp(theta[0] + x[t]).
     a = with(with(with(with(with(example(), 3, {0}), 4, {0}), 5, {0}), 6, {0}), 7, {3});
     EXPECT_TRUE(same_bits(values(call("logvarexogfilter", 1, a), 0),
-                          {std::exp(0.1 + 0.0), std::exp(0.1 + 0.0), std::exp(0.1 + 0.05), 0}));
+                          {crm::exp(0.1 + 0.0), crm::exp(0.1 + 0.0), crm::exp(0.1 + 0.05), 0}));
 }
 
 TEST(logvarexogfilter, RefusesCallsOutsideItsArrays)

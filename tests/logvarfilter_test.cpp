@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "crmath.h"
+
 using namespace th;
 
 namespace {
@@ -20,7 +22,7 @@ std::vector<Vec> reference(const Args &a)
     const int m = num(a, 6), T = num(a, 7);
     Vec h(e.size(), 0.0);
     for (int t = 0; t < m; ++t)
-        h[t] = std::pow(b, 2.0);
+        h[t] = crm::pow(b, 2.0);
     for (int t = m; t < T; ++t) {
         h[t] = th[0];
         for (int i = 0; i < p; ++i)
@@ -28,8 +30,8 @@ std::vector<Vec> reference(const Args &a)
         for (int i = 0; i < o; ++i)
             h[t] += th[1 + p + i] * std::fabs(e[t - 1 - i] / std::sqrt(h[t - 1 - i]));
         for (int i = 0; i < q; ++i)
-            h[t] += th[1 + p + o + i] * std::log(h[t - 1 - i]);
-        h[t] = std::exp(h[t]);
+            h[t] += th[1 + p + o + i] * crm::log(h[t - 1 - i]);
+        h[t] = crm::exp(h[t]);
     }
     return {h};
 }
@@ -39,11 +41,11 @@ std::vector<Vec> reference(const Args &a)
 TEST(logvarfilter, WorkedExample)
 {
     const double s1 = 0.1 + (-0.2 * 1.0) / std::sqrt(0.25) + 0.3 * std::fabs(1.0 / std::sqrt(0.25)) +
-                      0.9 * std::log(0.25);
-    const double h1 = std::exp(s1);
+                      0.9 * crm::log(0.25);
+    const double h1 = crm::exp(s1);
     const double s2 = 0.1 + (-0.2 * -0.5) / std::sqrt(h1) + 0.3 * std::fabs(-0.5 / std::sqrt(h1)) +
-                      0.9 * std::log(h1);
-    const double h2 = std::exp(s2);
+                      0.9 * crm::log(h1);
+    const double h2 = crm::exp(s2);
     Result r = call("logvarfilter", 1, example());
     EXPECT_TRUE(same_bits(values(r, 0), {0.25, h1, h2}));
     EXPECT_NEAR(s1, -0.9476649, 1e-7);
@@ -83,7 +85,7 @@ TEST(logvarfilter, AcceptedEdgeCases)
     Args a = with(with(with(with(with(example(), 3, {0}), 4, {0}), 5, {0}), 6, {0}), 7, {2});
     a[0] = make(1, 3, {1, 2, 3});
     Result r = call("logvarfilter", 1, a);
-    EXPECT_TRUE(same_bits(values(r, 0), {std::exp(0.1), std::exp(0.1), 0}));
+    EXPECT_TRUE(same_bits(values(r, 0), {crm::exp(0.1), crm::exp(0.1), 0}));
     EXPECT_EQ(rows(r, 0), 1u);
     // A zero back-cast value gives IEEE infinities and NaN, not a refusal.
     Vec h = values(call("logvarfilter", 1, with(example(), 2, {0.0})), 0);
@@ -91,7 +93,7 @@ TEST(logvarfilter, AcceptedEdgeCases)
     EXPECT_TRUE(std::isnan(h[1]));
     // A negative o skips its block: the log-variance coefficient is theta[2].
     a = with(with(example(), 4, {-1}), 1, {0.1, -0.2, 0.9});
-    const double h1 = std::exp(0.1 + (-0.2 * 1.0) / std::sqrt(0.25) + 0.9 * std::log(0.25));
+    const double h1 = crm::exp(0.1 + (-0.2 * 1.0) / std::sqrt(0.25) + 0.9 * crm::log(0.25));
     EXPECT_EQ(values(call("logvarfilter", 1, a), 0)[1], h1);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "crmath.h"
+
 using namespace th;
 
 namespace {
@@ -25,13 +27,13 @@ std::vector<Vec> reference(const Args &a)
         const double lambda = in(a, 3)[0], nu = in(a, 4)[0];
         h[t] = th[0];
         for (int i = 0; i < p; ++i)
-            h[t] += th[1 + i] * std::pow(x[t - 1 - i], lambda);
+            h[t] += th[1 + i] * crm::pow(x[t - 1 - i], lambda);
         for (int i = 0; i < o; ++i)
-            h[t] += th[1 + p + i] * std::pow(y[t - 1 - i], lambda);
+            h[t] += th[1 + p + i] * crm::pow(y[t - 1 - i], lambda);
         for (int j = 0; j < q; ++j)
-            h[t] += th[1 + p + o + j] * std::pow(h[t - 1 - j], nu);
+            h[t] += th[1 + p + o + j] * crm::pow(h[t - 1 - j], nu);
         const double root = 1.0 / nu;
-        h[t] = std::pow(h[t], root);
+        h[t] = crm::pow(h[t], root);
     }
     return {h};
 }
@@ -40,10 +42,10 @@ std::vector<Vec> reference(const Args &a)
 
 TEST(powvarfilter, WorkedExample)
 {
-    const double s1 = 0.1 + 0.2 * std::pow(1.0, 2.0) + 0.1 * std::pow(0.0, 2.0) + 0.6 * std::pow(1.0, 2.0);
-    const double h1 = std::pow(s1, 0.5);
-    const double s2 = 0.1 + 0.2 * std::pow(2.0, 2.0) + 0.1 * std::pow(-1.0, 2.0) + 0.6 * std::pow(h1, 2.0);
-    const double h2 = std::pow(s2, 0.5);
+    const double s1 = 0.1 + 0.2 * crm::pow(1.0, 2.0) + 0.1 * crm::pow(0.0, 2.0) + 0.6 * crm::pow(1.0, 2.0);
+    const double h1 = crm::pow(s1, 0.5);
+    const double s2 = 0.1 + 0.2 * crm::pow(2.0, 2.0) + 0.1 * crm::pow(-1.0, 2.0) + 0.6 * crm::pow(h1, 2.0);
+    const double h2 = crm::pow(s2, 0.5);
     Result r = call("powvarfilter", 1, example());
     EXPECT_TRUE(same_bits(values(r, 0), {1.0, h1, h2}));
     EXPECT_EQ(rows(r, 0), 3u);
@@ -84,7 +86,7 @@ TEST(powvarfilter, AcceptedEdgeCases)
     a = with(with(with(with(with(with(with(example(), 0, {}), 1, {}), 3, {}), 6, {0}), 7, {0}), 8, {0}),
              2, {0.09});
     a[4] = scalar(2.0);
-    EXPECT_TRUE(same_bits(values(call("powvarfilter", 1, a), 0), {1.0, std::pow(0.09, 0.5), std::pow(0.09, 0.5)}));
+    EXPECT_TRUE(same_bits(values(call("powvarfilter", 1, a), 0), {1.0, crm::pow(0.09, 0.5), crm::pow(0.09, 0.5)}));
     // lambda = nu = 1: the plain weighted sum.
     a = with(with(example(), 3, {1}), 4, {1});
     const double h1 = 0.1 + 0.2 * 1.0 + 0.1 * 0.0 + 0.6 * 1.0;
@@ -94,7 +96,7 @@ TEST(powvarfilter, AcceptedEdgeCases)
     Vec h = values(call("powvarfilter", 1, with(example(), 3, {0.5})), 0);
     EXPECT_TRUE(std::isnan(h[2]));
     h = values(call("powvarfilter", 1, with(example(), 4, {0.0})), 0);
-    EXPECT_EQ(h[1], std::pow(0.1 + 0.2 + 0.0 + 0.6 * 1.0, 1.0 / 0.0));
+    EXPECT_EQ(h[1], crm::pow(0.1 + 0.2 + 0.0 + 0.6 * 1.0, 1.0 / 0.0));
 }
 
 TEST(powvarfilter, RefusesCallsOutsideItsArrays)

@@ -1,13 +1,15 @@
 // The exponential recursion with an exogenous series: the kernel of the
 // logvarexogfilter module, shared with the estimation engine.
-// A template on the number type: the module runs it on doubles, the
-// engine on numbers that carry derivatives (their log and exp are found by
-// argument-dependent lookup).
+// A template on the number type: the module runs it on doubles with the
+// correctly rounded exp and log of crmath.h, the engine on numbers that
+// carry derivatives (their log and exp are found by argument-dependent
+// lookup).
 #ifndef VOLK_LOGVAREXOGFILTER_H
 #define VOLK_LOGVAREXOGFILTER_H
 
 #include <cmath>
 
+#include "crmath.h"
 #include "kernel.h"
 
 namespace kern {
@@ -18,9 +20,9 @@ void logvarexogfilter(const Filter &f, const R *e, const R *theta, const R *back
     if (!f.open(h, backcast, true))
         return;
     const Blocks w(f, theta);
-    using std::exp;
+    using crm::exp;
     using std::fabs;
-    using std::log;
+    using crm::log;
     for (int t = f.m; t < f.T; ++t) {
         R s = w.omega + x[t];
         for (int i = 0; i < f.p; ++i)

@@ -1,13 +1,15 @@
 // The exponential (log-variance) recursion: the kernel of the logvarfilter
 // module, shared with the estimation engine.
-// A template on the number type: the module runs it on doubles, the
-// engine on numbers that carry derivatives (their sqrt, log and exp are
-// found by argument-dependent lookup).
+// A template on the number type: the module runs it on doubles with the
+// correctly rounded exp and log of crmath.h, the engine on numbers that
+// carry derivatives (their sqrt, log and exp are found by
+// argument-dependent lookup).
 #ifndef VOLK_LOGVARFILTER_H
 #define VOLK_LOGVARFILTER_H
 
 #include <cmath>
 
+#include "crmath.h"
 #include "kernel.h"
 
 namespace kern {
@@ -18,9 +20,9 @@ void logvarfilter(const Filter &f, const R *e, const R *theta, const R *backcast
     if (!f.open(h, backcast, true))
         return;
     const Blocks w(f, theta);
-    using std::exp;
+    using crm::exp;
     using std::fabs;
-    using std::log;
+    using crm::log;
     using std::sqrt;
     for (int t = f.m; t < f.T; ++t) {
         R s = w.omega;

@@ -1,16 +1,53 @@
 // The power-transformed variance recursion: the kernel of the powvarfilter
 // module, shared with the estimation engine.
-// A template on the number type: the module runs it on doubles, the
-// engine on numbers that carry derivatives (their pow is found by
-// argument-dependent lookup).
+// A template on the number type: the module runs it on doubles with the
+// correctly rounded pow of crmath.h, the engine on numbers that carry
+// derivatives (their pow is found by argument-dependent lookup).
 #ifndef VOLK_POWVARFILTER_H
 #define VOLK_POWVARFILTER_H
 
 #include <cmath>
 
+#include "crmath.h"
 #include "kernel.h"
 
 namespace kern {
+
+// x^p for a power fixed for the whole recursion.  On doubles the correctly
+// rounded pow, whose results for the common powers are known exactly:
+// x^1 = x, x^2 = x x and x^0.5 = sqrt(x) (but +0 for -0 and +Inf for -Inf),
+// so those skip the call and the bits stay the same.  The engine's numbers
+// that carry derivatives take their own pow (the power may be a parameter).
+template <class R>
+struct Power {
+    R p;
+    explicit Power(const R &p_) : p(p_) {}
+    R operator()(const R &x) const
+    {
+        using crm::pow;
+        return pow(x, p);
+    }
+};
+
+template <>
+struct Power<double> {
+    double p;
+    int kind;
+    explicit Power(double p_) : p(p_), kind(p_ == 1.0 ? 1 : p_ == 2.0 ? 2 : p_ == 0.5 ? 3 : 0) {}
+    double operator()(double x) const
+    {
+        switch (kind) {
+        case 1:
+            return x;
+        case 2:
+            return x * x;
+        case 3:
+            return x == -HUGE_VAL ? HUGE_VAL : std::sqrt(x) + 0.0;
+        default:
+            return crm::pow(x, p);
+        }
+    }
+};
 
 template <class R>
 void powvarfilter(const Filter &f, const R *x, const R *y, const R *theta, const R *lambda, const R *nu,
@@ -18,20 +55,19 @@ void powvarfilter(const Filter &f, const R *x, const R *y, const R *theta, const
 {
     if (!f.open(h, backcast))
         return;
-    using std::pow;
     const R lam = f.p > 0 || f.o > 0 ? lambda[0] : R(0.0);
     const R v = nu[0];
-    const R root = 1.0 / v;
+    const Power<R> data(lam), lagged(v), root(1.0 / v);
     const Blocks w(f, theta);
     for (int t = f.m; t < f.T; ++t) {
         R s = w.omega;
         for (int i = 0; i < f.p; ++i)
-            s += w.a[i] * pow(x[t - 1 - i], lam);
+            s += w.a[i] * data(x[t - 1 - i]);
         for (int i = 0; i < f.o; ++i)
-            s += w.g[i] * pow(y[t - 1 - i], lam);
+            s += w.g[i] * data(y[t - 1 - i]);
         for (int j = 0; j < f.q; ++j)
-            s += w.b[j] * pow(h[t - 1 - j], v);
-        h[t] = pow(s, root);
+            s += w.b[j] * lagged(h[t - 1 - j]);
+        h[t] = root(s);
     }
 }
 

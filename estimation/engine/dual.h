@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+#include "crmath.h"
+
 namespace eng {
 
 // At most this many parameters are differentiated at once.
@@ -151,12 +153,12 @@ inline Dual<N> sqrt(const Dual<N> &a)
 template <int N>
 inline Dual<N> log(const Dual<N> &a)
 {
-    return detail::scale(std::log(a.v), a, 1.0 / a.v);
+    return detail::scale(crm::log(a.v), a, 1.0 / a.v);
 }
 template <int N>
 inline Dual<N> exp(const Dual<N> &a)
 {
-    const double e = std::exp(a.v);
+    const double e = crm::exp(a.v);
     return detail::scale(e, a, e);
 }
 template <int N>
@@ -168,15 +170,15 @@ inline Dual<N> fabs(const Dual<N> &a)
 template <int N>
 inline Dual<N> pow(const Dual<N> &a, double p)
 {
-    const double r = std::pow(a.v, p);
+    const double r = crm::pow(a.v, p);
     return detail::scale(r, a, a.v == 0.0 ? 0.0 : p * r / a.v);
 }
 // a^b for a > 0.
 template <int N>
 inline Dual<N> pow(const Dual<N> &a, const Dual<N> &b)
 {
-    const double r = std::pow(a.v, b.v);
-    return detail::combine(r, a, a.v == 0.0 ? 0.0 : b.v * r / a.v, b, a.v > 0.0 ? r * std::log(a.v) : 0.0);
+    const double r = crm::pow(a.v, b.v);
+    return detail::combine(r, a, a.v == 0.0 ? 0.0 : b.v * r / a.v, b, a.v > 0.0 ? r * crm::log(a.v) : 0.0);
 }
 
 // The digamma function psi(x) = d/dx log Gamma(x), for x > 0: the
@@ -191,7 +193,7 @@ inline double digamma(double x)
         x += 1.0;
     }
     const double f = 1.0 / (x * x);
-    return r + std::log(x) - 0.5 / x -
+    return r + crm::log(x) - 0.5 / x -
            f * (1.0 / 12 - f * (1.0 / 120 - f * (1.0 / 252 - f * (1.0 / 240 - f * (1.0 / 132)))));
 }
 
@@ -223,7 +225,7 @@ inline double log_gamma(double x)
     }
     const double f = 1.0 / (x * x);
     const double series = (1.0 / 12 - f * (1.0 / 360 - f * (1.0 / 1260 - f * (1.0 / 1680 - f * (1.0 / 1188))))) / x;
-    return (x - 0.5) * std::log(x) - x + 0.91893853320467274178 + series - std::log(p);
+    return (x - 0.5) * crm::log(x) - x + 0.91893853320467274178 + series - crm::log(p);
 }
 
 template <int N>
@@ -235,10 +237,10 @@ inline Dual<N> log_gamma(const Dual<N> &a)
 // The same functions on doubles, so that code written for either type
 // finds them by the same unqualified names.
 inline double sqrt(double x) { return std::sqrt(x); }
-inline double log(double x) { return std::log(x); }
-inline double exp(double x) { return std::exp(x); }
+inline double log(double x) { return crm::log(x); }
+inline double exp(double x) { return crm::exp(x); }
 inline double fabs(double x) { return std::fabs(x); }
-inline double pow(double a, double p) { return std::pow(a, p); }
+inline double pow(double a, double p) { return crm::pow(a, p); }
 
 // The value of a double or a Dual, for branches on the value.
 inline double value(double x) { return x; }

@@ -282,7 +282,7 @@ inline std::vector<double> start(Problem &pb)
                     th[s.i_gamma() + i] = news / s.O;
                 for (int j = 0; j < s.Q; ++j)
                     th[s.i_beta() + j] = persistence / s.Q;
-                th[s.i_omega()] = (s.Q > 0 ? 1.0 - persistence : 1.0) * std::log(pb.var()) -
+                th[s.i_omega()] = (s.Q > 0 ? 1.0 - persistence : 1.0) * crm::log(pb.var()) -
                                   (s.O > 0 ? news : 0.0) * 0.7978845608028654;
                 consider();
                 continue;
@@ -298,7 +298,7 @@ inline std::vector<double> start(Problem &pb)
                 th[s.i_beta() + j] = (persistence - used) / s.Q;
             const double left = s.Q > 0 ? 1.0 - persistence : 1.0 - used;
             const double d = s.variance == Aparch ? (s.delta_estimated() ? 2.0 : s.delta) : 2.0;
-            th[s.i_omega()] = s.variance == Tarch ? std::sqrt(pb.var()) * left : std::pow(pb.var(), d / 2) * left;
+            th[s.i_omega()] = s.variance == Tarch ? std::sqrt(pb.var()) * left : crm::pow(pb.var(), d / 2) * left;
             consider();
         }
     return best.empty() ? th : best;
@@ -616,13 +616,13 @@ inline Eigen::MatrixXd to_units(const Model &s, double c, std::vector<double> &t
         break;
     case Aparch: {
         const double d = s.delta_estimated() ? th[s.i_delta()] : s.delta;
-        scale(io, std::pow(c, d));
+        scale(io, crm::pow(c, d));
         if (s.delta_estimated())
-            J(io, s.i_delta()) = th[io] * std::log(c);
+            J(io, s.i_delta()) = th[io] * crm::log(c);
         break;
     }
     case Egarch: {
-        const double L = 2.0 * std::log(c);
+        const double L = 2.0 * crm::log(c);
         double persistence = 0.0;
         for (int j = 0; j < s.Q; ++j) {
             persistence += th[s.i_beta() + j];
@@ -673,7 +673,7 @@ inline Result estimate(Model s, const double *y, const double *theta0, const Opt
         r.theta.assign(theta0, theta0 + s.n());
     r.vcov = J * r.vcov * J.transpose();
     r.vcov_robust = J * r.vcov_robust * J.transpose();
-    r.loglik -= s.n_obs() * std::log(c);
+    r.loglik -= s.n_obs() * crm::log(c);
     for (double &v : r.h)
         v *= c * c;
     return r;

@@ -92,7 +92,7 @@ public:
     void add(double x)
     {
         if (!(x >= 0x1p-250 && x <= 0x1p250)) {
-            rest_ += std::log(x);
+            rest_ += crm::log(x);
             return;
         }
         mant_ *= x;
@@ -102,7 +102,7 @@ public:
     double value()
     {
         normalise();
-        return std::log(mant_) + static_cast<double>(exp_) * 0.69314718055994530942 + rest_;
+        return crm::log(mant_) + static_cast<double>(exp_) * 0.69314718055994530942 + rest_;
     }
 
 private:
@@ -269,7 +269,7 @@ private:
         // The density's constants: Student's t with nu degrees of freedom.
         const bool tdist = s_.dist == StudentT;
         const double nu = tdist ? th[s_.i_shape()] : 0.0;
-        const double k0 = tdist ? log_gamma((nu + 1.0) * 0.5) - log_gamma(nu * 0.5) - 0.5 * std::log(kPi * (nu - 2.0))
+        const double k0 = tdist ? log_gamma((nu + 1.0) * 0.5) - log_gamma(nu * 0.5) - 0.5 * crm::log(kPi * (nu - 2.0))
                                 : -kLogSqrt2Pi;
         const double dk0 = tdist ? 0.5 * digamma((nu + 1.0) * 0.5) - 0.5 * digamma(nu * 0.5) - 0.5 / (nu - 2.0) : 0.0;
         const double d2k0 = tdist ? 0.25 * trigamma((nu + 1.0) * 0.5) - 0.25 * trigamma(nu * 0.5) +
@@ -334,7 +334,7 @@ private:
                 const double dnu = k1 * q * k2 * k2 * rw;
                 gnu += dnu;
                 if (J)
-                    st[n - 1] = dk0 - 0.5 * std::log(w) + dnu;
+                    st[n - 1] = dk0 - 0.5 * crm::log(w) + dnu;
                 if (H) {
                     const double B = A * k2 * rw;  // second derivative of -l in u = q
                     lhh = (B * q * q - 2.0 * A * q + 0.5) * r * r;

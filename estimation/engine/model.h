@@ -127,8 +127,8 @@ struct Density {
         } else if (dist == Ged) {
             nu = shape[0];
             // lambda^2 = 2^(-2/nu) Gamma(1/nu) / Gamma(3/nu)
-            const R loglam = 0.5 * (-2.0 / nu * std::log(2.0) + log_gamma(1.0 / nu) - log_gamma(3.0 / nu));
-            k0 = log(nu) - loglam - (1.0 + 1.0 / nu) * std::log(2.0) - log_gamma(1.0 / nu);
+            const R loglam = 0.5 * (-2.0 / nu * crm::log(2.0) + log_gamma(1.0 / nu) - log_gamma(3.0 / nu));
+            k0 = log(nu) - loglam - (1.0 + 1.0 / nu) * crm::log(2.0) - log_gamma(1.0 / nu);
             k1 = exp(-loglam);  // 1 / lambda
         } else if (dist == SkewT) {
             nu = shape[0];

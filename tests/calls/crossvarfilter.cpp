@@ -5,7 +5,7 @@ namespace th {
 
 Generator crossvarfilter_calls()
 {
-    return {"crossvarfilter", 0, [](Rng &g) -> RandomCall {
+    return {"crossvarfilter", [](Rng &g) -> RandomCall {
         const int P = g.integer(-1, 3), K = g.integer(-1, 4);
         const int N = std::max(K, 0) + g.integer(0, 1);
         const Range r = range(g, {P});

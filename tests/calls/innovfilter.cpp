@@ -5,7 +5,7 @@ namespace th {
 
 Generator innovfilter_calls()
 {
-    return {"innovfilter", 0, [](Rng &g) -> RandomCall {
+    return {"innovfilter", [](Rng &g) -> RandomCall {
         const int q = g.integer(-1, 4);
         const Range r = range(g, {q});
         return {g.integer(1, 2), args(column(vec(g, r.M, -3, 3)), column(vec(g, pos(q), -0.9, 0.9)),

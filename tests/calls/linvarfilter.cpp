@@ -5,7 +5,7 @@ namespace th {
 
 Generator linvarfilter_calls()
 {
-    return {"linvarfilter", 0, [](Rng &g) -> RandomCall {
+    return {"linvarfilter", [](Rng &g) -> RandomCall {
         const int p = g.integer(-1, 3), q = g.integer(-1, 3);
         const Range r = range(g, {p, q});
         return {1, args(column(vec(g, r.M, -3, 3)), column(vec(g, 1 + pos(p) + pos(q), 0, 0.4)),

@@ -5,7 +5,7 @@ namespace th {
 
 Generator powvarfilter_calls()
 {
-    return {"powvarfilter", 4, [](Rng &g) -> RandomCall {
+    return {"powvarfilter", [](Rng &g) -> RandomCall {
         const int p = g.integer(-1, 3), o = g.integer(-1, 3), q = g.integer(-1, 3);
         const Range r = range(g, {p, o, q});
         const double lambda = g.integer(0, 1) ? 2.0 : g.uniform(0.5, 2.5);

@@ -5,7 +5,7 @@ namespace th {
 
 Generator riskpremfilter_calls()
 {
-    return {"riskpremfilter", 0, [](Rng &g) -> RandomCall {
+    return {"riskpremfilter", [](Rng &g) -> RandomCall {
         const int n = g.integer(-1, 3), p = g.integer(-1, 3), q = g.integer(-1, 3);
         const Range r = range(g, {n, p, q});
         return {g.integer(1, 3),

@@ -5,7 +5,7 @@ namespace th {
 
 Generator threshvarfilter_calls()
 {
-    return {"threshvarfilter", 0, [](Rng &g) -> RandomCall {
+    return {"threshvarfilter", [](Rng &g) -> RandomCall {
         const int p = g.integer(-1, 3), o = g.integer(-1, 3), q = g.integer(-1, 3);
         const Range r = range(g, {p, o, q});
         return {1, args(make(1, r.M, vec(g, r.M, 0, 4)), column(vec(g, r.M, -2, 2)),

@@ -5,7 +5,7 @@ namespace th {
 
 Generator trilpack_calls()
 {
-    return {"trilpack", 0, [](Rng &g) -> RandomCall {
+    return {"trilpack", [](Rng &g) -> RandomCall {
         const int n = g.integer(0, 12);
         return {1, args(make(n, n, vec(g, n * n, -5, 5)))};
     }};

@@ -5,7 +5,7 @@ namespace th {
 
 Generator trilunpack_calls()
 {
-    return {"trilunpack", 0, [](Rng &g) -> RandomCall {
+    return {"trilunpack", [](Rng &g) -> RandomCall {
         const int M = g.integer(0, 80);
         return {1, args(column(vec(g, M, -5, 5)))};
     }};

@@ -5,7 +5,7 @@ namespace th {
 
 Generator varderiv_calls()
 {
-    return {"varderiv", 0, [](Rng &g) -> RandomCall {
+    return {"varderiv", [](Rng &g) -> RandomCall {
         const int p = g.integer(0, 3), q = g.integer(0, 3);
         const Range r = range(g, {p, q});
         return {3, args(column(vec(g, q, 0, 0.5)), scalar(p), scalar(q), column(vec(g, r.M, -3, 3)),

@@ -28,13 +28,7 @@ Vec returns(Rng &g, int T)
 
 Generator volengine_calls()
 {
-    // The results pass through sums of logarithms and a Hessian taken by
-    // differences of the gradient, inverted at points that are no optimum:
-    // the C libraries' differences of an ULP grow there.  Measured: the
-    // log-likelihood within 43 ULP, variances and residuals within 3, the
-    // covariances within 1.8e8 ULP (4e-8 of a value); the allowance is
-    // 2^30 ULP, about 2.4e-7.
-    return {"volengine", std::uint64_t{1} << 30, [](Rng &g) -> RandomCall {
+    return {"volengine", [](Rng &g) -> RandomCall {
         const int variance = g.integer(1, 6), dist = g.integer(0, 3);
         const int mean = variance == 6 ? g.integer(0, 1) : g.integer(0, 2);
         const int AR = mean == 2 ? g.integer(0, 2) : 0, MA = mean == 2 || variance == 6 ? g.integer(0, 2) : 0;
