@@ -59,6 +59,27 @@ TEST(powvarfilter, MatchesRecursionOnRandomCalls)
     expect_random_calls_match("powvarfilter", reference);
 }
 
+// The powers 1, 2 and 1/2 skip pow: every combination gives pow's bits,
+// on data with signed zeros, infinities, NaN, subnormals and negatives
+// (where a square root and pow differ: -0 and -Inf).
+TEST(powvarfilter, ExactPowersMatchPow)
+{
+    Rng g(7);
+    Vec x = g.vec(40, -3, 3), y = g.vec(40, 0, 3);
+    const Vec special = {-0.0, -INFINITY, INFINITY, NAN, 1e-310, -1e-310, 0.0, -2.5};
+    for (size_t i = 0; i < special.size(); ++i)
+        x[3 + 4 * i] = special[i];
+    // A sum of -0 (omega -0 and a term -0) and one of -Inf reach the root.
+    for (const Vec &theta : {Vec{0.1, 0.2, 0.1, 0.6}, Vec{-0.0, 1.0, 0.0, 0.0}})
+        for (double lambda : {1.0, 2.0, 0.5, 1.5})
+            for (double nu : {1.0, 2.0, 0.5, 1.5}) {
+                const Args a = args(column(x), column(y), column(theta), scalar(lambda), scalar(nu), empty(),
+                                    scalar(1), scalar(1), scalar(1), scalar(1), scalar(40), scalar(0.8));
+                EXPECT_TRUE(same_bits(values(call("powvarfilter", 1, a), 0), reference(a)[0]))
+                    << "lambda " << lambda << ", nu " << nu << ", omega " << theta[0];
+            }
+}
+
 TEST(powvarfilter, InputsUnchanged) { expect_inputs_unchanged("powvarfilter", 1, example()); }
 
 TEST(powvarfilter, NoCountTests)
