@@ -268,9 +268,9 @@ uint64_t fx_bits(const Fx &a, int lo, int n)
 
 // v 2^e rounded to the nearest double (ties to even), subnormals and
 // overflow as IEEE rounds them; the exact value lies within 2^err_bits
-// units of v.  `sure` says whether every value that close rounds the same
-// way; when not, v is taken to be exact (as pow's exact cases are).
-double fx_round(Fx v, int e, int err_bits, bool &sure)
+// units of v.  When v lies that close to a midpoint, the exact value is
+// taken to be the midpoint: only pow's exact cases come so close.
+double fx_round(Fx v, int e, int err_bits)
 {
     const bool neg = fx_abs(v);
     int top = -1;
@@ -281,7 +281,6 @@ double fx_round(Fx v, int e, int err_bits, bool &sure)
                     top = 32 * i + b;
                     break;
                 }
-    sure = true;
     if (top < 0)
         return neg ? -0.0 : 0.0;
     const int lead = top - 224 + e;  // v 2^e lies in [2^lead, 2^(lead+1))
@@ -312,7 +311,6 @@ double fx_round(Fx v, int e, int err_bits, bool &sure)
     for (int b = err_bits + 1; b < 256 && small; ++b)
         small = ((d.w[b / 32] >> (b % 32)) & 1u) == 0;
     if (small) {
-        sure = false;
         if (M & 1)
             ++M;  // a tie goes to the even neighbour
     } else if (above) {
@@ -396,8 +394,7 @@ double exp_fixed(Fx t, int k, int err_bits)
         fx_add(sum, term);
     }
     sum = fx_mul(sum, fx_load(FX_EXP_T[k & 511]));
-    bool sure;
-    return fx_round(sum, k >> 9, err_bits + 2, sure);
+    return fx_round(sum, k >> 9, err_bits + 2);
 }
 
 CRM_COLD double exp_accurate(const ExpParts &p, double xh, double xl)
@@ -559,8 +556,7 @@ CRM_COLD double log_dd(double x, int adjust)
     const double y = round_test(H, L, H * 0x1p-67, ok);
     if (ok)
         return y;
-    bool sure;
-    return fx_round(log_fixed(p), 0, 11, sure);
+    return fx_round(log_fixed(p), 0, 11);
 }
 
 // log(x) - adjust ln 2 for a positive normal x.
