@@ -20,7 +20,7 @@ void powvarfilter_bench()
     }
     const double *x = floor_x().data();
     add_floor("floor/powvarfilter/p=o=q=1/T=1e6", kBig,
-              [x](int t, double h) { return std::sqrt(x[t] + 0.85 * (h * h)) + 0.0; });
+              [x](int t, double h) { return std::sqrt(x[t] + 0.85 * (h * h)); });
     add_floor("floor/powvarfilter/p=o=q=1,lambda=nu=1.5/T=1e6", kBig,
               [x](int t, double h) { return crm::pow(x[t] + 0.85 * crm::pow(h, 1.5), 1.0 / 1.5); });
 }

@@ -92,15 +92,11 @@ inline void two_square(double a, double &p, double &e)
     e = ((ah * ah - p) + 2.0 * (ah * al)) + al * al;
 }
 
-// The double nearest H + L when every value within err of it rounds to the
-// same double; `ok` says whether it does.
-inline double round_test(double H, double L, double err, bool &ok)
-{
-    const double a = H + (L - err);
-    const double b = H + (L + err);
-    ok = a == b;
-    return a;
-}
+// Whether every value within err of H + L rounds to the same double, for
+// H + L as the paths leave it: H the rounding of the sum, L its error.
+// When it does, that double is H, and the caller returns H at once, so
+// that the test stays off the chain from argument to result.
+inline bool rounds_alike(double H, double L, double err) { return H + (L - err) == H + (L + err); }
 
 // ---------------------------------------------------------------------------
 // Fixed point for the accurate paths: a 256-bit two's complement integer in
@@ -417,8 +413,8 @@ inline double exp_dd_try(double xh, double xl, double err, ExpParts &p, bool &ok
         return 0.0;
     double H, L;
     exp_fast(p, H, L);
-    const double y = round_test(H, L, err, ok);
-    return e <= 1023 ? y * pow2(e) : y * pow2(1023) * 2.0;
+    ok = rounds_alike(H, L, err);
+    return e <= 1023 ? H * pow2(e) : H * pow2(1023) * 2.0;
 }
 
 // exp(xh + xl) as above; underflows and overflows as exp does.
@@ -552,10 +548,8 @@ CRM_COLD double log_dd(double x, int adjust)
     p.e -= adjust;
     double H, L;
     log_fast(p, H, L);
-    bool ok;
-    const double y = round_test(H, L, H * 0x1p-67, ok);
-    if (ok)
-        return y;
+    if (rounds_alike(H, L, H * 0x1p-67))
+        return H;
     return fx_round(log_fixed(p), 0, 11);
 }
 
@@ -566,10 +560,8 @@ inline double log_normal(double x, int adjust)
     p.e -= adjust;
     double H, L;
     const double err = log_quick(p, H, L);
-    bool ok;
-    const double y = round_test(H, L, err, ok);
-    if (ok)
-        return y;
+    if (rounds_alike(H, L, err))
+        return H;
     return log_dd(x, adjust);
 }
 
@@ -677,10 +669,8 @@ inline double pow_positive(double x, int adjust, double y)
         exp_quick(exp_r(th, kd) + tl, k, H, L);
         // exp's error, and |y| times log's (H < 2).
         const double err = 0x1p-59 + 2.0 * (y * lerr < 0 ? -(y * lerr) : y * lerr);
-        bool ok;
-        const double r = round_test(H, L, err, ok);
-        if (ok)
-            return r * pow2(e);
+        if (rounds_alike(H, L, err))
+            return H * pow2(e);
     }
     return pow_dd(x, adjust, y);
 }
@@ -725,10 +715,8 @@ double exp(double x)
     const int k = int(kd);
     double H, L;
     exp_quick(exp_r(x, kd), k, H, L);
-    bool ok;
-    const double y = round_test(H, L, 0x1p-59, ok);
-    if (ok)
-        return y * pow2(k >> 9);  // |x| < 512: the scale and the result are normal
+    if (rounds_alike(H, L, 0x1p-59))
+        return H * pow2(k >> 9);  // |x| < 512: the scale and the result are normal
     return exp_dd(x, 0.0);
 }
 

@@ -15,8 +15,8 @@ namespace kern {
 
 // x^p for a power fixed for the whole recursion.  On doubles the correctly
 // rounded pow, whose results for the common powers are known exactly:
-// x^1 = x, x^2 = x x and x^0.5 = sqrt(x) (but +0 for -0 and +Inf for -Inf),
-// so those skip the call and the bits stay the same.  The engine's numbers
+// x^1 = x, x^2 = x x and, for x > 0, x^0.5 = sqrt(x), so those skip the
+// call and the bits stay the same.  The engine's numbers
 // that carry derivatives take their own pow (the power may be a parameter).
 template <class R>
 struct Power {
@@ -42,7 +42,7 @@ struct Power<double> {
         case 2:
             return x * x;
         case 3:
-            return x == -HUGE_VAL ? HUGE_VAL : std::sqrt(x) + 0.0;
+            return x > 0 ? std::sqrt(x) : crm::pow(x, 0.5);  // pow's own for 0, -0, -Inf and NaN
         default:
             return crm::pow(x, p);
         }
