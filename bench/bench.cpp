@@ -123,6 +123,8 @@ public:
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
                 continue;
             ns[r.run_name.function_name] = r.GetAdjustedRealTime();
+            for (const auto &c : r.counters)
+                ns[r.run_name.function_name + "/" + c.first] = c.second;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -167,13 +169,13 @@ void write_table(const std::map<std::string, double> &ns, const std::string &fil
     }
     // The correctly rounded functions against the C library's.
     for (const char *f : {"exp", "log", "pow"}) {
-        const double ours = step(std::string("math/") + f + "/ours"), libm = step(std::string("math/") + f + "/libm");
+        const double ours = ns.at(std::string("math/") + f + "/ours"), libm = ns.at(std::string("math/") + f + "/libm");
         const double goal = f[0] == 'p' ? 2.0 : 1.5;
         out << "| " << f << ", ours / the C library's, ns per call | " << fmt("%.2f", ours) << " / "
             << fmt("%.2f", libm) << " = " << fmt("%.2f", ours / libm) << " | <= " << fmt("%.1f", goal) << " | "
             << (ours / libm <= goal ? "yes" : "no") << " |\n";
     }
-    const double kern_ours = step("kernel/logvarfilter/ours"), kern_libm = step("kernel/logvarfilter/libm");
+    const double kern_ours = ns.at("kernel/logvarfilter/ours"), kern_libm = ns.at("kernel/logvarfilter/libm");
     out << "| logvarfilter's kernel p = o = q = 1, T = 1e6, on ours / on the C library's exp and log, ns/step | "
         << fmt("%.2f", kern_ours) << " / " << fmt("%.2f", kern_libm) << " = " << fmt("%.2f", kern_ours / kern_libm)
         << " | <= 1.3 | " << (kern_ours / kern_libm <= 1.3 ? "yes" : "no") << " |\n";

@@ -2,6 +2,8 @@
 // and the exponential filter's kernel on either: the same recursion on a
 // number type whose exp and log are the C library's (the module as it was
 // before it took ours).
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "bench.h"
@@ -42,37 +44,66 @@ const MathArgs &math_args()
     return a;
 }
 
-template <class F>
-void add_calls(const std::string &name, F f)
+using Clock = std::chrono::steady_clock;
+
+double ns_since(Clock::time_point t0) { return std::chrono::duration<double, std::nano>(Clock::now() - t0).count(); }
+
+// Ours and the C library's in turn, each iteration timing both: the
+// counters "ours" and "libm" are the fastest pass of each, in ns per call,
+// so that the machine's changes of speed during a run touch both alike.
+template <class Libm, class Ours>
+void add_pair(const std::string &name, Libm libm, Ours ours)
 {
-    steps(name, kArgs);
-    benchmark::RegisterBenchmark(name.c_str(), [f](benchmark::State &state) {
+    benchmark::RegisterBenchmark(name.c_str(), [libm, ours](benchmark::State &state) {
         const MathArgs &a = math_args();
+        double best_libm = INFINITY, best_ours = INFINITY;
         for (auto _ : state) {
+            Clock::time_point t0 = Clock::now();
             double s = 0;
             for (int i = 0; i < kArgs; ++i)
-                s += f(a, i);
+                s += libm(a, i);
             benchmark::DoNotOptimize(s);
+            best_libm = std::min(best_libm, ns_since(t0));
+            t0 = Clock::now();
+            s = 0;
+            for (int i = 0; i < kArgs; ++i)
+                s += ours(a, i);
+            benchmark::DoNotOptimize(s);
+            best_ours = std::min(best_ours, ns_since(t0));
         }
+        state.counters["libm"] = best_libm / kArgs;
+        state.counters["ours"] = best_ours / kArgs;
     });
 }
 
 // The exponential filter's kernel at T = 1e6 (p = o = q = 1, the module
-// benchmark's model) on doubles or on Libm.
-template <class R>
-void add_kernel(const std::string &name)
+// benchmark's model) on doubles (ours) and on Libm, in turn as above, in
+// ns per step.
+void add_kernels(const std::string &name)
 {
-    steps(name, kBig);
     benchmark::RegisterBenchmark(name.c_str(), [](benchmark::State &state) {
-        const Vec &e0 = floor_e();
-        std::vector<R> e(e0.begin(), e0.end()), h(kBig);
-        const R theta[4] = {-0.05, -0.05, 0.1, 0.95}, backcast[1] = {0.7};
+        const Vec &e = floor_e();
+        const std::vector<Libm> el(e.begin(), e.end());
+        Vec h(kBig);
+        std::vector<Libm> hl(kBig);
+        const double theta[4] = {-0.05, -0.05, 0.1, 0.95}, backcast[1] = {0.7};
+        const Libm thetal[4] = {-0.05, -0.05, 0.1, 0.95}, backcastl[1] = {0.7};
         const kern::Filter f(1, 1, 1, 1, kBig);
+        double best_libm = INFINITY, best_ours = INFINITY;
         for (auto _ : state) {
+            Clock::time_point t0 = Clock::now();
+            kern::logvarfilter(f, el.data(), thetal, backcastl, hl.data());
+            benchmark::DoNotOptimize(hl.data());
+            benchmark::ClobberMemory();
+            best_libm = std::min(best_libm, ns_since(t0));
+            t0 = Clock::now();
             kern::logvarfilter(f, e.data(), theta, backcast, h.data());
             benchmark::DoNotOptimize(h.data());
             benchmark::ClobberMemory();
+            best_ours = std::min(best_ours, ns_since(t0));
         }
+        state.counters["libm"] = best_libm / kBig;
+        state.counters["ours"] = best_ours / kBig;
     });
 }
 
@@ -80,14 +111,16 @@ void add_kernel(const std::string &name)
 
 void crmath_bench()
 {
-    add_calls("math/exp/libm", [](const MathArgs &a, int i) { return std::exp(a.e[i]); });
-    add_calls("math/exp/ours", [](const MathArgs &a, int i) { return crm::exp(a.e[i]); });
-    add_calls("math/log/libm", [](const MathArgs &a, int i) { return std::log(a.l[i]); });
-    add_calls("math/log/ours", [](const MathArgs &a, int i) { return crm::log(a.l[i]); });
-    add_calls("math/pow/libm", [](const MathArgs &a, int i) { return std::pow(a.x[i], a.y[i]); });
-    add_calls("math/pow/ours", [](const MathArgs &a, int i) { return crm::pow(a.x[i], a.y[i]); });
-    add_kernel<Libm>("kernel/logvarfilter/libm");
-    add_kernel<double>("kernel/logvarfilter/ours");
+    add_pair(
+        "math/exp", [](const MathArgs &a, int i) { return std::exp(a.e[i]); },
+        [](const MathArgs &a, int i) { return crm::exp(a.e[i]); });
+    add_pair(
+        "math/log", [](const MathArgs &a, int i) { return std::log(a.l[i]); },
+        [](const MathArgs &a, int i) { return crm::log(a.l[i]); });
+    add_pair(
+        "math/pow", [](const MathArgs &a, int i) { return std::pow(a.x[i], a.y[i]); },
+        [](const MathArgs &a, int i) { return crm::pow(a.x[i], a.y[i]); });
+    add_kernels("kernel/logvarfilter");
 }
 
 }  // namespace bench
