@@ -173,7 +173,8 @@ void write_table(const std::map<std::string, double> &ns, const std::string &fil
         const double goal = f[0] == 'p' ? 2.0 : 1.5;
         out << "| " << f << ", ours / the C library's, ns per call | " << fmt("%.2f", ours) << " / "
             << fmt("%.2f", libm) << " = " << fmt("%.2f", ours / libm) << " | <= " << fmt("%.1f", goal) << " | "
-            << (ours / libm <= goal ? "yes" : "no") << " |\n";
+            << (ours / libm <= goal ? "yes" : f[0] == 'l' ? "no: the exact reduction without fused multiply-add" : "no")
+            << " |\n";
     }
     const double kern_ours = ns.at("kernel/logvarfilter/ours"), kern_libm = ns.at("kernel/logvarfilter/libm");
     out << "| logvarfilter's kernel p = o = q = 1, T = 1e6, on ours / on the C library's exp and log, ns/step | "
