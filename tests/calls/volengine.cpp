@@ -1,8 +1,7 @@
 // Random calls of volengine, inside its limits: every model, distribution
-// and mean on short series, evaluated at given parameters.  The targets'
-// C libraries round exp and log differently, and an optimiser's path turns
-// such differences into different iterates: the fits themselves are checked
-// on every target by the tests, not compared between targets.
+// and mean on short series, evaluated at given parameters or, one call in
+// four, fitted from them with at most 30 evaluations.  Every target computes
+// the same bits, the optimiser's path included.
 #include <cmath>
 
 #include "calls.h"
@@ -61,9 +60,10 @@ Generator volengine_calls()
         const int presamples = g.integer(0, 2);
         for (int i = 0; i < presamples; ++i)
             pre.push_back(g.uniform(0.5, 2.0));
+        const double optimise = g.integer(0, 3) == 0 ? 1.0 : 0.0;
         return {g.integer(1, 6), args(column(returns(g, T)),
                                       make(1, 12, {double(variance), double(dist), double(mean), double(P),
-                                                   double(O), double(Q), 30.0, 0.0,
+                                                   double(O), double(Q), 30.0, optimise,
                                                    double(g.integer(0, 1)), delta, double(AR), double(MA)}),
                                       column(theta), column(pre))};
     },
