@@ -11,6 +11,8 @@
 %   with i = 1 .. p, 1 .. o and j = 1 .. q.  The residual terms divide by
 %   the variance itself, not by its root; x(t) enters as it is (put the
 %   regressors times their coefficients there).  h(1 .. m) = backcast(1)^2.
+%   log and exp are correctly rounded, so every platform gives the same
+%   bits.
 %
 %   Presample.  The first m entries are the presample: put m values in
 %   front of your residuals and of x, and ask for T = m + the number of

@@ -11,7 +11,8 @@
 %
 %   with i = 1 .. p, 1 .. o and j = 1 .. q.  The abs(z) terms are not
 %   centred: subtract theta(1+p+i) * sqrt(2 / pi) from the constant to
-%   centre them for normal errors.  h(1 .. m) = backcast(1)^2.
+%   centre them for normal errors.  h(1 .. m) = backcast(1)^2.  log and
+%   exp are correctly rounded, so every platform gives the same bits.
 %
 %   Presample.  The first m entries are the presample: put m values in
 %   front of your residuals and ask for T = m + the number of

@@ -11,7 +11,9 @@
 %   with i = 1 .. p, 1 .. o and j = 1 .. q.  The output is the nu-th root:
 %   with nu = 2 and lambda = 2 on x = abs(e), h is a standard deviation.
 %   h(1 .. m) = backcast(1).  Input 6 is a placeholder ([]), and inputs
-%   after the twelfth are ignored; the back-cast value comes last.
+%   after the twelfth are ignored; the back-cast value comes last.  The
+%   powers are correctly rounded, so every platform gives the same bits
+%   (the powers 1, 2 and 1/2 take x, x*x and sqrt(x), which are exact).
 %
 %   Presample.  The first m entries are the presample: put m values in
 %   front of both series (for example abs(e) and abs(e) .* (e < 0)) and ask
