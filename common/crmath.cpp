@@ -92,11 +92,11 @@ inline void two_square(double a, double &p, double &e)
     e = ((ah * ah - p) + 2.0 * (ah * al)) + al * al;
 }
 
-// Whether every value within err of H + L rounds to the same double, for
-// H + L as the paths leave it: H the rounding of the sum, L its error.
-// When it does, that double is H, and the caller returns H at once, so
-// that the test stays off the chain from argument to result.
-inline bool rounds_alike(double H, double L, double err) { return H + (L - err) == H + (L + err); }
+// Whether every value within err of hi + lo rounds to the same double,
+// err including 2^-53 |lo| for the rounding of lo -+ err.  When it does,
+// that double is hi + lo rounded, which the caller returns at once: the
+// test stays off the chain from argument to result.
+inline bool rounds_alike(double hi, double lo, double err) { return hi + (lo - err) == hi + (lo + err); }
 
 // ---------------------------------------------------------------------------
 // Fixed point for the accurate paths: a 256-bit two's complement integer in
@@ -333,17 +333,16 @@ inline double exp_k(double x) { return (x * EXP_INV + SHIFT) - SHIFT; }
 inline double exp_r(double x, double kd) { return (x - kd * EXP_L1) - kd * (EXP_L2 + EXP_L3); }
 
 // First try: exp(x) / 2^e in plain double arithmetic from r = exp_r(x, kd)
-// (or that plus a term below 2^-40), as H + L with the last addition's
-// rounding error in L, within 2^-59 (relative).
-inline void exp_quick(double r, int k, double &H, double &L)
+// (or that plus a term below 2^-40), as hi + lo (|lo| < 2^-8.4) within
+// 2^-59 (relative).
+inline void exp_quick(double r, int k, double &hi, double &lo)
 {
     const double *t = EXP_T[k & 511];
     const double r2 = r * r;
     const double p = r + r2 * ((0.5 + 0x1.5555555555555p-3 * r) +
                                r2 * (0x1.5555555555555p-5 + 0x1.1111111111111p-7 * r));
-    const double s = t[0] * p + t[1];
-    H = t[0] + s;
-    L = (t[0] - H) + s;
+    hi = t[0];
+    lo = t[0] * p + t[1];
 }
 
 inline ExpParts exp_reduce(double x)
@@ -457,9 +456,9 @@ inline LogParts log_reduce(double x)
 }
 
 // First try: log(x) in plain double arithmetic but for the exact z and
-// the first sum, as H + L with the last addition's error in L, within
-// 2^-60 (relative); returns the bound on the error.
-inline double log_quick(const LogParts &p, double &H, double &L)
+// the first sum, as hi + lo (|lo| <= 2^-9 |hi|) within 2^-60 (relative);
+// returns the bound for the rounding test.
+inline double log_quick(const LogParts &p, double &hi, double &lo)
 {
     const double *t = LOG_T[p.i];
     const double ed = p.e;
@@ -474,10 +473,10 @@ inline double log_quick(const LogParts &p, double &H, double &L)
     const double P = (0x1.5555555555555p-2 - 0x1p-2 * zh) +
                      z2 * ((0x1.999999999999ap-3 - 0x1.5555555555555p-3 * zh) +
                            z2 * (0x1.2492492492492p-3 - 0x1p-3 * zh));
-    const double lo = (((p.zl + Alo) + e1) - 0.5 * z2) + (z2 * zh) * P;
-    H = H1 + lo;
-    L = (H1 - H) + lo;
-    return H1 * 0x1.1p-60;  // the bound: |H| <= |H1| (1 + 2^-9)
+    hi = H1;
+    lo = (((p.zl + Alo) + e1) - 0.5 * z2) + (z2 * zh) * P;
+    // 2^-60 |hi + lo| <= 2^-60 (1 + 2^-9) |H1|, and 2^-53 |lo| <= 2^-62 |H1|.
+    return H1 * 0x1.5p-60;
 }
 
 // log(x) as H + L; the relative error is below 2^-70.
@@ -558,10 +557,10 @@ inline double log_normal(double x, int adjust)
 {
     LogParts p = log_reduce(x);
     p.e -= adjust;
-    double H, L;
-    const double err = log_quick(p, H, L);
-    if (rounds_alike(H, L, err))
-        return H;
+    double hi, lo;
+    const double err = log_quick(p, hi, lo);
+    if (rounds_alike(hi, lo, err))
+        return hi + lo;
     return log_dd(x, adjust);
 }
 
@@ -655,6 +654,7 @@ inline double pow_positive(double x, int adjust, double y)
     p.e -= adjust;
     double lh, ll;
     const double lerr = log_quick(p, lh, ll);
+    fast_two_sum(lh, ll, lh, ll);
     const double t0 = y * lh;
     if (t0 > 709.79 || t0 < -745.14 || (t0 > -0x1p-60 && t0 < 0x1p-60))
         return pow_dd(x, adjust, y);  // overflow, underflow or a result within 2^-60 of 1
@@ -665,12 +665,12 @@ inline double pow_positive(double x, int adjust, double y)
     const double kd = exp_k(th);
     const int k = int(kd), e = k >> 9;
     if (e >= -1021 && e <= 1023) {
-        double H, L;
-        exp_quick(exp_r(th, kd) + tl, k, H, L);
-        // exp's error, and |y| times log's (H < 2).
-        const double err = 0x1p-59 + 2.0 * (y * lerr < 0 ? -(y * lerr) : y * lerr);
-        if (rounds_alike(H, L, err))
-            return H * pow2(e);
+        double hi, lo;
+        exp_quick(exp_r(th, kd) + tl, k, hi, lo);
+        // exp's error with the allowance for lo, and |y| times log's (hi + lo < 2).
+        const double err = 0x1.5p-59 + 2.0 * (y * lerr < 0 ? -(y * lerr) : y * lerr);
+        if (rounds_alike(hi, lo, err))
+            return (hi + lo) * pow2(e);
     }
     return pow_dd(x, adjust, y);
 }
@@ -713,10 +713,11 @@ double exp(double x)
         return exp_rare(x, top);
     const double kd = exp_k(x);
     const int k = int(kd);
-    double H, L;
-    exp_quick(exp_r(x, kd), k, H, L);
-    if (rounds_alike(H, L, 0x1p-59))
-        return H * pow2(k >> 9);  // |x| < 512: the scale and the result are normal
+    double hi, lo;
+    exp_quick(exp_r(x, kd), k, hi, lo);
+    // 2^-59 of the result (below 2), and 2^-53 |lo| < 2^-61.4.
+    if (rounds_alike(hi, lo, 0x1.5p-59))
+        return (hi + lo) * pow2(k >> 9);  // |x| < 512: the scale and the result are normal
     return exp_dd(x, 0.0);
 }
 
