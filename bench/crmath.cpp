@@ -48,37 +48,45 @@ using Clock = std::chrono::steady_clock;
 
 double ns_since(Clock::time_point t0) { return std::chrono::duration<double, std::nano>(Clock::now() - t0).count(); }
 
-// Ours and the C library's in turn, each iteration timing both: the
-// counters "ours" and "libm" are the fastest pass of each, in ns per call,
-// so that the machine's changes of speed during a run touch both alike.
+// Times `libm()` and `ours()` in turn in every iteration and sets the
+// counters "libm" and "ours" to the fastest pass of each over `per`, so
+// that the machine's changes of speed during a run touch both alike.
+template <class Libm, class Ours>
+void time_in_turn(benchmark::State &state, double per, Libm libm, Ours ours)
+{
+    double best_libm = INFINITY, best_ours = INFINITY;
+    for (auto _ : state) {
+        Clock::time_point t0 = Clock::now();
+        libm();
+        best_libm = std::min(best_libm, ns_since(t0));
+        t0 = Clock::now();
+        ours();
+        best_ours = std::min(best_ours, ns_since(t0));
+    }
+    state.counters["libm"] = best_libm / per;
+    state.counters["ours"] = best_ours / per;
+}
+
+// A function and the C library's on the arguments, in ns per call.
 template <class Libm, class Ours>
 void add_pair(const std::string &name, Libm libm, Ours ours)
 {
     benchmark::RegisterBenchmark(name.c_str(), [libm, ours](benchmark::State &state) {
         const MathArgs &a = math_args();
-        double best_libm = INFINITY, best_ours = INFINITY;
-        for (auto _ : state) {
-            Clock::time_point t0 = Clock::now();
-            double s = 0;
-            for (int i = 0; i < kArgs; ++i)
-                s += libm(a, i);
-            benchmark::DoNotOptimize(s);
-            best_libm = std::min(best_libm, ns_since(t0));
-            t0 = Clock::now();
-            s = 0;
-            for (int i = 0; i < kArgs; ++i)
-                s += ours(a, i);
-            benchmark::DoNotOptimize(s);
-            best_ours = std::min(best_ours, ns_since(t0));
-        }
-        state.counters["libm"] = best_libm / kArgs;
-        state.counters["ours"] = best_ours / kArgs;
+        auto pass = [&a](auto f) {
+            return [&a, f] {
+                double s = 0;
+                for (int i = 0; i < kArgs; ++i)
+                    s += f(a, i);
+                benchmark::DoNotOptimize(s);
+            };
+        };
+        time_in_turn(state, kArgs, pass(libm), pass(ours));
     });
 }
 
 // The exponential filter's kernel at T = 1e6 (p = o = q = 1, the module
-// benchmark's model) on doubles (ours) and on Libm, in turn as above, in
-// ns per step.
+// benchmark's model) on doubles (ours) and on Libm, in ns per step.
 void add_kernels(const std::string &name)
 {
     benchmark::RegisterBenchmark(name.c_str(), [](benchmark::State &state) {
@@ -89,21 +97,18 @@ void add_kernels(const std::string &name)
         const double theta[4] = {-0.05, -0.05, 0.1, 0.95}, backcast[1] = {0.7};
         const Libm thetal[4] = {-0.05, -0.05, 0.1, 0.95}, backcastl[1] = {0.7};
         const kern::Filter f(1, 1, 1, 1, kBig);
-        double best_libm = INFINITY, best_ours = INFINITY;
-        for (auto _ : state) {
-            Clock::time_point t0 = Clock::now();
-            kern::logvarfilter(f, el.data(), thetal, backcastl, hl.data());
-            benchmark::DoNotOptimize(hl.data());
-            benchmark::ClobberMemory();
-            best_libm = std::min(best_libm, ns_since(t0));
-            t0 = Clock::now();
-            kern::logvarfilter(f, e.data(), theta, backcast, h.data());
-            benchmark::DoNotOptimize(h.data());
-            benchmark::ClobberMemory();
-            best_ours = std::min(best_ours, ns_since(t0));
-        }
-        state.counters["libm"] = best_libm / kBig;
-        state.counters["ours"] = best_ours / kBig;
+        time_in_turn(
+            state, kBig,
+            [&] {
+                kern::logvarfilter(f, el.data(), thetal, backcastl, hl.data());
+                benchmark::DoNotOptimize(hl.data());
+                benchmark::ClobberMemory();
+            },
+            [&] {
+                kern::logvarfilter(f, e.data(), theta, backcast, h.data());
+                benchmark::DoNotOptimize(h.data());
+                benchmark::ClobberMemory();
+            });
     });
 }
 

@@ -434,14 +434,14 @@ struct LogParts {
     double zh, zl;
 };
 
-// x positive and normal.
-inline LogParts log_reduce(double x)
+// For log(x) - adjust ln 2, x positive and normal.
+inline LogParts log_reduce(double x, int adjust)
 {
     LogParts p;
     const uint64_t ix = bits_of(x);
     const uint64_t tmp = ix - LOG_OFF;
     p.i = int((tmp >> 44) & 255);
-    p.e = int(int64_t(tmp) >> 52);
+    p.e = int(int64_t(tmp) >> 52) - adjust;
     const uint64_t iz = ix - (tmp & (uint64_t(0xfff) << 52));
     const double m = from_bits(iz);
     const double c = LOG_T[p.i][0];
@@ -455,15 +455,22 @@ inline LogParts log_reduce(double x)
     return p;
 }
 
+// e ln2 - log(c) as A + Alo, A exact on the grid of 2^-42.
+inline void log_table_part(const LogParts &p, double &A, double &Alo)
+{
+    const double *t = LOG_T[p.i];
+    const double ed = p.e;
+    A = ed * LN2_HI + t[1];  // exact: both on the grid of 2^-42
+    Alo = ed * LN2_LO + t[2];
+}
+
 // First try: log(x) in plain double arithmetic but for the exact z and
 // the first sum, as hi + lo (|lo| <= 2^-9 |hi|) within 2^-60 (relative);
 // returns the bound for the rounding test.
 inline double log_quick(const LogParts &p, double &hi, double &lo)
 {
-    const double *t = LOG_T[p.i];
-    const double ed = p.e;
-    const double A = ed * LN2_HI + t[1];  // exact
-    const double Alo = ed * LN2_LO + t[2];
+    double A, Alo;
+    log_table_part(p, A, Alo);
     const double zh = p.zh;
     double H1, e1;
     fast_two_sum(A, zh, H1, e1);  // A = 0, or |A| > |zh|
@@ -482,10 +489,8 @@ inline double log_quick(const LogParts &p, double &hi, double &lo)
 // log(x) as H + L; the relative error is below 2^-70.
 inline void log_fast(const LogParts &p, double &H, double &L)
 {
-    const double *t = LOG_T[p.i];
-    const double ed = p.e;
-    const double A = ed * LN2_HI + t[1];  // exact: both on the grid of 2^-42
-    const double Alo = ed * LN2_LO + t[2];
+    double A, Alo;
+    log_table_part(p, A, Alo);
     const double zh = p.zh, zl = p.zl;
     double sh, sl;
     two_square(zh, sh, sl);
@@ -543,8 +548,7 @@ CRM_COLD double exp_rare(double x, uint32_t top)
 // path on.
 CRM_COLD double log_dd(double x, int adjust)
 {
-    LogParts p = log_reduce(x);
-    p.e -= adjust;
+    const LogParts p = log_reduce(x, adjust);
     double H, L;
     log_fast(p, H, L);
     if (rounds_alike(H, L, H * 0x1p-67))
@@ -555,8 +559,7 @@ CRM_COLD double log_dd(double x, int adjust)
 // log(x) - adjust ln 2 for a positive normal x.
 inline double log_normal(double x, int adjust)
 {
-    LogParts p = log_reduce(x);
-    p.e -= adjust;
+    const LogParts p = log_reduce(x, adjust);
     double hi, lo;
     const double err = log_quick(p, hi, lo);
     if (rounds_alike(hi, lo, err))
@@ -599,8 +602,7 @@ inline int integer_kind(double y)
 // x^y in fixed point, from y log(x) with log(x) within 2^11 units.
 CRM_COLD double pow_accurate(double x, int adjust, double y)
 {
-    LogParts p = log_reduce(x);
-    p.e -= adjust;
+    const LogParts p = log_reduce(x, adjust);
     const Fx L = log_fixed(p);
     // y = ys 2^sy with |ys| < 2^30 (exact); |y log x| < 746.
     int sy = 0;
@@ -623,8 +625,7 @@ CRM_COLD double pow_accurate(double x, int adjust, double y)
 // from the double-double path on.
 CRM_COLD double pow_dd(double x, int adjust, double y)
 {
-    LogParts p = log_reduce(x);
-    p.e -= adjust;
+    const LogParts p = log_reduce(x, adjust);
     double lh, ll;
     log_fast(p, lh, ll);  // relative error below 2^-70
     const double t0 = y * lh;
@@ -650,8 +651,7 @@ CRM_COLD double pow_dd(double x, int adjust, double y)
 // x^y for a positive normal x (x 2^-adjust, in fact) and a finite nonzero y.
 inline double pow_positive(double x, int adjust, double y)
 {
-    LogParts p = log_reduce(x);
-    p.e -= adjust;
+    const LogParts p = log_reduce(x, adjust);
     double lh, ll;
     const double lerr = log_quick(p, lh, ll);
     fast_two_sum(lh, ll, lh, ll);

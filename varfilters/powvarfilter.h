@@ -16,8 +16,8 @@ namespace kern {
 // x^p for a power fixed for the whole recursion.  On doubles the correctly
 // rounded pow, whose results for the common powers are known exactly:
 // x^1 = x, x^2 = x x and, for x > 0, x^0.5 = sqrt(x), so those skip the
-// call and the bits stay the same.  The engine's numbers
-// that carry derivatives take their own pow (the power may be a parameter).
+// call and the bits stay the same.  The engine's numbers that carry
+// derivatives take their own pow (the power may be a parameter).
 template <class R>
 struct Power {
     R p;
