@@ -94,9 +94,14 @@ inline void two_square(double a, double &p, double &e)
 
 // Whether every value within err of hi + lo rounds to the same double,
 // err including 2^-53 |lo| for the rounding of lo -+ err.  When it does,
-// that double is hi + lo rounded, which the caller returns at once: the
-// test stays off the chain from argument to result.
-inline bool rounds_alike(double hi, double lo, double err) { return hi + (lo - err) == hi + (lo + err); }
+// r is that double, which is hi + lo rounded (rounding is monotonic, and
+// hi + lo lies between the two ends), and the caller returns it at once:
+// the test stays off the chain from argument to result.
+inline bool rounds_alike(double hi, double lo, double err, double &r)
+{
+    r = hi + (lo + err);
+    return r == hi + (lo - err);
+}
 
 // ---------------------------------------------------------------------------
 // Fixed point for the accurate paths: a 256-bit two's complement integer in
@@ -412,7 +417,7 @@ inline double exp_dd_try(double xh, double xl, double err, ExpParts &p, bool &ok
         return 0.0;
     double H, L;
     exp_fast(p, H, L);
-    ok = rounds_alike(H, L, err);
+    ok = rounds_alike(H, L, err, H);
     return e <= 1023 ? H * pow2(e) : H * pow2(1023) * 2.0;
 }
 
@@ -428,10 +433,11 @@ CRM_COLD double exp_dd(double xh, double xl)
 // ---------------------------------------------------------------------------
 // log
 
-// x = 2^e m, log(x) = e ln2 - log(c) + log1p(z), z = m c - 1 = zh + zl exactly.
+// x = 2^e m, log(x) = e ln2 - log(c) + log1p(z), z = m c - 1 exactly
+// (|z| < 2^-9.37, by the table's construction).
 struct LogParts {
     int e, i;
-    double zh, zl;
+    double z;
 };
 
 // For log(x) - adjust ln 2, x positive and normal.
@@ -440,18 +446,16 @@ inline LogParts log_reduce(double x, int adjust)
     LogParts p;
     const uint64_t ix = bits_of(x);
     const uint64_t tmp = ix - LOG_OFF;
-    p.i = int((tmp >> 44) & 255);
+    p.i = int((tmp >> 43) & 511);
     p.e = int(int64_t(tmp) >> 52) - adjust;
     const uint64_t iz = ix - (tmp & (uint64_t(0xfff) << 52));
-    const double m = from_bits(iz);
-    const double c = LOG_T[p.i][0];
-    // c has 12 significant bits: mh c (41 + 12 bits) and ml c are exact,
-    // and mh c - 1 too (mh c is within a factor 2 of 1).  The sum's error
-    // is exact as a fast two-sum: when |mh c - 1| < |ml c| <= 2^-40, both
-    // lie on the grid of 2^-64 and the sum is exact.
-    const double mh = from_bits(iz & ~uint64_t(0xfff));
-    const double ml = m - mh;
-    fast_two_sum(mh * c - 1.0, ml * c, p.zh, p.zl);
+    // m in [L, R), the interval of i; m - L is exact, and has at most 43
+    // significant bits (44 on the interval around 1, where c = 1), so its
+    // product with c (10 bits) is exact, and the sum with L c - 1 too: z
+    // lies on the grid of 2^-62.
+    const double m = from_bits(iz), L = from_bits(iz - (tmp & ((uint64_t(1) << 43) - 1)));
+    const double *t = LOG_T[p.i];
+    p.z = t[1] + (m - L) * t[0];
     return p;
 }
 
@@ -460,28 +464,27 @@ inline void log_table_part(const LogParts &p, double &A, double &Alo)
 {
     const double *t = LOG_T[p.i];
     const double ed = p.e;
-    A = ed * LN2_HI + t[1];  // exact: both on the grid of 2^-42
-    Alo = ed * LN2_LO + t[2];
+    A = ed * LN2_HI + t[2];  // exact: both on the grid of 2^-42
+    Alo = ed * LN2_LO + t[3];
 }
 
 // First try: log(x) in plain double arithmetic but for the exact z and
 // the first sum, as hi + lo (|lo| <= 2^-9 |hi|) within 2^-60 (relative);
-// returns the bound for the rounding test.
+// returns the bound for the rounding test.  For e = 0, the errors that
+// grow with z (of z^2: 3 2^-54 z^2; of the polynomial: 2^-43.3 |z|^3)
+// are within 2^-61 of the result, as z^2 < 2^-9.42 |log m| and
+// |z| < 2^-9.37 (the table's construction); for e != 0, |log x| > 0.28.
 inline double log_quick(const LogParts &p, double &hi, double &lo)
 {
     double A, Alo;
     log_table_part(p, A, Alo);
-    const double zh = p.zh;
+    const double z = p.z;
     double H1, e1;
-    fast_two_sum(A, zh, H1, e1);  // A = 0, or |A| > |zh|
-    const double z2 = zh * zh;
-    // log1p(z) = z - z^2/2 + z^3 (1/3 - z/4 + ...), to z^8 (|z| < 2^-8.4),
-    // in Estrin's order (short chains of dependent steps).
-    const double P = (0x1.5555555555555p-2 - 0x1p-2 * zh) +
-                     z2 * ((0x1.999999999999ap-3 - 0x1.5555555555555p-3 * zh) +
-                           z2 * (0x1.2492492492492p-3 - 0x1p-3 * zh));
+    fast_two_sum(A, z, H1, e1);  // A = 0, or |A| > |z|
+    const double z2 = z * z;
+    const double P = (LOG_P[0] + LOG_P[1] * z) + z2 * (LOG_P[2] + LOG_P[3] * z);
     hi = H1;
-    lo = (((p.zl + Alo) + e1) - 0.5 * z2) + (z2 * zh) * P;
+    lo = ((Alo + e1) - 0.5 * z2) + (z2 * z) * P;
     // 2^-60 |hi + lo| <= 2^-60 (1 + 2^-9) |H1|, and 2^-53 |lo| <= 2^-62 |H1|.
     return H1 * 0x1.5p-60;
 }
@@ -491,27 +494,26 @@ inline void log_fast(const LogParts &p, double &H, double &L)
 {
     double A, Alo;
     log_table_part(p, A, Alo);
-    const double zh = p.zh, zl = p.zl;
+    const double z = p.z;
     double sh, sl;
-    two_square(zh, sh, sl);
-    // log1p(z) = z - z^2/2 + z^3 (1/3 - z/4 + ...), to z^9 (|z| < 2^-8.4:
-    // the rest is below 2^-87).
-    const double z2 = zh * zh, z4 = z2 * z2;
-    const double P = ((0x1.5555555555555p-2 - 0x1p-2 * zh) + z2 * (0x1.999999999999ap-3 - 0x1.5555555555555p-3 * zh)) +
-                     z4 * ((0x1.2492492492492p-3 - 0x1p-3 * zh) + z2 * 0x1.c71c71c71c71cp-4);
-    const double tail = (zh * sh) * P;
+    two_square(z, sh, sl);
+    // log1p(z) = z - z^2/2 + z^3 (1/3 - z/4 + ...), to z^8 (the rest is
+    // below 2^-87).
+    const double z2 = z * z, z4 = z2 * z2;
+    const double P = ((0x1.5555555555555p-2 - 0x1p-2 * z) + z2 * (0x1.999999999999ap-3 - 0x1.5555555555555p-3 * z)) +
+                     z4 * (0x1.2492492492492p-3 - 0x1p-3 * z);
+    const double tail = (z * sh) * P;
     double H1, e1, H2, e2;
-    two_sum(A, zh, H1, e1);
+    two_sum(A, z, H1, e1);
     two_sum(H1, -0.5 * sh, H2, e2);
-    const double lo = (((tail - zh * zl) - 0.5 * sl) + (zl + Alo)) + (e1 + e2);
+    const double lo = ((tail - 0.5 * sl) + Alo) + (e1 + e2);
     fast_two_sum(H2, lo, H, L);
 }
 
 // log(x) in fixed point, within 2^11 units.
 CRM_COLD Fx log_fixed(const LogParts &p)
 {
-    Fx z = fx_from(p.zh);
-    fx_add(z, fx_from(p.zl));
+    const Fx z = fx_from(p.z);
     // log1p(z) by its Taylor series to z^28 / 28.
     Fx sum = z, pw = z;
     for (uint32_t n = 2; n <= 28; ++n) {
@@ -551,8 +553,9 @@ CRM_COLD double log_dd(double x, int adjust)
     const LogParts p = log_reduce(x, adjust);
     double H, L;
     log_fast(p, H, L);
-    if (rounds_alike(H, L, H * 0x1p-67))
-        return H;
+    double r;
+    if (rounds_alike(H, L, H * 0x1p-67, r))
+        return r;
     return fx_round(log_fixed(p), 0, 11);
 }
 
@@ -562,8 +565,9 @@ inline double log_normal(double x, int adjust)
     const LogParts p = log_reduce(x, adjust);
     double hi, lo;
     const double err = log_quick(p, hi, lo);
-    if (rounds_alike(hi, lo, err))
-        return hi + lo;
+    double r;
+    if (rounds_alike(hi, lo, err, r))
+        return r;
     return log_dd(x, adjust);
 }
 
@@ -669,8 +673,9 @@ inline double pow_positive(double x, int adjust, double y)
         exp_quick(exp_r(th, kd) + tl, k, hi, lo);
         // exp's error with the allowance for lo, and |y| times log's (hi + lo < 2).
         const double err = 0x1.5p-59 + 2.0 * (y * lerr < 0 ? -(y * lerr) : y * lerr);
-        if (rounds_alike(hi, lo, err))
-            return (hi + lo) * pow2(e);
+        double r;
+        if (rounds_alike(hi, lo, err, r))
+            return r * pow2(e);
     }
     return pow_dd(x, adjust, y);
 }
@@ -716,8 +721,9 @@ double exp(double x)
     double hi, lo;
     exp_quick(exp_r(x, kd), k, hi, lo);
     // 2^-59 of the result (below 2), and 2^-53 |lo| < 2^-61.4.
-    if (rounds_alike(hi, lo, 0x1.5p-59))
-        return (hi + lo) * pow2(k >> 9);  // |x| < 512: the scale and the result are normal
+    double r;
+    if (rounds_alike(hi, lo, 0x1.5p-59, r))
+        return r * pow2(k >> 9);  // |x| < 512: the scale and the result are normal
     return exp_dd(x, 0.0);
 }
 
