@@ -9,7 +9,11 @@ function fit = volfit(y, model, varargin)
 %   into the compiled engine (VOLENGINE): the optimisation under the
 %   model's constraints on the exact gradient, Newton steps to finish, and
 %   standard errors from the Hessian and from the sandwich (robust to a
-%   wrong error distribution).
+%   wrong error distribution).  Where |e| enters the variance ('tarch',
+%   'egarch', 'aparch') with a constant mean, the likelihood has a kink at
+%   mu = y(t) for every t and a local maximum of its own between kinks; the
+%   engine then also searches the pieces within three standard errors of
+%   mu and climbs again from a better one.
 %
 %   Models (the variance recursion, h(t) the conditional variance,
 %   e(t) = y(t) - mu the residual):

@@ -74,6 +74,7 @@ public:
     const std::vector<double> &lower() const { return lo_; }
     const std::vector<double> &upper() const { return hi_; }
     int evaluations() const { return evals_; }
+    const double *data() const { return y_; }
 
     double value(const double *th) { return grad_->value(th); }
 
@@ -451,16 +452,25 @@ inline NewtonStep newton_step(const Problem &pb, const std::vector<double> &th, 
     return s;
 }
 
-inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
+// Where a climb ended: the point, its log-likelihood, gradient and
+// Hessian, and the Newton step from there.
+struct Climb {
+    std::vector<double> th, g;
+    double ll = -std::numeric_limits<double>::infinity();
+    Eigen::MatrixXd H;
+    NewtonStep step;
+    double since = 0.0;    // the decrements of the steps taken since H was taken
+    bool blocked = false;  // the steps stopped making progress
+    int newton_steps = 0;
+    Status status = Evaluated;
+};
+
+// SLSQP from th, then Newton steps in the subspace the binding constraints
+// leave free, until the decrement is below tolerance.
+inline Climb climb(Problem &pb, std::vector<double> th, const Options &opt, int budget)
 {
-    Result r;
+    Climb c;
     const int n = pb.n();
-    if (!std::isfinite(pb.value(th.data()))) {
-        r.theta = th;
-        r.status = Infeasible;
-        return r;
-    }
-    r.status = Evaluated;
     if (opt.optimise) {
         nlopt_opt o = nlopt_create(NLOPT_LD_SLSQP, static_cast<unsigned>(n));
         detail::Objective obj{&pb, 1.0 / pb.model().n_obs(), std::vector<double>(n, std::nan("")), std::vector<double>(n)};
@@ -475,24 +485,18 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
         double f = 0.0;
         const nlopt_result res = nlopt_optimize(o, th.data(), &f);
         nlopt_destroy(o);
-        r.status = res == NLOPT_MAXEVAL_REACHED ? IterationLimit : res < 0 && res != NLOPT_ROUNDOFF_LIMITED ? OptimiserFailed : Converged;
+        c.status = res == NLOPT_MAXEVAL_REACHED ? IterationLimit : res < 0 && res != NLOPT_ROUNDOFF_LIMITED ? OptimiserFailed : Converged;
     }
-
-    // Newton steps, in the subspace the binding constraints leave free,
-    // until the decrement is below tolerance.
-    std::vector<double> g(n);
+    std::vector<double> &g = c.g;
+    g.resize(n);
     double ll = pb.gradient(th.data(), g.data());
-    Eigen::MatrixXd H = hessian(pb, th);
+    Eigen::MatrixXd &H = c.H;
+    H = hessian(pb, th);
     NewtonStep step = newton_step(pb, th, g, H);
     // Newton steps on the Hessian of the starting point, taken anew only
     // while the steps are long.  Near the optimum (a decrement below 1e-8)
     // a full step is taken even when the change in the log-likelihood is
     // lost in its rounding; the steps end when the decrement stops falling.
-    double since = 0.0;  // the decrements of the steps taken since H was taken
-    // The steps' evaluations are bounded too: ten Hessians beyond the
-    // optimiser's budget.
-    const int budget = opt.max_evaluations + 10 * (2 * n + 1);
-    bool blocked = false;  // the steps stopped making progress
     for (int k = 0; opt.optimise && k < 50 && step.ok && step.decrement > 1e-24 && pb.evaluations() < budget; ++k) {
         const bool close = step.decrement < 1e-8;
         bool moved = false;
@@ -512,23 +516,149 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
             }
         }
         if (!moved) {
-            blocked = true;
+            c.blocked = true;
             break;
         }
-        ++r.newton_steps;
-        since += step.decrement;
+        ++c.newton_steps;
+        c.since += step.decrement;
         if (!close) {
             H = hessian(pb, th);
-            since = 0.0;
+            c.since = 0.0;
         }
         const NewtonStep next = newton_step(pb, th, g, H);
         const bool stalled = close && !(next.decrement < 0.5 * step.decrement);
         step = next;
         if (stalled) {
-            blocked = true;
+            c.blocked = true;
             break;
         }
     }
+    c.th = th;
+    c.ll = ll;
+    c.step = step;
+    return c;
+}
+
+// Whether the likelihood has a kink at mu = y(t) for every observation:
+// the variance models that take |e| (or |z|), with a constant mean.
+inline bool kinked_in_mu(const Model &s)
+{
+    return s.mean == Constant && s.km == 0 && (s.variance == Tarch || s.variance == Egarch || s.variance == Aparch);
+}
+
+// The likelihood of a model kinked in mu is smooth between the kinks
+// y(t), and each piece may hold a local maximum of its own: a climb ends
+// on one of them, often a piece or two from the best.  Along the
+// profile's direction in mu (the other parameters following mu as the
+// Hessian says they do), each piece within three standard errors of mu
+// and 16 kinks (about a standard error at T = 2,000) on each side is
+// searched for its own maximum: the values at its ends and middle, and at
+// the vertex of their parabola where that promises more than the best so
+// far.  Returns the best point found if it beats the climb's.
+inline bool better_piece(Problem &pb, const Climb &c, std::vector<double> &best)
+{
+    const int n = pb.n(), im = pb.model().i_mu();
+    Eigen::VectorXd v = Eigen::VectorXd::Zero(n);
+    v[im] = 1.0;
+    double curvature = -c.H(im, im);  // of the profile, along v
+    if (n > 1) {
+        std::vector<int> r;
+        for (int i = 0; i < n; ++i)
+            if (i != im)
+                r.push_back(i);
+        Eigen::MatrixXd Hrr(n - 1, n - 1);
+        Eigen::VectorXd hr(n - 1);
+        for (int a = 0; a < n - 1; ++a) {
+            hr[a] = c.H(r[a], im);
+            for (int b = 0; b < n - 1; ++b)
+                Hrr(a, b) = c.H(r[a], r[b]);
+        }
+        Eigen::LDLT<Eigen::MatrixXd> ldlt(-Hrr);
+        if (ldlt.info() == Eigen::Success && ldlt.isPositive()) {
+            const Eigen::VectorXd w = ldlt.solve(hr);  // the others' response to mu
+            for (int a = 0; a < n - 1; ++a)
+                v[r[a]] = w[a];
+            curvature -= hr.dot(w);
+        }
+    }
+    if (!(curvature > 0.0))
+        return false;
+    const double mu = c.th[im], reach = 3.0 / std::sqrt(curvature);
+    const double *y = pb.data();
+    std::vector<double> lower, upper;  // kinks below and above mu, nearest first
+    for (int t = 0; t < pb.model().T; ++t) {
+        if (y[t] < mu && y[t] > mu - reach)
+            lower.push_back(y[t]);
+        else if (y[t] > mu && y[t] < mu + reach)
+            upper.push_back(y[t]);
+    }
+    const size_t keep = 16;
+    std::sort(lower.begin(), lower.end(), [](double a, double b) { return a > b; });
+    std::sort(upper.begin(), upper.end());
+    lower.resize(std::min(lower.size(), keep));
+    upper.resize(std::min(upper.size(), keep));
+    lower.push_back(mu - reach);
+    upper.push_back(mu + reach);
+    double top = c.ll;
+    std::vector<double> x(n);
+    auto at = [&](double m) {
+        for (int i = 0; i < n; ++i)
+            x[i] = c.th[i] + v[i] * (m - mu);
+        const double l = pb.feasible(x.data()) ? pb.value(x.data()) : -std::numeric_limits<double>::infinity();
+        if (l > top) {
+            top = l;
+            best = x;
+        }
+        return l;
+    };
+    for (const std::vector<double> *side : {&lower, &upper}) {
+        double fa = at((*side)[0]);
+        for (size_t k = 0; k + 1 < side->size(); ++k) {
+            const double a = (*side)[k], b = (*side)[k + 1], h = 0.5 * (b - a);
+            const double fm = at(a + h), fb = at(b);
+            const double bend = fa - 2.0 * fm + fb;  // h^2 times the second derivative
+            if (bend < 0.0) {
+                const double s = 0.5 * (fa - fb) / bend;  // the vertex, in units of h from the middle
+                if (std::fabs(s) < 1.0 && fm - 0.25 * (fa - fb) * s > top)
+                    at(a + h + s * h);
+            }
+            fa = fb;
+        }
+    }
+    return top > c.ll;
+}
+
+inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
+{
+    Result r;
+    const int n = pb.n();
+    if (!std::isfinite(pb.value(th.data()))) {
+        r.theta = th;
+        r.status = Infeasible;
+        return r;
+    }
+    // The steps' evaluations are bounded too: ten Hessians beyond the
+    // optimiser's budget.
+    const int budget = opt.max_evaluations + 10 * (2 * n + 1);
+    Climb c = climb(pb, th, opt, budget);
+    if (opt.optimise && kinked_in_mu(pb.model())) {
+        std::vector<double> from;
+        for (int round = 0; round < 4 && better_piece(pb, c, from); ++round) {
+            Climb next = climb(pb, from, opt, pb.evaluations() + budget);
+            if (!(next.ll > c.ll))
+                break;
+            c = std::move(next);
+        }
+    }
+    r.status = c.status;
+    r.newton_steps = c.newton_steps;
+    th = c.th;
+    std::vector<double> &g = c.g;
+    double ll = c.ll;
+    Eigen::MatrixXd &H = c.H;
+    NewtonStep step = c.step;
+    const double since = c.since;
+    const bool blocked = c.blocked;
     // The covariances want the Hessian where the steps ended; an exact
     // Hessian comes with the scores' outer product in the same pass.
     Eigen::MatrixXd J;
