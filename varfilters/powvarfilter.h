@@ -17,15 +17,17 @@ namespace kern {
 // rounded pow, whose results for the common powers are known exactly:
 // x^1 = x, x^2 = x x and, for x > 0, x^0.5 = sqrt(x), so those skip the
 // call and the bits stay the same.  The engine's numbers that carry
-// derivatives take their own pow (the power may be a parameter).
+// derivatives take their own pow (the power may be a parameter), but for
+// the constant power 1.
 template <class R>
 struct Power {
     R p;
-    explicit Power(const R &p_) : p(p_) {}
+    bool one;  // the constant power 1 (is_one by argument-dependent lookup)
+    explicit Power(const R &p_) : p(p_), one(is_one(p_)) {}
     R operator()(const R &x) const
     {
         using crm::pow;
-        return pow(x, p);
+        return one ? x : pow(x, p);
     }
 };
 

@@ -173,12 +173,18 @@ inline Dual<N> pow(const Dual<N> &a, double p)
     const double r = crm::pow(a.v, p);
     return detail::scale(r, a, a.v == 0.0 ? 0.0 : p * r / a.v);
 }
-// a^b for a > 0.
+// a^b for a >= 0, as exp(b log a): the derivative in b wants log a anyway,
+// and exp and log take half the time of pow and log.  The value is within
+// a few units in the last place of pow's (the values passes keep pow's).
 template <int N>
 inline Dual<N> pow(const Dual<N> &a, const Dual<N> &b)
 {
-    const double r = crm::pow(a.v, b.v);
-    return detail::combine(r, a, a.v == 0.0 ? 0.0 : b.v * r / a.v, b, a.v > 0.0 ? r * crm::log(a.v) : 0.0);
+    if (!(a.v > 0.0)) {
+        const double r = crm::pow(a.v, b.v);
+        return detail::combine(r, a, 0.0, b, 0.0);
+    }
+    const double l = crm::log(a.v), r = crm::exp(b.v * l);
+    return detail::combine(r, a, b.v * r / a.v, b, r * l);
 }
 
 // The digamma function psi(x) = d/dx log Gamma(x), for x > 0: the
@@ -243,6 +249,18 @@ inline double fabs(double x) { return std::fabs(x); }
 inline double pow(double a, double p) { return crm::pow(a, p); }
 
 // The value of a double or a Dual, for branches on the value.
+// Whether a is the constant 1: no derivative.
+template <int N>
+inline bool is_one(const Dual<N> &a)
+{
+    if (a.v != 1.0)
+        return false;
+    for (int k = 0; k < N; ++k)
+        if (a.d[k] != 0.0)
+            return false;
+    return true;
+}
+
 inline double value(double x) { return x; }
 template <int N>
 inline double value(const Dual<N> &x)

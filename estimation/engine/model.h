@@ -272,32 +272,33 @@ R loglik(const Model &s, const double *y, const R *th, Work<R> &w, R *each = nul
         break;
     }
     case Aparch: {
-        // |e| and |e| on negative days, raised to delta by the kernel;
-        // before the sample each holds the delta-th root of the sample mean
-        // of its delta-th power (with presample values given, the root of
-        // the first value, and of the third or half the first), and the
-        // standard deviation the root of the variance's.
+        // |e|^delta and the same on negative days, taken here once for the
+        // presample's means and the kernel (its data power then 1: the same
+        // bits as the kernel's own pow); before the sample each holds the
+        // sample mean of its series (with presample values given, the first
+        // value, and the third or half the first, as powers of their
+        // roots), and the standard deviation the root of the variance's.
         const R d = s.delta_estimated() ? th[s.i_delta()] : R(s.delta);
-        const R root = 1.0 / d;
+        const R root = 1.0 / d, one(1.0);
         R sx(0.0), sy(0.0);
         for (int t = m; t < N; ++t) {
-            w.x[t] = fabs(w.e[t]);
+            const R a = fabs(w.e[t]);
+            w.x[t] = value(a) > 0.0 ? pow(a, d) : R(0.0);
             w.y[t] = value(w.e[t]) < 0.0 ? w.x[t] : R(0.0);
-            if (value(w.x[t]) > 0.0)
-                sx += pow(w.x[t], d);
-            if (value(w.y[t]) > 0.0)
-                sy += pow(w.y[t], d);
+            sx += w.x[t];
+            sy += w.y[t];
         }
         const R px = s.presamples > 0 ? sqrt(back) : pow(sx / static_cast<double>(T), root);
         const R py = s.presamples > 2   ? R(std::sqrt(s.presample[2]))
                      : s.presamples > 0 ? px * std::sqrt(0.5)
                                         : pow(sy / static_cast<double>(T), root);
+        const R pxd = pow(px, d), pyd = pow(py, d);
         for (int t = 0; t < m; ++t) {
-            w.x[t] = px;
-            w.y[t] = py;
+            w.x[t] = pxd;
+            w.y[t] = pyd;
         }
         const R hb = sqrt(hback);
-        kern::powvarfilter(f, w.x.data(), w.y.data(), var, &d, &d, &hb, w.h.data());
+        kern::powvarfilter(f, w.x.data(), w.y.data(), var, &one, &d, &hb, w.h.data());
         for (int t = m; t < N; ++t)
             w.h[t] = kern::sq(w.h[t]);
         break;
