@@ -21,7 +21,7 @@ addpath(args{1});
 y = dlmread(args{2}, ',', 1, 0);
 runs = str2double(args{4});
 peers = textscan(fileread(args{3}), '%s %s %f');
-fits = {'garch', {'garch'}; 'garch-t', {'garch', 'Dist', 't', 'Stationary', false}; 'gjr', {'gjr'}};
+fits = {'garch', {'garch'}; 'garch-t', {'garch', 'Dist', 't', 'Stationary', false}; 'gjr', {'gjr'}; 'aparch', {'aparch'}};
 volfit(y);  % loads the functions
 lines = {};
 for k = 1:size(fits, 1)

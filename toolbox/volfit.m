@@ -291,31 +291,45 @@ s = value;
 end
 
 % The parameters' names in the engine's order: mu, x1.., ar1.., ma1..,
-% omega, alpha1.., gamma1.., beta1.., v1.., then the extra names.
+% omega, alpha1.., gamma1.., beta1.., v1.., then the extra names.  Orders
+% are at most 8, so their digits index a string (faster than sprintf).
 function names = parameter_names(mu, kx, AR, MA, P, O, Q, kv, extra)
-bases = {'x', 'ar', 'ma', 'alpha', 'gamma', 'beta', 'v'};
-counts = [kx, AR, MA, P, O, Q, kv];
-names = cell(1, mu + sum(counts) + 1 + numel(extra));
+digit = '12345678';
+names = cell(1, mu + kx + AR + MA + 1 + P + O + Q + kv);
 i = 0;
 if mu
   i = 1;
   names{1} = 'mu';
 end
-for b = 1:numel(bases)
-  if b == 4
-    i = i + 1;
-    names{i} = 'omega';
-  end
-  for k = 1:counts(b)
-    i = i + 1;
-    if k < 10
-      names{i} = [bases{b}, char(48 + k)];
-    else
-      names{i} = sprintf('%s%d', bases{b}, k);
-    end
-  end
+for k = 1:kx
+  names{i + k} = sprintf('x%d', k);
 end
-names(i + 1:end) = extra;
+i = i + kx;
+for k = 1:AR
+  names{i + k} = ['ar', digit(k)];
+end
+i = i + AR;
+for k = 1:MA
+  names{i + k} = ['ma', digit(k)];
+end
+i = i + MA + 1;
+names{i} = 'omega';
+for k = 1:P
+  names{i + k} = ['alpha', digit(k)];
+end
+i = i + P;
+for k = 1:O
+  names{i + k} = ['gamma', digit(k)];
+end
+i = i + O;
+for k = 1:Q
+  names{i + k} = ['beta', digit(k)];
+end
+i = i + Q;
+for k = 1:kv
+  names{i + k} = sprintf('v%d', k);
+end
+names = [names, extra];
 end
 
 function s = message(info, maxeval)
