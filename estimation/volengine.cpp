@@ -14,7 +14,8 @@
 // theta0 empty: starting values of the engine's own.  presample: empty
 // (the sample mean of the squared residuals), or one to three values.
 // stationary: 1 keeps the persistence below 1.
-// info = [loglik evaluations newton_steps status decrement binding].
+// info = [loglik evaluations newton_steps status decrement binding held]:
+// held, the 1-based index of a parameter held on a cusp (0: none).
 // X: regressors of the mean, XV: of the EGARCH model's log-variance, each
 // numel(y) x k (or empty); their coefficients follow mu, and the betas.
 #include <cmath>
@@ -146,7 +147,8 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     if (nlhs >= 2)
         put(&plhs[1], std::vector<double>{r.loglik, static_cast<double>(r.evaluations),
                                          static_cast<double>(r.newton_steps), static_cast<double>(r.status),
-                                         r.decrement, static_cast<double>(r.active)});
+                                         r.decrement, static_cast<double>(r.active),
+                                         static_cast<double>(r.held + 1)});
     if (nlhs >= 3)
         put(&plhs[2], r.vcov);
     if (nlhs >= 4)

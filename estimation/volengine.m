@@ -44,10 +44,13 @@
 %
 %   Outputs
 %     theta      the estimates (or theta0 when not optimising)
-%     info       [loglik evaluations newtonsteps status decrement binding];
+%     info       [loglik evaluations newtonsteps status decrement binding held];
 %                status 0 converged, 1 evaluation limit, 2 optimiser
 %                failed, 3 Hessian not negative definite, 4 stopped short,
-%                5 evaluated; binding: constraints holding at the end
+%                5 evaluated; binding: constraints holding at the end;
+%                held: the index of mu when the fit holds it on an
+%                observation (APARCH with delta below 1: a cusp, where mu
+%                has no variance, NaN in V and Vr), else 0
 %     V, Vr      covariance of the estimates: inverse of the negative
 %                Hessian, and the sandwich (robust) form
 %     h, z       conditional variances and standardised residuals

@@ -2,6 +2,7 @@
 // against one written out here from the models' definitions, the error
 // densities' moments, a fit of simulated data with known parameters, and
 // its refusals.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -477,6 +478,62 @@ TEST(volengine, RecoversSimulatedParameters)
             const Result o = call("volengine", 2, engine_call(y, {2, 1, 1, 1, 1, 1, 100, 0, 1, 0, 0, 0}, x));
             EXPECT_LE(loglik(o), info[0]) << "parameter " << i;
         }
+}
+
+// APARCH with a power below 1: |e|^delta puts a cusp in the likelihood at
+// mu = y(t) for every t, and the maxima in mu sit on observations.  The fit
+// holds mu on one, says so, gives mu no variance, and is at least as high
+// as the fits from other starts and as mu on the nearest other
+// observations.
+TEST(volengine, AparchCuspsHoldMuOnAnObservation)
+{
+    const double mu = 0.02, omega = 0.02, alpha = 0.06, gamma = 0.05, beta = 0.9, delta = 0.7;
+    Rng g(11);
+    const int T = 1500;
+    Vec y(T);
+    double s = omega / (1 - beta) * 1.5, e = 0;
+    for (int t = 0; t < T; ++t) {
+        s = omega + (alpha + (e < 0 ? gamma : 0.0)) * std::pow(std::fabs(e), delta) + beta * s;
+        const double u1 = g.uniform(1e-300, 1), u2 = g.uniform(0, 1);
+        e = std::pow(s, 1 / delta) * std::sqrt(-2 * std::log(u1)) * std::cos(2 * 3.14159265358979323846 * u2);
+        y[t] = mu + e;
+    }
+    const Vec setup = {5, 0, 1, 1, 1, 1, 2000, 1, 1, 0, 0, 0};
+    const Result r = call("volengine", 4, engine_call(y, setup));
+    ASSERT_TRUE(r.ok()) << r.error;
+    const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2), Vr = values(r, 3);
+    const int n = 6;
+    ASSERT_LT(th[5], 1.0) << "delta";
+    EXPECT_EQ(info[3], 0) << "status";
+    EXPECT_EQ(info[6], 1) << "mu held";
+    int at = -1;
+    for (int t = 0; t < T; ++t)
+        if (y[t] == th[0])
+            at = t;
+    EXPECT_GE(at, 0) << "mu is an observation";
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const bool mu_row = i == 0 || j == 0;
+            EXPECT_EQ(std::isnan(V[i * n + j]), mu_row) << i << "," << j;
+            EXPECT_EQ(std::isnan(Vr[i * n + j]), mu_row) << i << "," << j;
+        }
+    for (int i = 1; i < n; ++i)
+        EXPECT_GT(V[i * (n + 1)], 0) << "variance " << i;
+    // Other starts, and mu on the observations nearest it (the others held).
+    const Vec starts[] = {{mu, omega, alpha, gamma, beta, delta}, {0.0, 0.05, 0.1, 0.0, 0.8, 1.5},
+                          {0.05, 0.01, 0.03, 0.03, 0.95, 0.4}};
+    for (const Vec &s0 : starts) {
+        const Result o = call("volengine", 2, engine_call(y, setup, s0));
+        EXPECT_LE(loglik(o), info[0] + 1e-6);
+    }
+    Vec near = y;
+    std::sort(near.begin(), near.end(), [&](double a, double b) { return std::fabs(a - th[0]) < std::fabs(b - th[0]); });
+    for (int k = 1; k <= 8; ++k) {
+        Vec x = th;
+        x[0] = near[k];
+        const Result o = call("volengine", 2, engine_call(y, {5, 0, 1, 1, 1, 1, 100, 0, 1, 0, 0, 0}, x));
+        EXPECT_LE(loglik(o), info[0]) << "mu at " << near[k];
+    }
 }
 
 TEST(volengine, Refusals)

@@ -13,7 +13,10 @@ function fit = volfit(y, model, varargin)
 %   'egarch', 'aparch') with a constant mean, the likelihood has a kink at
 %   mu = y(t) for every t and a local maximum of its own between kinks; the
 %   engine then also searches the pieces within three standard errors of
-%   mu and climbs again from a better one.
+%   mu and climbs again from a better one.  With 'aparch' and delta below
+%   1 the kinks are cusps, and the maxima in mu sit on observations: the
+%   engine then holds mu on the best of the nearest ones, and mu has no
+%   standard error (NaN; the message says so).
 %
 %   Models (the variance recursion, h(t) the conditional variance,
 %   e(t) = y(t) - mu the residual):
@@ -263,7 +266,7 @@ fit = struct('model', lower(model), 'dist', dists{d + 1}, 'mean', mean, 'P', P, 
              'h', [NaN(AR, 1); h], 'z', [NaN(AR, 1); z], ...  % the first AR observations start the AR terms
              'iterations', info(2), 'newton_steps', info(3), ...
              'converged', info(4) == 0, ...  % an evaluation (status 5) is not a converged fit
-             'status', info(4), 'decrement', info(5), 'binding', info(6), 'message', message(info, maxeval), ...
+             'status', info(4), 'decrement', info(5), 'binding', info(6) - (info(7) > 0), 'message', message(info, maxeval), ...
              'seconds', 0);
 fit.seconds = toc(started);
 end
@@ -338,8 +341,12 @@ function s = message(info, maxeval)
 switch info(4)
   case 0
     s = sprintf('converged: Newton decrement %.1e', info(5));
-    if info(6) > 0
-      s = sprintf('%s, %d constraint(s) binding', s, info(6));
+    binding = info(6) - (info(7) > 0);  % mu held on a cusp is no constraint of the model
+    if binding > 0
+      s = sprintf('%s, %d constraint(s) binding', s, binding);
+    end
+    if info(7) > 0
+      s = [s, '; mu sits on an observation (a cusp of the likelihood: delta < 1), where it has no standard error'];
     end
   case 1
     s = sprintf('not converged: the evaluation limit was reached (MaxEval = %d)', maxeval);

@@ -46,6 +46,7 @@ struct Result {
     Status status = OptimiserFailed;
     double decrement = std::numeric_limits<double>::quiet_NaN();
     int active = 0;  // constraints binding at the end
+    int held = -1;   // a parameter held on a cusp, which has no variance
     Eigen::MatrixXd vcov, vcov_robust;
     std::vector<double> h, z;  // T entries each
 };
@@ -75,6 +76,11 @@ public:
     const std::vector<double> &upper() const { return hi_; }
     int evaluations() const { return evals_; }
     const double *data() const { return y_; }
+    void set_bounds(int i, double lo, double hi)
+    {
+        lo_[i] = lo;
+        hi_[i] = hi;
+    }
 
     double value(const double *th) { return grad_->value(th); }
 
@@ -391,10 +397,18 @@ inline NewtonStep newton_step(const Problem &pb, const std::vector<double> &th, 
 {
     const int n = pb.n();
     const Eigen::VectorXd gv = Eigen::Map<const Eigen::VectorXd>(g.data(), n);
-    // Rows c of the binding constraints c . th <= b, oriented outward.
+    // Rows c of the binding constraints c . th <= b, oriented outward; first
+    // those of parameters held at a value (both bounds there), which stay.
     std::vector<Eigen::VectorXd> rows;
+    for (int i = 0; i < n; ++i)
+        if (pb.lower()[i] == pb.upper()[i]) {
+            rows.push_back(Eigen::VectorXd::Unit(n, i));
+        }
+    const int held = static_cast<int>(rows.size());
     for (int i = 0; i < n; ++i) {
         const double tol = 1e-9 * std::max(1.0, std::fabs(th[i]));
+        if (pb.lower()[i] == pb.upper()[i])
+            continue;
         if (th[i] - pb.lower()[i] <= tol || pb.upper()[i] - th[i] <= tol) {
             Eigen::VectorXd c = Eigen::VectorXd::Zero(n);
             c[i] = th[i] - pb.lower()[i] <= tol ? -1.0 : 1.0;
@@ -442,7 +456,7 @@ inline NewtonStep newton_step(const Problem &pb, const std::vector<double> &th, 
             At.col(j) = rows[j];
         const Eigen::VectorXd mu = At.colPivHouseholderQr().solve(gv + H * s.d);
         int worst = -1;
-        for (int j = 0; j < k; ++j)
+        for (int j = held; j < k; ++j)
             if (mu[j] < 0 && (worst < 0 || mu[j] < mu[worst]))
                 worst = j;
         if (worst < 0)
@@ -465,13 +479,16 @@ struct Climb {
     Status status = Evaluated;
 };
 
-// SLSQP from th, then Newton steps in the subspace the binding constraints
-// leave free, until the decrement is below tolerance.
-inline Climb climb(Problem &pb, std::vector<double> th, const Options &opt, int budget)
+// SLSQP from th (unless newton_only), then Newton steps in the subspace
+// the binding constraints leave free, until the decrement is below
+// tolerance.
+inline Climb climb(Problem &pb, std::vector<double> th, const Options &opt, int budget, bool newton_only = false)
 {
     Climb c;
     const int n = pb.n();
-    if (opt.optimise) {
+    if (newton_only)
+        c.status = Converged;
+    else if (opt.optimise) {
         nlopt_opt o = nlopt_create(NLOPT_LD_SLSQP, static_cast<unsigned>(n));
         detail::Objective obj{&pb, 1.0 / pb.model().n_obs(), std::vector<double>(n, std::nan("")), std::vector<double>(n)};
         nlopt_set_lower_bounds(o, pb.lower().data());
@@ -546,6 +563,25 @@ inline bool kinked_in_mu(const Model &s)
     return s.mean == Constant && s.km == 0 && (s.variance == Tarch || s.variance == Egarch || s.variance == Aparch);
 }
 
+// The kinks y(t) within reach below and above mu, nearest first, at most
+// 16 on each side.
+inline void nearest_kinks(const Problem &pb, double mu, double reach, std::vector<double> &lower,
+                          std::vector<double> &upper)
+{
+    const double *y = pb.data();
+    for (int t = 0; t < pb.model().T; ++t) {
+        if (y[t] < mu && y[t] > mu - reach)
+            lower.push_back(y[t]);
+        else if (y[t] > mu && y[t] < mu + reach)
+            upper.push_back(y[t]);
+    }
+    const size_t keep = 16;
+    std::sort(lower.begin(), lower.end(), [](double a, double b) { return a > b; });
+    std::sort(upper.begin(), upper.end());
+    lower.resize(std::min(lower.size(), keep));
+    upper.resize(std::min(upper.size(), keep));
+}
+
 // The likelihood of a model kinked in mu is smooth between the kinks
 // y(t), and each piece may hold a local maximum of its own: a climb ends
 // on one of them, often a piece or two from the best.  Along the
@@ -584,19 +620,8 @@ inline bool better_piece(Problem &pb, const Climb &c, std::vector<double> &best)
     if (!(curvature > 0.0))
         return false;
     const double mu = c.th[im], reach = 3.0 / std::sqrt(curvature);
-    const double *y = pb.data();
-    std::vector<double> lower, upper;  // kinks below and above mu, nearest first
-    for (int t = 0; t < pb.model().T; ++t) {
-        if (y[t] < mu && y[t] > mu - reach)
-            lower.push_back(y[t]);
-        else if (y[t] > mu && y[t] < mu + reach)
-            upper.push_back(y[t]);
-    }
-    const size_t keep = 16;
-    std::sort(lower.begin(), lower.end(), [](double a, double b) { return a > b; });
-    std::sort(upper.begin(), upper.end());
-    lower.resize(std::min(lower.size(), keep));
-    upper.resize(std::min(upper.size(), keep));
+    std::vector<double> lower, upper;
+    nearest_kinks(pb, mu, reach, lower, upper);
     lower.push_back(mu - reach);
     upper.push_back(mu + reach);
     double top = c.ll;
@@ -628,6 +653,47 @@ inline bool better_piece(Problem &pb, const Climb &c, std::vector<double> &best)
     return top > c.ll;
 }
 
+// With a power below 1, APARCH's |e|^delta puts a cusp in the likelihood
+// at mu = y(t) for every t, with infinite slopes on both sides: the
+// maxima in mu sit on the cusps themselves, where no derivative exists.
+inline bool cusped(const Model &s, const std::vector<double> &th)
+{
+    return kinked_in_mu(s) && s.variance == Aparch && (s.delta_estimated() ? th[s.i_delta()] : s.delta) < 1.0;
+}
+
+// The search of the cusps: the log-likelihood with mu at each of the
+// nearest kinks (the others held), then from the best three, Newton steps
+// on the other parameters with mu held on its kink.  Returns the best of
+// these climbs (its log-likelihood -Inf when there is none).
+inline Climb best_cusp(Problem &pb, const Climb &c, const Options &opt, int budget)
+{
+    const int im = pb.model().i_mu();
+    std::vector<double> lower, upper;
+    nearest_kinks(pb, c.th[im], std::numeric_limits<double>::infinity(), lower, upper);
+    lower.insert(lower.end(), upper.begin(), upper.end());
+    std::vector<std::pair<double, double>> ranked;  // value, kink
+    std::vector<double> x = c.th;
+    for (double k : lower) {
+        x[im] = k;
+        if (pb.feasible(x.data()))
+            ranked.push_back({pb.value(x.data()), k});
+    }
+    std::sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    Climb best;
+    const double lo = pb.lower()[im], hi = pb.upper()[im];
+    for (size_t j = 0; j < ranked.size() && j < 3; ++j) {
+        if (!std::isfinite(ranked[j].first))
+            break;
+        x[im] = ranked[j].second;
+        pb.set_bounds(im, x[im], x[im]);
+        Climb at = climb(pb, x, opt, pb.evaluations() + budget, true);
+        if (at.ll > best.ll)
+            best = std::move(at);
+    }
+    pb.set_bounds(im, lo, hi);
+    return best;
+}
+
 inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
 {
     Result r;
@@ -650,6 +716,19 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
             c = std::move(next);
         }
     }
+    // On a cusp, mu stays held for the covariances and the status: its own
+    // variances are not defined.
+    const int im = pb.model().i_mu();
+    const double mu_lo = im >= 0 ? pb.lower()[im] : 0.0, mu_hi = im >= 0 ? pb.upper()[im] : 0.0;
+    bool held = false;
+    if (opt.optimise && cusped(pb.model(), c.th)) {
+        Climb at = best_cusp(pb, c, opt, budget);
+        if (at.ll >= c.ll) {
+            c = std::move(at);
+            held = true;
+            pb.set_bounds(im, c.th[im], c.th[im]);
+        }
+    }
     r.status = c.status;
     r.newton_steps = c.newton_steps;
     th = c.th;
@@ -670,15 +749,39 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
     }
     r.decrement = step.decrement;
     r.active = step.active;
-    Eigen::LDLT<Eigen::MatrixXd> ldlt(-H);
+    // The covariances of the parameters but a mu held on a cusp (its row
+    // and column 0 until the change of units, then NaN).
+    std::vector<int> f;
+    for (int i = 0; i < n; ++i)
+        if (!(held && i == im))
+            f.push_back(i);
+    const int nf = static_cast<int>(f.size());
+    Eigen::MatrixXd Hf(nf, nf);
+    for (int a = 0; a < nf; ++a)
+        for (int b = 0; b < nf; ++b)
+            Hf(a, b) = H(f[a], f[b]);
+    r.vcov = Eigen::MatrixXd::Constant(n, n, std::numeric_limits<double>::quiet_NaN());
+    r.vcov_robust = r.vcov;
+    Eigen::LDLT<Eigen::MatrixXd> ldlt(-Hf);
     if (ldlt.info() == Eigen::Success && ldlt.isPositive()) {
-        r.vcov = ldlt.solve(Eigen::MatrixXd::Identity(n, n));
+        if (held) {
+            r.held = im;
+            r.vcov.setZero();
+            r.vcov_robust.setZero();
+        }
+        const Eigen::MatrixXd V = ldlt.solve(Eigen::MatrixXd::Identity(nf, nf));
         if (!exact)
             J = pb.score_outer(th.data());
-        r.vcov_robust = r.vcov * J * r.vcov;
-    } else {
-        r.vcov = Eigen::MatrixXd::Constant(n, n, std::numeric_limits<double>::quiet_NaN());
-        r.vcov_robust = r.vcov;
+        Eigen::MatrixXd Jf(nf, nf);
+        for (int a = 0; a < nf; ++a)
+            for (int b = 0; b < nf; ++b)
+                Jf(a, b) = J(f[a], f[b]);
+        const Eigen::MatrixXd Vr = V * Jf * V;
+        for (int a = 0; a < nf; ++a)
+            for (int b = 0; b < nf; ++b) {
+                r.vcov(f[a], f[b]) = V(a, b);
+                r.vcov_robust(f[a], f[b]) = Vr(a, b);
+            }
     }
     // Where the likelihood has a kink (a residual at zero under |e| terms,
     // or GED errors with a power below 2), the Newton model fails at the
@@ -692,6 +795,8 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
         else if (!(step.decrement <= opt.decrement_tolerance) && !(blocked && step.decrement <= 2e-6))
             r.status = StoppedShort;
     }
+    if (held)
+        pb.set_bounds(im, mu_lo, mu_hi);
     r.theta = th;
     r.loglik = ll;
     r.evaluations = pb.evaluations();
@@ -803,6 +908,11 @@ inline Result estimate(Model s, const double *y, const double *theta0, const Opt
         r.theta.assign(theta0, theta0 + s.n());
     r.vcov = J * r.vcov * J.transpose();
     r.vcov_robust = J * r.vcov_robust * J.transpose();
+    if (r.held >= 0)
+        for (Eigen::MatrixXd *V : {&r.vcov, &r.vcov_robust}) {
+            V->row(r.held).setConstant(std::numeric_limits<double>::quiet_NaN());
+            V->col(r.held).setConstant(std::numeric_limits<double>::quiet_NaN());
+        }
     r.loglik -= s.n_obs() * crm::log(c);
     for (double &v : r.h)
         v *= c * c;
