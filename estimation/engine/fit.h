@@ -662,7 +662,7 @@ inline bool cusped(const Model &s, const std::vector<double> &th)
 }
 
 // The search of the cusps: the log-likelihood with mu at each of the
-// nearest kinks (the others held), then from the best three, Newton steps
+// nearest kinks (the others held), then from the best eight, Newton steps
 // on the other parameters with mu held on its kink.  Returns the best of
 // these climbs (its log-likelihood -Inf when there is none).
 inline Climb best_cusp(Problem &pb, const Climb &c, const Options &opt, int budget)
@@ -681,7 +681,7 @@ inline Climb best_cusp(Problem &pb, const Climb &c, const Options &opt, int budg
     std::sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     Climb best;
     const double lo = pb.lower()[im], hi = pb.upper()[im];
-    for (size_t j = 0; j < ranked.size() && j < 3; ++j) {
+    for (size_t j = 0; j < ranked.size() && j < 8; ++j) {
         if (!std::isfinite(ranked[j].first))
             break;
         x[im] = ranked[j].second;
