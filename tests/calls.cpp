@@ -76,16 +76,26 @@ Vec Rng::vec(size_t n, double lo, double hi)
     return v;
 }
 
-Vec dem_gbp_returns()
+namespace {
+
+// One value a line, after `skip` lines, from a file of the source tree.
+Vec read_values(const std::string &path, int skip)
 {
-    std::ifstream f(VOLK_SOURCE_DIR "/examples/data/dem-gbp-returns.csv");
+    std::ifstream f(VOLK_SOURCE_DIR + ("/" + path));
     std::string line;
-    std::getline(f, line);  // header
+    for (int k = 0; k < skip; ++k)
+        std::getline(f, line);
     Vec y;
     while (std::getline(f, line))
         y.push_back(std::stod(line));
     return y;
 }
+
+}  // namespace
+
+Vec dem_gbp_returns() { return read_values("examples/data/dem-gbp-returns.csv", 1); }
+
+Vec test_series(const std::string &name) { return read_values("tests/data/" + name, 0); }
 
 Range range(Rng &g, std::initializer_list<int> orders)
 {

@@ -78,6 +78,8 @@ const Generator &generator(const std::string &module);
 
 // The DEM/GBP returns of examples/data, 1,974 values.
 Vec dem_gbp_returns();
+// A series of tests/data/, one value a line.
+Vec test_series(const std::string &name);
 
 // What the generators share.  Orders up to 3 (sometimes negative), m at
 // least every order, T anywhere from before m to the end of a series of M

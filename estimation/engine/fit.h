@@ -353,7 +353,7 @@ inline double linear(unsigned n, const double *x, double *grad, void *data)
 
 // The Hessian of the log-likelihood: exact where the model has it, else by
 // central differences of its exact gradient, symmetrised.
-inline Eigen::MatrixXd hessian(Problem &pb, const std::vector<double> &th)
+inline Eigen::MatrixXd hessian(Problem &pb, const std::vector<double> &th, double step = 1e-5)
 {
     const int n = pb.n();
     Eigen::MatrixXd H(n, n);
@@ -361,7 +361,7 @@ inline Eigen::MatrixXd hessian(Problem &pb, const std::vector<double> &th)
         return H;
     std::vector<double> x = th, gp(n), gm(n);
     for (int i = 0; i < n; ++i) {
-        const double h = 1e-5 * std::max(std::fabs(th[i]), 1e-2);
+        const double h = step * std::max(std::fabs(th[i]), 1e-2);
         x[i] = th[i] + h;
         const double lp = pb.gradient(x.data(), gp.data());
         x[i] = th[i] - h;
@@ -745,6 +745,14 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
     if (exact || since > 1e-12) {
         if (!exact)
             H = hessian(pb, th);
+        step = newton_step(pb, th, g, H);
+    }
+    // Under GED errors with a power below 2 the curvature is infinite where
+    // a residual is zero, and central differences whose steps cross a
+    // residual near zero can find no maximum where there is one: they are
+    // taken again with steps a thousand times shorter.
+    if (!exact && !step.ok) {
+        H = hessian(pb, th, 1e-8);
         step = newton_step(pb, th, g, H);
     }
     r.decrement = step.decrement;
