@@ -557,10 +557,15 @@ inline Climb climb(Problem &pb, std::vector<double> th, const Options &opt, int 
 }
 
 // Whether the likelihood has a kink at mu = y(t) for every observation:
-// the variance models that take |e| (or |z|), with a constant mean.
-inline bool kinked_in_mu(const Model &s)
+// the variance models that take |e| (or |z|), with a constant mean; for
+// APARCH, with a power of at most 1 (above 1, |e|^delta is smooth at 0).
+inline bool kinked_in_mu(const Model &s, const std::vector<double> &th)
 {
-    return s.mean == Constant && s.km == 0 && (s.variance == Tarch || s.variance == Egarch || s.variance == Aparch);
+    if (!(s.mean == Constant && s.km == 0))
+        return false;
+    if (s.variance == Aparch)
+        return (s.delta_estimated() ? th[s.i_delta()] : s.delta) <= 1.0;
+    return s.variance == Tarch || s.variance == Egarch;
 }
 
 // The kinks y(t) within reach below and above mu, nearest first, at most
@@ -658,7 +663,7 @@ inline bool better_piece(Problem &pb, const Climb &c, std::vector<double> &best)
 // maxima in mu sit on the cusps themselves, where no derivative exists.
 inline bool cusped(const Model &s, const std::vector<double> &th)
 {
-    return kinked_in_mu(s) && s.variance == Aparch && (s.delta_estimated() ? th[s.i_delta()] : s.delta) < 1.0;
+    return kinked_in_mu(s, th) && s.variance == Aparch && (s.delta_estimated() ? th[s.i_delta()] : s.delta) < 1.0;
 }
 
 // The search of the cusps: the log-likelihood with mu at each of the
@@ -707,7 +712,7 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
     // optimiser's budget.
     const int budget = opt.max_evaluations + 10 * (2 * n + 1);
     Climb c = climb(pb, th, opt, budget);
-    if (opt.optimise && kinked_in_mu(pb.model())) {
+    if (opt.optimise && kinked_in_mu(pb.model(), c.th)) {
         std::vector<double> from;
         for (int round = 0; round < 4 && better_piece(pb, c, from); ++round) {
             Climb next = climb(pb, from, opt, pb.evaluations() + budget);
