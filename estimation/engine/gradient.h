@@ -220,7 +220,7 @@ private:
     template <int P_, int Q_, int MU_, int MODE>
     double run(const double *th, double *g, double *J, double *H)
     {
-        constexpr bool D_ = MODE != Value;
+        constexpr bool D_ = MODE != Value, S_ = MODE == Second;  // S_: H may be asked for
         if constexpr (MODE != Second) {
             J = nullptr;
             H = nullptr;
@@ -256,7 +256,7 @@ private:
                 d[k] = 0.0;
             if (mean && nv > 0)
                 d[0] = dhback;
-            if (H) {
+            if (S_ && H) {
                 double *s2 = &d2h_[row(t) * ns];
                 for (int k = 0; k < ns; ++k)
                     s2[k] = 0.0;
@@ -297,7 +297,7 @@ private:
                 lh[j] = h_[m - 1 - j];
                 for (int k = 0; k < nv; ++k)
                     ld[j][k] = dh_[row(m - 1 - j) * nv + k];
-                if (H)
+                if (S_ && H)
                     for (int c = 0; c < ns; ++c)
                         ls[j][c] = d2h_[row(m - 1 - j) * ns + c];
             }
@@ -335,7 +335,7 @@ private:
                 gnu += dnu;
                 if (J)
                     st[n - 1] = dk0 - 0.5 * crm::log(w) + dnu;
-                if (H) {
+                if (S_ && H) {
                     const double B = A * k2 * rw;  // second derivative of -l in u = q
                     lhh = (B * q * q - 2.0 * A * q + 0.5) * r * r;
                     lhe = (A - B * q) * r * r;
@@ -350,7 +350,7 @@ private:
                 ll -= 0.5 * q;
                 dlde2 = -0.5 * r;
                 dldh = 0.5 * r * (q - 1.0);
-                if (H) {
+                if (S_ && H) {
                     lhh = 0.5 * r * r * (1.0 - 2.0 * q);
                     lhe = 0.5 * r * r;
                 }
@@ -384,7 +384,7 @@ private:
             double *s2w = s2;
             if constexpr (regs && Q_ == 1)
                 s2w = ls[0];
-            if (H) {
+            if (S_ && H) {
                 for (int c = 0; c < ns; ++c) {
                     double v = 0.0;
                     for (int j = 0; j < Q; ++j)
@@ -441,7 +441,7 @@ private:
                     for (int l = 0; l <= k; ++l, ++c)
                         J[c] += st[k] * st[l];
             }
-            if (H) {
+            if (S_ && H) {
                 // l_hh dh dh' + l_h d2h + l_he (dh de' + de dh') + l_ee de de'
                 // + l_e d2e, de and d2e nonzero at mu only.
                 if constexpr (regs) {
