@@ -564,7 +564,7 @@ inline bool kinked_in_mu(const Model &s, const std::vector<double> &th)
     if (!(s.mean == Constant && s.km == 0))
         return false;
     if (s.variance == Aparch)
-        return (s.delta_estimated() ? th[s.i_delta()] : s.delta) <= 1.0;
+        return s.power(th.data()) <= 1.0;
     return s.variance == Tarch || s.variance == Egarch;
 }
 
@@ -663,7 +663,7 @@ inline bool better_piece(Problem &pb, const Climb &c, std::vector<double> &best)
 // maxima in mu sit on the cusps themselves, where no derivative exists.
 inline bool cusped(const Model &s, const std::vector<double> &th)
 {
-    return kinked_in_mu(s, th) && s.variance == Aparch && (s.delta_estimated() ? th[s.i_delta()] : s.delta) < 1.0;
+    return kinked_in_mu(s, th) && s.variance == Aparch && s.power(th.data()) < 1.0;
 }
 
 // The search of the cusps: the log-likelihood with mu at each of the
@@ -863,8 +863,7 @@ inline Eigen::MatrixXd to_units(const Model &s, double c, std::vector<double> &t
         scale(io, c);
         break;
     case Aparch: {
-        const double d = s.delta_estimated() ? th[s.i_delta()] : s.delta;
-        scale(io, crm::pow(c, d));
+        scale(io, crm::pow(c, s.power(th.data())));
         if (s.delta_estimated())
             J(io, s.i_delta()) = th[io] * crm::log(c);
         break;

@@ -80,6 +80,12 @@ struct Model {
     int i_beta() const { return i_gamma() + O; }
     bool delta_estimated() const { return variance == Aparch && !(delta > 0.0); }
     bool has_extra() const { return delta_estimated() || variance == Garchm; }
+    // APARCH's power at th: estimated, or fixed.
+    template <class R>
+    R power(const R *th) const
+    {
+        return delta_estimated() ? th[i_delta()] : R(delta);
+    }
     int i_xv() const { return i_beta() + Q; }
     int i_extra() const { return i_xv() + kv; }  // delta or lambda, when present
     int i_delta() const { return i_extra(); }
@@ -278,7 +284,7 @@ R loglik(const Model &s, const double *y, const R *th, Work<R> &w, R *each = nul
         // sample mean of its series (with presample values given, the first
         // value, and the third or half the first, as powers of their
         // roots), and the standard deviation the root of the variance's.
-        const R d = s.delta_estimated() ? th[s.i_delta()] : R(s.delta);
+        const R d = s.power(th);
         const R root = 1.0 / d, one(1.0);
         R sx(0.0), sy(0.0);
         for (int t = m; t < N; ++t) {
