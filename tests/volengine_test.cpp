@@ -541,22 +541,29 @@ TEST(volengine, AparchCuspsHoldMuOnAnObservation)
 // where the density's curvature is infinite: the Hessian's central
 // differences that cross it found no maximum ("not concave") at the best
 // value of every start.  Shorter steps find it.
+// Fits of GARCH-M with GED errors (shape below 2) that end with a residual
+// near zero, where the curvature is infinite: each must converge, with
+// positive variances.
 TEST(volengine, GedResidualNearZero)
 {
-    const Vec y = test_series("garchm-ged-near-zero-residual.txt");
-    ASSERT_EQ(y.size(), 2000u);
-    const Result r = call("volengine", 6, engine_call(y, {6, 2, 1, 1, 0, 1, 2000, 1, 1, 0, 0, 0}));
-    ASSERT_TRUE(r.ok()) << r.error;
-    const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2), z = values(r, 5);
-    EXPECT_EQ(info[3], 0) << "status";
-    ASSERT_LT(th[5], 2.0) << "shape";
-    double least = INFINITY;
-    for (double v : z)
-        least = std::min(least, std::fabs(v));
-    EXPECT_LT(least, 1e-6);
-    const int n = 6;
-    for (int i = 0; i < n; ++i)
-        EXPECT_GT(V[i * (n + 1)], 0) << "variance " << i;
+    for (const char *file : {"garchm-ged-near-zero-residual.txt", "garchm-ged-zero-residual-2.txt",
+                             "garchm-ged-zero-residual-3.txt"}) {
+        SCOPED_TRACE(file);
+        const Vec y = test_series(file);
+        ASSERT_EQ(y.size(), 2000u);
+        const Result r = call("volengine", 6, engine_call(y, {6, 2, 1, 1, 0, 1, 2000, 1, 1, 0, 0, 0}));
+        ASSERT_TRUE(r.ok()) << r.error;
+        const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2), z = values(r, 5);
+        EXPECT_EQ(info[3], 0) << "status";
+        ASSERT_LT(th[5], 2.0) << "shape";
+        double least = INFINITY;
+        for (double v : z)
+            least = std::min(least, std::fabs(v));
+        EXPECT_LT(least, 1e-6);
+        const int n = 6;
+        for (int i = 0; i < n; ++i)
+            EXPECT_GT(V[i * (n + 1)], 0) << "variance " << i;
+    }
 }
 
 TEST(volengine, Refusals)

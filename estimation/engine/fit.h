@@ -351,13 +351,18 @@ inline double linear(unsigned n, const double *x, double *grad, void *data)
 
 }  // namespace detail
 
-// The Hessian of the log-likelihood: exact where the model has it, else by
-// central differences of its exact gradient, symmetrised.
-inline Eigen::MatrixXd hessian(Problem &pb, const std::vector<double> &th, double step = 1e-5)
+// The Hessian of the log-likelihood: exact where the model has it (and
+// then *exact set), else by central differences of its exact gradient,
+// symmetrised.
+inline Eigen::MatrixXd hessian(Problem &pb, const std::vector<double> &th, double step = 1e-5,
+                               bool *exact = nullptr)
 {
     const int n = pb.n();
     Eigen::MatrixXd H(n, n);
-    if (pb.exact_hessian(th.data(), H))
+    const bool known = pb.exact_hessian(th.data(), H);
+    if (exact)
+        *exact = known;
+    if (known)
         return H;
     std::vector<double> x = th, gp(n), gm(n);
     for (int i = 0; i < n; ++i) {
@@ -466,6 +471,25 @@ inline NewtonStep newton_step(const Problem &pb, const std::vector<double> &th, 
     return s;
 }
 
+// The Hessian at th into H, and the Newton step on it.  Under GED errors
+// with a power below 2 the curvature is infinite where a residual is zero.
+// Central differences whose steps cross a residual near zero average that
+// curvature over a reach that differs from one parameter's column to the
+// next, and the symmetrised matrix can be indefinite at a maximum: they
+// are taken again with steps a thousand times shorter, and once more.
+inline NewtonStep hessian_step(Problem &pb, const std::vector<double> &th, const std::vector<double> &g,
+                               Eigen::MatrixXd &H)
+{
+    bool exact = false;
+    H = hessian(pb, th, 1e-5, &exact);
+    NewtonStep s = newton_step(pb, th, g, H);
+    for (double step = 1e-8; !s.ok && !exact && step > 1e-12; step *= 1e-3) {
+        H = hessian(pb, th, step);
+        s = newton_step(pb, th, g, H);
+    }
+    return s;
+}
+
 // Where a climb ended: the point, its log-likelihood, gradient and
 // Hessian, and the Newton step from there.
 struct Climb {
@@ -508,8 +532,7 @@ inline Climb climb(Problem &pb, std::vector<double> th, const Options &opt, int 
     g.resize(n);
     double ll = pb.gradient(th.data(), g.data());
     Eigen::MatrixXd &H = c.H;
-    H = hessian(pb, th);
-    NewtonStep step = newton_step(pb, th, g, H);
+    NewtonStep step = hessian_step(pb, th, g, H);
     // Newton steps on the Hessian of the starting point, taken anew only
     // while the steps are long.  Near the optimum (a decrement below 1e-8)
     // a full step is taken even when the change in the log-likelihood is
@@ -537,12 +560,8 @@ inline Climb climb(Problem &pb, std::vector<double> th, const Options &opt, int 
             break;
         }
         ++c.newton_steps;
-        c.since += step.decrement;
-        if (!close) {
-            H = hessian(pb, th);
-            c.since = 0.0;
-        }
-        const NewtonStep next = newton_step(pb, th, g, H);
+        c.since = close ? c.since + step.decrement : 0.0;
+        const NewtonStep next = close ? newton_step(pb, th, g, H) : hessian_step(pb, th, g, H);
         const bool stalled = close && !(next.decrement < 0.5 * step.decrement);
         step = next;
         if (stalled) {
@@ -747,19 +766,10 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
     // Hessian comes with the scores' outer product in the same pass.
     Eigen::MatrixXd J;
     const bool exact = pb.exact_hessian(th.data(), H, &J);
-    if (exact || since > 1e-12) {
-        if (!exact)
-            H = hessian(pb, th);
+    if (exact)
         step = newton_step(pb, th, g, H);
-    }
-    // Under GED errors with a power below 2 the curvature is infinite where
-    // a residual is zero, and central differences whose steps cross a
-    // residual near zero can find no maximum where there is one: they are
-    // taken again with steps a thousand times shorter.
-    if (!exact && !step.ok) {
-        H = hessian(pb, th, 1e-8);
-        step = newton_step(pb, th, g, H);
-    }
+    else if (since > 1e-12 || !step.ok)
+        step = hessian_step(pb, th, g, H);
     r.decrement = step.decrement;
     r.active = step.active;
     // The covariances of the parameters but a mu held on a cusp (its row
