@@ -536,14 +536,50 @@ TEST(volengine, AparchCuspsHoldMuOnAnObservation)
     }
 }
 
-// GARCH-M with GED errors of shape below 2 fitted to a series (from the
-// reliability study) whose fit leaves a residual within 1e-7 of zero,
-// where the density's curvature is infinite: the Hessian's central
-// differences that cross it found no maximum ("not concave") at the best
-// value of every start.  Shorter steps find it.
-// Fits of GARCH-M with GED errors (shape below 2) that end with a residual
-// near zero, where the curvature is infinite: each must converge, with
-// positive variances.
+// APARCH with a power between 1 and 2 (a series of the reliability study,
+// delta about 1.26): |e|^delta has no curvature at 0, and the pieces of
+// the likelihood between the kinks mu = y(t) hold maxima of their own.  The
+// fit reaches the best of those that other starts find.
+TEST(volengine, AparchPiecesInMuAboveOne)
+{
+    const Vec y = test_series("aparch-pieces-in-mu.txt");
+    const Vec setup = {5, 0, 1, 1, 1, 1, 2000, 1, 1, 0, 0, 0};
+    const Result r = call("volengine", 2, engine_call(y, setup));
+    ASSERT_TRUE(r.ok()) << r.error;
+    const Vec th = values(r, 0), info = values(r, 1);
+    EXPECT_EQ(info[3], 0) << "status";
+    ASSERT_GT(th[5], 1.0) << "delta";
+    ASSERT_LT(th[5], 2.0) << "delta";
+    for (double d : {0.6, 1.0, 1.5, 2.0}) {
+        Vec s0 = th;
+        s0[5] = d;
+        const Result o = call("volengine", 2, engine_call(y, setup, s0));
+        EXPECT_LE(loglik(o), info[0] + 1e-9) << "start at delta " << d;
+    }
+}
+
+// A free climb that ends on a cusp (mu within 1e-13 of an observation, a
+// series of the reliability study, delta about 0.87): the fit holds mu
+// there and converges, though the free climb's value is a rounding error
+// above the held one's.
+TEST(volengine, AparchClimbEndsOnACusp)
+{
+    const Vec y = test_series("aparch-climb-ends-on-cusp.txt");
+    const Result r = call("volengine", 2, engine_call(y, {5, 0, 1, 1, 1, 1, 2000, 1, 1, 0, 0, 0}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    const Vec th = values(r, 0), info = values(r, 1);
+    ASSERT_LT(th[5], 1.0) << "delta";
+    EXPECT_EQ(info[3], 0) << "status";
+    EXPECT_EQ(info[6], 1) << "mu held";
+    EXPECT_NE(std::find(y.begin(), y.end(), th[0]), y.end()) << "mu is an observation";
+}
+
+// Fits of GARCH-M with GED errors (shape below 2), series of the
+// reliability study, that end with a residual near zero, where the
+// density's curvature is infinite: the Hessian's central differences that
+// cross it found no maximum ("not concave") or left the Newton steps short
+// at the best value of every start.  Each must converge, with positive
+// variances.
 TEST(volengine, GedResidualNearZero)
 {
     for (const char *file : {"garchm-ged-near-zero-residual.txt", "garchm-ged-zero-residual-2.txt",

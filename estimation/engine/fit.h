@@ -577,13 +577,15 @@ inline Climb climb(Problem &pb, std::vector<double> th, const Options &opt, int 
 
 // Whether the likelihood has a kink at mu = y(t) for every observation:
 // the variance models that take |e| (or |z|), with a constant mean; for
-// APARCH, with a power of at most 1 (above 1, |e|^delta is smooth at 0).
+// APARCH, with a power below 2 (between 1 and 2, |e|^delta has a slope
+// at 0 but no curvature there, and the pieces between the kinks still
+// hold maxima of their own).
 inline bool kinked_in_mu(const Model &s, const std::vector<double> &th)
 {
     if (!(s.mean == Constant && s.km == 0))
         return false;
     if (s.variance == Aparch)
-        return s.power(th.data()) <= 1.0;
+        return s.power(th.data()) < 2.0;
     return s.variance == Tarch || s.variance == Egarch;
 }
 
@@ -741,13 +743,16 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
         }
     }
     // On a cusp, mu stays held for the covariances and the status: its own
-    // variances are not defined.
+    // variances are not defined.  A free climb may end on the cusp itself
+    // (mu within rounding of an observation) with a log-likelihood a
+    // rounding error above the held climb's: the held one counts unless
+    // the free one is higher by more than 1e-9.
     const int im = pb.model().i_mu();
     const double mu_lo = im >= 0 ? pb.lower()[im] : 0.0, mu_hi = im >= 0 ? pb.upper()[im] : 0.0;
     bool held = false;
     if (opt.optimise && cusped(pb.model(), c.th)) {
         Climb at = best_cusp(pb, c, opt, budget);
-        if (at.ll >= c.ll) {
+        if (at.ll >= c.ll - 1e-9) {
             c = std::move(at);
             held = true;
             pb.set_bounds(im, c.th[im], c.th[im]);
