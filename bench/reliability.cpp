@@ -4,10 +4,10 @@
 // log-likelihood lies within 1e-6 of the best of all the fits of its
 // series.  Writes the series for the peers' run and one line per fit.
 //
-//   reliability <module dir> <series per model> <observations> <out dir> [variance models]
+//   reliability <module dir> <series per model> <observations> <out dir> [variance models [distributions]]
 //
-// The variance models (garch, gjr, tarch, egarch, aparch, garch-m) default to
-// all of them.
+// The variance models (garch, gjr, tarch, egarch, aparch, garch-m) and the
+// distributions (normal, t, ged, skewt) default to all of them.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -192,12 +192,16 @@ Vec other_start(Rng &g, const Model &M, const Vec &y)
 
 int main(int argc, char **argv)
 {
-    if (argc != 5 && argc != 6) {
+    if (argc < 5 || argc > 7) {
         std::fprintf(stderr, "usage: reliability <module dir> <series per model> <observations> <out dir> "
-                             "[variance models]\n");
+                             "[variance models [distributions]]\n");
         return 2;
     }
     const std::string wanted = argc > 5 ? argv[5] : "garch,gjr,tarch,egarch,aparch,garch-m";
+    const std::string wanted_dists = argc > 6 ? argv[6] : "normal,t,ged,skewt";
+    auto listed = [](const std::string &list, const std::string &name) {
+        return ("," + list + ",").find("," + name + ",") != std::string::npos;
+    };
     const mexhost::Module &engine = th::module(argv[1], "volengine");
     const int N = std::atoi(argv[2]), T = std::atoi(argv[3]);
     const std::string out = argv[4];
@@ -230,7 +234,7 @@ int main(int argc, char **argv)
     for (size_t k = 0; k < models.size(); ++k) {
         const Model &M = models[k];
         const char *variance = variances[M.variance];
-        if (("," + wanted + ",").find("," + std::string(variance) + ",") == std::string::npos)
+        if (!listed(wanted, variance) || !listed(wanted_dists, dists[M.dist]))
             continue;
         Rng g(1000 + k);
         std::ofstream series(out + "/reliability-" + labels[k] + ".csv");
