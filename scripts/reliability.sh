@@ -12,4 +12,5 @@ build linux-x64 >/dev/null
 out="$ROOT/build/reliability"
 mkdir -p "$out"
 "$ROOT/build/linux-x64/bench/reliability" "$ROOT/dist/linux-x64" "${1:-1000}" "${2:-2000}" "$out" | tee "$out/volfit.md"
-Rscript "$ROOT/bench/reliability_fgarch.R" "$out" | tee "$out/fgarch.md"
+Rscript "$ROOT/bench/reliability_fgarch.R" "$out"
+octave-cli --no-gui --norc --no-history "$ROOT/bench/reliability_fgarch.m" "$ROOT/dist/octave" "$out" | tee "$out/fgarch.md"

@@ -1,8 +1,10 @@
 # Fits of the peer packages on the tests' series, one line each:
 #   <series> <peer model> <seconds> <log-likelihood> <estimates...>
-# tseries' garch (zero mean) and fGarch's garchFit: GARCH(1,1) with normal
-# and with Student's t errors, the APARCH with delta fixed at 2 (the GJR
-# model in another parametrisation) and with delta estimated.
+# (the log-likelihood NA where the peer stops with an error).
+# tseries' garch (zero mean) and fGarch's garchFit: GARCH(1,1) with normal,
+# Student's t and GED errors, the APARCH with delta fixed at 2 (the GJR
+# model in another parametrisation), at 1 (the threshold model of the
+# standard deviation) and estimated.
 #   Rscript peers.R <dem-gbp-returns.csv> <eu-stock-markets.csv>
 suppressMessages({
   library(fGarch)
@@ -13,6 +15,16 @@ series <- list(dem = read.csv(args[1])[, 1])
 eu <- read.csv(args[2])
 for (name in c("DAX", "SMI", "CAC", "FTSE"))
   series[[name]] <- 100 * diff(log(eu[[name]]))
+# garchFit's formula, error distribution and fixed delta (NULL: estimated)
+# for each model, named as peer_terms.m reads them.
+fits <- list("fgarch-garch-normal" = list(~garch(1, 1), "norm", NULL),
+             "fgarch-garch-t" = list(~garch(1, 1), "std", NULL),
+             "fgarch-garch-ged" = list(~garch(1, 1), "ged", NULL),
+             "fgarch-gjr-normal" = list(~aparch(1, 1), "norm", 2),
+             "fgarch-tarch-normal" = list(~aparch(1, 1), "norm", 1),
+             "fgarch-aparch-normal" = list(~aparch(1, 1), "norm", NULL))
+
+source(file.path(dirname(sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE))), "fgarch_fit.R"))
 
 line <- function(name, model, seconds, ll, est)
   cat(name, model, sprintf("%.6f", seconds), sprintf("%.17g", c(ll, est)), "\n")
@@ -22,19 +34,11 @@ for (name in names(series)) {
   t0 <- proc.time()[["elapsed"]]
   g <- garch(y, order = c(1, 1), trace = FALSE)
   line(name, "tseries-garch", proc.time()[["elapsed"]] - t0, as.numeric(logLik(g)), coef(g))
-  fits <- list("fgarch-garch" = list(~garch(1, 1), "norm", NULL),
-               "fgarch-garch-t" = list(~garch(1, 1), "std", NULL),
-               "fgarch-gjr" = list(~aparch(1, 1), "norm", 2),
-               "fgarch-aparch" = list(~aparch(1, 1), "norm", NULL))
   for (model in names(fits)) {
     how <- fits[[model]]
     t0 <- proc.time()[["elapsed"]]
-    f <- if (is.null(how[[3]])) {
-      garchFit(how[[1]], data = y, cond.dist = how[[2]], trace = FALSE)
-    } else {
-      garchFit(how[[1]], data = y, cond.dist = how[[2]], delta = how[[3]], include.delta = FALSE,
-               trace = FALSE)
-    }
-    line(name, model, proc.time()[["elapsed"]] - t0, -f@fit$llh, coef(f))
+    f <- fgarch_fit(y, how)
+    if (is.null(f)) line(name, model, proc.time()[["elapsed"]] - t0, NA, NULL)
+    else line(name, model, proc.time()[["elapsed"]] - t0, -f@fit$llh, coef(f))
   }
 }
