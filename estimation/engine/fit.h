@@ -590,8 +590,8 @@ inline bool kinked_in_mu(const Model &s, const std::vector<double> &th)
 }
 
 // The kinks y(t) within reach below and above mu, nearest first, at most
-// 16 on each side.
-inline void nearest_kinks(const Problem &pb, double mu, double reach, std::vector<double> &lower,
+// keep on each side.
+inline void nearest_kinks(const Problem &pb, double mu, double reach, size_t keep, std::vector<double> &lower,
                           std::vector<double> &upper)
 {
     const double *y = pb.data();
@@ -601,7 +601,6 @@ inline void nearest_kinks(const Problem &pb, double mu, double reach, std::vecto
         else if (y[t] > mu && y[t] < mu + reach)
             upper.push_back(y[t]);
     }
-    const size_t keep = 16;
     std::sort(lower.begin(), lower.end(), [](double a, double b) { return a > b; });
     std::sort(upper.begin(), upper.end());
     lower.resize(std::min(lower.size(), keep));
@@ -616,7 +615,9 @@ inline void nearest_kinks(const Problem &pb, double mu, double reach, std::vecto
 // and 16 kinks (about a standard error at T = 2,000) on each side is
 // searched for its own maximum: the values at its ends and middle, and at
 // the vertex of their parabola where that promises more than the best so
-// far.  Returns the best point found if it beats the climb's.
+// far.  APARCH with a power above 1, whose kinks are in the curvature
+// only, has its maxima a kink from the best: 4 kinks on each side are
+// searched.  Returns the best point found if it beats the climb's.
 inline bool better_piece(Problem &pb, const Climb &c, std::vector<double> &best)
 {
     const int n = pb.n(), im = pb.model().i_mu();
@@ -647,7 +648,9 @@ inline bool better_piece(Problem &pb, const Climb &c, std::vector<double> &best)
         return false;
     const double mu = c.th[im], reach = 3.0 / std::sqrt(curvature);
     std::vector<double> lower, upper;
-    nearest_kinks(pb, mu, reach, lower, upper);
+    const Model &s = pb.model();
+    const bool mild = s.variance == Aparch && s.power(c.th.data()) > 1.0;
+    nearest_kinks(pb, mu, reach, mild ? 4 : 16, lower, upper);
     lower.push_back(mu - reach);
     upper.push_back(mu + reach);
     double top = c.ll;
@@ -695,7 +698,7 @@ inline Climb best_cusp(Problem &pb, const Climb &c, const Options &opt, int budg
 {
     const int im = pb.model().i_mu();
     std::vector<double> lower, upper;
-    nearest_kinks(pb, c.th[im], std::numeric_limits<double>::infinity(), lower, upper);
+    nearest_kinks(pb, c.th[im], std::numeric_limits<double>::infinity(), 16, lower, upper);
     lower.insert(lower.end(), upper.begin(), upper.end());
     std::vector<std::pair<double, double>> ranked;  // value, kink
     std::vector<double> x = c.th;
