@@ -10,13 +10,14 @@ function fit = volfit(y, model, varargin)
 %   model's constraints on the exact gradient, Newton steps to finish, and
 %   standard errors from the Hessian and from the sandwich (robust to a
 %   wrong error distribution).  Where |e| enters the variance ('tarch',
-%   'egarch', 'aparch' with delta at most 1) with a constant mean, the
-%   likelihood has a kink at mu = y(t) for every t and a local maximum of
-%   its own between kinks; the engine then also searches the pieces
-%   within three standard errors of mu and climbs again from a better one.  With 'aparch' and delta below
-%   1 the kinks are cusps, and the maxima in mu sit on observations: the
-%   engine then holds mu on the best of the nearest ones, and mu has no
-%   standard error (NaN; the message says so).
+%   'egarch', 'aparch' with delta below 2) with a constant mean, the
+%   likelihood has a kink at mu = y(t) for every t (for 'aparch' with
+%   delta above 1, in its curvature) and a local maximum of its own
+%   between kinks; the engine then also searches the pieces nearest mu,
+%   within three standard errors, and climbs again from a better one.
+%   With 'aparch' and delta below 1 the kinks are cusps, and the maxima in
+%   mu sit on observations: the engine then holds mu on the best of the
+%   nearest ones, and mu has no standard error (NaN; the message says so).
 %
 %   Models (the variance recursion, h(t) the conditional variance,
 %   e(t) = y(t) - mu the residual):
