@@ -28,6 +28,7 @@ for (model in names(formulas)) for (dist in names(dists)) {
     seconds <- proc.time()[["elapsed"]] - t0
     est <- if (is.null(f)) NULL else c(-f@fit$llh, coef(f))
     cat(label, i, sprintf("%.3f", seconds), if (is.null(f)) "NA" else sprintf("%.17g", est), "\n", file = out)
+    flush(out)
   }
 }
 close(out)
