@@ -574,6 +574,31 @@ TEST(volengine, AparchClimbEndsOnACusp)
     EXPECT_NE(std::find(y.begin(), y.end(), th[0]), y.end()) << "mu is an observation";
 }
 
+// APARCH with GED errors (a series of the reliability study, delta about
+// 0.83): the best cusp near mu is not the maximum, a smooth one in the
+// piece beside it is 2.7e-5 higher.  From the engine's start and from
+// others, the fit reaches it, with mu free and every variance positive.
+TEST(volengine, AparchMaximumBesideACusp)
+{
+    const Vec y = test_series("aparch-ged-maximum-between-cusps.txt");
+    const Vec setup = {5, 2, 1, 1, 1, 1, 2000, 1, 1, 0, 0, 0};
+    const Result r = call("volengine", 3, engine_call(y, setup));
+    ASSERT_TRUE(r.ok()) << r.error;
+    const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2);
+    ASSERT_LT(th[5], 1.0) << "delta";
+    EXPECT_EQ(info[3], 0) << "status";
+    EXPECT_EQ(info[6], 0) << "mu held";
+    const int n = 7;
+    for (int i = 0; i < n; ++i)
+        EXPECT_GT(V[i * (n + 1)], 0) << "variance " << i;
+    for (double d : {0.8, 1.5, 2.5}) {
+        Vec s0 = th;
+        s0[5] = d;
+        const Result o = call("volengine", 2, engine_call(y, setup, s0));
+        EXPECT_NEAR(loglik(o), info[0], 1e-9) << "start at delta " << d;
+    }
+}
+
 // Fits of GARCH-M with GED errors (shape below 2), series of the
 // reliability study, that end with a residual near zero, where the
 // density's curvature is infinite: the Hessian's central differences that

@@ -16,8 +16,9 @@ function fit = volfit(y, model, varargin)
 %   between kinks; the engine then also searches the pieces nearest mu,
 %   within three standard errors, and climbs again from a better one.
 %   With 'aparch' and delta below 1 the kinks are cusps, and the maxima in
-%   mu sit on observations: the engine then holds mu on the best of the
-%   nearest ones, and mu has no standard error (NaN; the message says so).
+%   mu mostly sit on observations: the engine then holds mu on the best of
+%   the nearest ones (unless a piece beside it holds a higher maximum),
+%   and mu has no standard error (NaN; the message says so).
 %
 %   Models (the variance recursion, h(t) the conditional variance,
 %   e(t) = y(t) - mu the residual):

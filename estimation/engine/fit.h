@@ -683,23 +683,28 @@ inline bool better_piece(Problem &pb, const Climb &c, std::vector<double> &best)
 }
 
 // With a power below 1, APARCH's |e|^delta puts a cusp in the likelihood
-// at mu = y(t) for every t, with infinite slopes on both sides: the
-// maxima in mu sit on the cusps themselves, where no derivative exists.
+// at mu = y(t) for every t, with infinite slopes on both sides: most
+// maxima in mu sit on the cusps themselves, where no derivative exists,
+// though the smooth pieces between them may hold maxima of their own.
 inline bool cusped(const Model &s, const std::vector<double> &th)
 {
     return kinked_in_mu(s, th) && s.variance == Aparch && s.power(th.data()) < 1.0;
 }
 
 // The search of the cusps: the log-likelihood with mu at each of the
-// nearest kinks (the others held), then from the best eight, Newton steps
-// on the other parameters with mu held on its kink.  Returns the best of
-// these climbs (its log-likelihood -Inf when there is none).
+// nearest kinks and at its own, if mu is an observation (the others
+// held), then from the best eight, Newton steps on the other parameters
+// with mu held on its kink.  Returns the best of these climbs (its
+// log-likelihood -Inf when there is none).
 inline Climb best_cusp(Problem &pb, const Climb &c, const Options &opt, int budget)
 {
     const int im = pb.model().i_mu();
     std::vector<double> lower, upper;
     nearest_kinks(pb, c.th[im], std::numeric_limits<double>::infinity(), 16, lower, upper);
     lower.insert(lower.end(), upper.begin(), upper.end());
+    const double *y = pb.data();
+    if (std::find(y, y + pb.model().T, c.th[im]) != y + pb.model().T)
+        lower.push_back(c.th[im]);
     std::vector<std::pair<double, double>> ranked;  // value, kink
     std::vector<double> x = c.th;
     for (double k : lower) {
@@ -720,6 +725,30 @@ inline Climb best_cusp(Problem &pb, const Climb &c, const Options &opt, int budg
             best = std::move(at);
     }
     pb.set_bounds(im, lo, hi);
+    return best;
+}
+
+// Between two cusps the likelihood is smooth, and a piece beside the best
+// cusp may hold a maximum of its own above the cusp's: a free climb from
+// the middle of each of the two pieces.  Returns the better climb (its
+// log-likelihood -Inf when there is none).
+inline Climb best_beside(Problem &pb, const Climb &at, const Options &opt, int budget)
+{
+    const int im = pb.model().i_mu();
+    std::vector<double> lower, upper;
+    nearest_kinks(pb, at.th[im], std::numeric_limits<double>::infinity(), 1, lower, upper);
+    Climb best;
+    for (const std::vector<double> *side : {&lower, &upper}) {
+        std::vector<double> x = at.th;
+        if (side->empty())
+            continue;
+        x[im] = 0.5 * (x[im] + (*side)[0]);
+        if (!pb.feasible(x.data()))
+            continue;
+        Climb c = climb(pb, x, opt, pb.evaluations() + budget);
+        if (c.ll > best.ll)
+            best = std::move(c);
+    }
     return best;
 }
 
@@ -749,16 +778,22 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
     // variances are not defined.  A free climb may end on the cusp itself
     // (mu within rounding of an observation) with a log-likelihood a
     // rounding error above the held climb's: the held one counts unless
-    // the free one is higher by more than 1e-9.
+    // the free one is higher by more than 1e-9; so does the better of the
+    // free climbs beside it.
     const int im = pb.model().i_mu();
     const double mu_lo = im >= 0 ? pb.lower()[im] : 0.0, mu_hi = im >= 0 ? pb.upper()[im] : 0.0;
     bool held = false;
     if (opt.optimise && cusped(pb.model(), c.th)) {
         Climb at = best_cusp(pb, c, opt, budget);
         if (at.ll >= c.ll - 1e-9) {
-            c = std::move(at);
-            held = true;
-            pb.set_bounds(im, c.th[im], c.th[im]);
+            Climb beside = best_beside(pb, at, opt, budget);
+            if (beside.ll > at.ll + 1e-9) {
+                c = std::move(beside);
+            } else {
+                c = std::move(at);
+                held = true;
+                pb.set_bounds(im, c.th[im], c.th[im]);
+            }
         }
     }
     r.status = c.status;
