@@ -778,8 +778,8 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
     // variances are not defined.  A free climb may end on the cusp itself
     // (mu within rounding of an observation) with a log-likelihood a
     // rounding error above the held climb's: the held one counts unless
-    // the free one is higher by more than 1e-9; so does the better of the
-    // free climbs beside it.
+    // the free one, or a free climb from a piece beside the cusp, is
+    // higher by more than 1e-9.
     const int im = pb.model().i_mu();
     const double mu_lo = im >= 0 ? pb.lower()[im] : 0.0, mu_hi = im >= 0 ? pb.upper()[im] : 0.0;
     bool held = false;
