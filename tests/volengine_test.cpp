@@ -599,6 +599,25 @@ TEST(volengine, AparchMaximumBesideACusp)
     }
 }
 
+// APARCH with t errors (a series of the reliability study): from the
+// engine's start the climb ends with the power on its lower bound, 0.2, at
+// a maximum 4.6e-3 below one with a power of about 0.54.  The fit climbs
+// again from inside and reaches it.
+TEST(volengine, AparchPowerOffItsBound)
+{
+    const Vec y = test_series("aparch-t-power-at-bound.txt");
+    const Vec setup = {5, 1, 1, 1, 1, 1, 2000, 1, 1, 0, 0, 0};
+    const Result r = call("volengine", 2, engine_call(y, setup));
+    ASSERT_TRUE(r.ok()) << r.error;
+    const Vec th = values(r, 0), info = values(r, 1);
+    EXPECT_EQ(info[3], 0) << "status";
+    EXPECT_GT(th[5], 0.3) << "delta";
+    Vec s0 = th;
+    s0[5] = 0.8;
+    const Result o = call("volengine", 2, engine_call(y, setup, s0));
+    EXPECT_LE(loglik(o), info[0] + 1e-9);
+}
+
 // Fits of GARCH-M with GED errors (shape below 2), series of the
 // reliability study, that end with a residual near zero, where the
 // density's curvature is infinite: the Hessian's central differences that

@@ -765,6 +765,21 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
     // optimiser's budget.
     const int budget = opt.max_evaluations + 10 * (2 * n + 1);
     Climb c = climb(pb, th, opt, budget);
+    // APARCH's likelihood may rise to a maximum on the power's lower bound
+    // and hold a higher one inside: a climb that ends on the bound climbs
+    // again from the powers 0.5 and 1, the others where it ended.
+    if (opt.optimise && pb.model().delta_estimated()) {
+        const int id = pb.model().i_delta();
+        for (double d : {0.5, 1.0}) {
+            std::vector<double> x = c.th;
+            x[id] = d;
+            if (!(c.th[id] <= pb.lower()[id] * (1.0 + 1e-6)) || !pb.feasible(x.data()))
+                break;
+            Climb other = climb(pb, x, opt, pb.evaluations() + budget);
+            if (other.ll > c.ll)
+                c = std::move(other);
+        }
+    }
     if (opt.optimise && kinked_in_mu(pb.model(), c.th)) {
         std::vector<double> from;
         for (int round = 0; round < 4 && better_piece(pb, c, from); ++round) {
