@@ -536,25 +536,37 @@ TEST(volengine, AparchCuspsHoldMuOnAnObservation)
     }
 }
 
-// APARCH with a power between 1 and 2 (a series of the reliability study,
-// delta about 1.26): |e|^delta has no curvature at 0, and the pieces of
-// the likelihood between the kinks mu = y(t) hold maxima of their own.  The
-// fit reaches the best of those that other starts find.
-TEST(volengine, AparchPiecesInMuAboveOne)
+// APARCH fits of series of the reliability study that stopped short of
+// the best start: with a power between 1 and 2 (about 1.26), |e|^delta has
+// no curvature at 0 and the pieces of the likelihood between the kinks
+// mu = y(t) hold maxima of their own; with t errors, a climb ended with
+// the power on its lower bound, 0.2, 4.6e-3 below the maximum at about
+// 0.54.  Each fit converges, with its power in the range given, and is not
+// below the fits from starts at other powers.
+TEST(volengine, AparchReachesTheBestStart)
 {
-    const Vec y = test_series("aparch-pieces-in-mu.txt");
-    const Vec setup = {5, 0, 1, 1, 1, 1, 2000, 1, 1, 0, 0, 0};
-    const Result r = call("volengine", 2, engine_call(y, setup));
-    ASSERT_TRUE(r.ok()) << r.error;
-    const Vec th = values(r, 0), info = values(r, 1);
-    EXPECT_EQ(info[3], 0) << "status";
-    ASSERT_GT(th[5], 1.0) << "delta";
-    ASSERT_LT(th[5], 2.0) << "delta";
-    for (double d : {0.6, 1.0, 1.5, 2.0}) {
-        Vec s0 = th;
-        s0[5] = d;
-        const Result o = call("volengine", 2, engine_call(y, setup, s0));
-        EXPECT_LE(loglik(o), info[0] + 1e-9) << "start at delta " << d;
+    struct Case {
+        const char *file;
+        double dist, lowest, highest;
+        Vec powers;
+    };
+    for (const Case &c : {Case{"aparch-pieces-in-mu.txt", 0, 1.0, 2.0, {0.6, 1.0, 1.5, 2.0}},
+                          Case{"aparch-t-power-at-bound.txt", 1, 0.3, 1.0, {0.8}}}) {
+        SCOPED_TRACE(c.file);
+        const Vec y = test_series(c.file);
+        const Vec setup = {5, c.dist, 1, 1, 1, 1, 2000, 1, 1, 0, 0, 0};
+        const Result r = call("volengine", 2, engine_call(y, setup));
+        ASSERT_TRUE(r.ok()) << r.error;
+        const Vec th = values(r, 0), info = values(r, 1);
+        EXPECT_EQ(info[3], 0) << "status";
+        EXPECT_GT(th[5], c.lowest) << "delta";
+        EXPECT_LT(th[5], c.highest) << "delta";
+        for (double d : c.powers) {
+            Vec s0 = th;
+            s0[5] = d;
+            const Result o = call("volengine", 2, engine_call(y, setup, s0));
+            EXPECT_LE(loglik(o), info[0] + 1e-9) << "start at delta " << d;
+        }
     }
 }
 
@@ -597,25 +609,6 @@ TEST(volengine, AparchMaximumBesideACusp)
         const Result o = call("volengine", 2, engine_call(y, setup, s0));
         EXPECT_NEAR(loglik(o), info[0], 1e-9) << "start at delta " << d;
     }
-}
-
-// APARCH with t errors (a series of the reliability study): from the
-// engine's start the climb ends with the power on its lower bound, 0.2, at
-// a maximum 4.6e-3 below one with a power of about 0.54.  The fit climbs
-// again from inside and reaches it.
-TEST(volengine, AparchPowerOffItsBound)
-{
-    const Vec y = test_series("aparch-t-power-at-bound.txt");
-    const Vec setup = {5, 1, 1, 1, 1, 1, 2000, 1, 1, 0, 0, 0};
-    const Result r = call("volengine", 2, engine_call(y, setup));
-    ASSERT_TRUE(r.ok()) << r.error;
-    const Vec th = values(r, 0), info = values(r, 1);
-    EXPECT_EQ(info[3], 0) << "status";
-    EXPECT_GT(th[5], 0.3) << "delta";
-    Vec s0 = th;
-    s0[5] = 0.8;
-    const Result o = call("volengine", 2, engine_call(y, setup, s0));
-    EXPECT_LE(loglik(o), info[0] + 1e-9);
 }
 
 // Fits of GARCH-M with GED errors (shape below 2), series of the
