@@ -8,7 +8,9 @@ function [data, opts, theta] = peer_terms(peer, y, p)
 %   peer's likelihood.  peer: 'tseries-garch' (tseries' garch), or
 %   'fgarch-MODEL-DIST' (fGarch's garchFit) with MODEL 'garch', 'gjr'
 %   (fGarch's APARCH with delta fixed at 2), 'tarch' (delta fixed at 1) or
-%   'aparch' (delta estimated), and DIST 'normal', 't' or 'ged'.
+%   'aparch' (delta estimated), and DIST 'normal', 't' or 'ged'.  With p
+%   empty (the peer stopped with an error), volfit's options for the model
+%   with its own presample.
 if strcmp(peer, 'tseries-garch')
   % Zero mean; the likelihood from the second observation on, the first
   % one's square before it and the mean square as the variance.
@@ -22,9 +24,10 @@ model = parts{2};
 dist = parts{3};
 data = y;
 p = p(:);
-if strcmp(model, 'garch')
+if strcmp(model, 'garch') || isempty(p)
   % fGarch's presample is the mean square at its mu: volfit's default.
-  opts = {'garch', 'Dist', dist};
+  % Without estimates (the peer stopped with an error), the model alone.
+  opts = {model, 'Dist', dist};
   theta = p;
   return
 end
