@@ -611,6 +611,23 @@ TEST(volengine, AparchMaximumBesideACusp)
     }
 }
 
+// APARCH on a series of the reliability study with fGarch's presample at
+// its estimates and no stationarity constraint (the power ends on its
+// lower bound, 0.2): the free climb from a piece beside the best cusp of
+// the first search ends near another, better cusp.  The fit searches the
+// cusps again from there, holds mu on one and converges.
+TEST(volengine, AparchBetterCuspBeside)
+{
+    const Vec y = test_series("aparch-better-cusp-beside.txt");
+    const Vec pre = {0.037552393398897592, 0.037552393398897592, 0.0023969641180670528};
+    const Result r = call("volengine", 2, engine_call(y, {5, 0, 1, 1, 1, 1, 2000, 1, 0, 0, 0, 0}, {}, pre));
+    ASSERT_TRUE(r.ok()) << r.error;
+    const Vec th = values(r, 0), info = values(r, 1);
+    EXPECT_EQ(info[3], 0) << "status";
+    EXPECT_EQ(info[6], 1) << "mu held";
+    EXPECT_NE(std::find(y.begin(), y.end(), th[0]), y.end()) << "mu is an observation";
+}
+
 // Fits of GARCH-M with GED errors (shape below 2), series of the
 // reliability study, that end with a residual near zero, where the
 // density's curvature is infinite: the Hessian's central differences that

@@ -694,8 +694,9 @@ inline bool cusped(const Model &s, const std::vector<double> &th)
 // The search of the cusps: the log-likelihood with mu at each of the
 // nearest kinks and at its own, if mu is an observation (the others
 // held), then from the best eight, Newton steps on the other parameters
-// with mu held on its kink.  Returns the best of these climbs (its
-// log-likelihood -Inf when there is none).
+// with mu held on its kink (and the optimiser's climb if they fall short
+// on the best).  Returns the best of these climbs (its log-likelihood -Inf
+// when there is none).
 inline Climb best_cusp(Problem &pb, const Climb &c, const Options &opt, int budget)
 {
     const int im = pb.model().i_mu();
@@ -723,6 +724,16 @@ inline Climb best_cusp(Problem &pb, const Climb &c, const Options &opt, int budg
         Climb at = climb(pb, x, opt, pb.evaluations() + budget, true);
         if (at.ll > best.ll)
             best = std::move(at);
+    }
+    // Newton steps alone may fall short on a cusp far from where the climb
+    // ended: the best, if not at its maximum, is climbed again by the
+    // optimiser, mu still held.
+    if (std::isfinite(best.ll) && !(best.step.ok && best.step.decrement <= opt.decrement_tolerance)) {
+        x = best.th;
+        pb.set_bounds(im, x[im], x[im]);
+        Climb again = climb(pb, x, opt, pb.evaluations() + budget);
+        if (again.ll >= best.ll)
+            best = std::move(again);
     }
     pb.set_bounds(im, lo, hi);
     return best;
@@ -801,12 +812,24 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
     if (opt.optimise && cusped(pb.model(), c.th)) {
         Climb at = best_cusp(pb, c, opt, budget);
         if (at.ll >= c.ll - 1e-9) {
-            Climb beside = best_beside(pb, at, opt, budget);
-            if (beside.ll > at.ll + 1e-9) {
-                c = std::move(beside);
-            } else {
+            // A free climb beside the cusp that does better ends on a smooth
+            // maximum, or near a better cusp, which is then searched from
+            // there.
+            held = true;
+            for (int round = 0; round < 4 && held; ++round) {
+                Climb beside = best_beside(pb, at, opt, budget);
+                if (!(beside.ll > at.ll + 1e-9))
+                    break;
+                Climb next = best_cusp(pb, beside, opt, budget);
+                if (next.ll >= beside.ll - 1e-9) {
+                    at = std::move(next);
+                } else {
+                    c = std::move(beside);
+                    held = false;
+                }
+            }
+            if (held) {
                 c = std::move(at);
-                held = true;
                 pb.set_bounds(im, c.th[im], c.th[im]);
             }
         }
@@ -844,9 +867,10 @@ inline Result fit(Problem &pb, std::vector<double> th, const Options &opt)
     r.vcov = Eigen::MatrixXd::Constant(n, n, std::numeric_limits<double>::quiet_NaN());
     r.vcov_robust = r.vcov;
     Eigen::LDLT<Eigen::MatrixXd> ldlt(-Hf);
+    if (held)
+        r.held = im;
     if (ldlt.info() == Eigen::Success && ldlt.isPositive()) {
         if (held) {
-            r.held = im;
             r.vcov.setZero();
             r.vcov_robust.setZero();
         }
