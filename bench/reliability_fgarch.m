@@ -17,32 +17,6 @@
 % short of fGarch, does not converge, or the definitions differ.
 %
 %   octave-cli reliability_fgarch.m <module dir> <study dir>
-1;
-
-% volfit's parameters in fGarch's: for the APARCH family, alpha (1 - g)^d
-% and alpha ((1 + g)^d - (1 - g)^d) back to alpha and g (g = 1 where
-% volfit's alpha is 0, the edge of fGarch's range).
-function p = fgarch_params(label, theta)
-  p = theta(:);
-  if strncmp(label, 'garch', 5)
-    return
-  end
-  d = 2;
-  if strncmp(label, 'tarch', 5)
-    d = 1;
-  elseif strncmp(label, 'aparch', 6)
-    d = theta(6);
-  end
-  if theta(3) == 0
-    p(4) = 1;
-    p(3) = theta(4) / 2^d;
-  else
-    q = (1 + theta(4) / theta(3))^(1 / d);
-    p(4) = (q - 1) / (q + 1);
-    p(3) = theta(3) / (1 - p(4))^d;
-  end
-end
-
 args = argv();
 here = fileparts(mfilename('fullpath'));
 addpath(args{1}, fullfile(here, '..', 'tests', 'peers'));
@@ -77,7 +51,7 @@ while k <= numel(lines)
     counts(6) = counts(6) + (ours.loglik < ll - 1e-6);
     counts(8) = counts(8) + ~(abs(there.loglik - ll) <= 1e-6);
     % fGarch's likelihood at volfit's optimum.
-    p = fgarch_params(label, ours.params);
+    p = peer_params(peer, ours.params);
     if ~all(isfinite(p) & isreal(p))
       counts(5) = counts(5) + 1;
       continue
