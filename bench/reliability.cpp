@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "calls.h"
+#include "engine_setup.h"
 
 using th::Rng;
 using th::Vec;
@@ -56,20 +57,19 @@ double student(Rng &g, double nu)
     return normal(g) / std::sqrt(chi / nu) * std::sqrt((nu - 2) / nu);
 }
 
-// A standardised error of each distribution: 0 normal, 1 t, 2 GED, 3
-// Hansen's skewed t.
-double innovation(Rng &g, int dist, const double *shape)
+// A standardised error of each distribution.
+double innovation(Rng &g, eng::Distribution dist, const double *shape)
 {
     switch (dist) {
-    case 1:
+    case eng::StudentT:
         return student(g, shape[0]);
-    case 2: {
+    case eng::Ged: {
         const double nu = shape[0];
         const double lambda = std::sqrt(std::pow(2.0, -2 / nu) * std::tgamma(1 / nu) / std::tgamma(3 / nu));
         const double z = lambda * std::pow(2 * gamma_variate(g, 1 / nu), 1 / nu);
         return g.uniform(0, 1) < 0.5 ? -z : z;
     }
-    case 3: {
+    case eng::SkewT: {
         const double eta = shape[0], lam = shape[1];
         const double c = std::tgamma((eta + 1) / 2) / (std::sqrt(kPi * (eta - 2)) * std::tgamma(eta / 2));
         const double a = 4 * lam * c * (eta - 2) / (eta - 1), b = std::sqrt(1 + 3 * lam * lam - a * a);
@@ -82,13 +82,14 @@ double innovation(Rng &g, int dist, const double *shape)
 }
 
 struct Model {
-    int variance, dist;
+    eng::Variance variance;
+    eng::Distribution dist;
     // mu omega alpha [gamma] beta [delta or lambda] [shape]: gamma for the
     // asymmetric models (gjr, tarch, egarch, aparch), delta for aparch,
     // lambda for garch-m
     Vec truth;
-    bool asym() const { return variance >= 2 && variance <= 5; }
-    bool extra() const { return variance == 5 || variance == 6; }
+    bool asym() const { return eng::kVarianceCodes[variance - 1].asymmetric; }
+    bool extra() const { return eng::kVarianceCodes[variance - 1].own[0] != '\0'; }
     int i_beta() const { return asym() ? 4 : 3; }
     int i_shape() const { return i_beta() + 1 + extra(); }
 };
@@ -104,31 +105,33 @@ Vec simulate(Rng &g, const Model &M, int T)
     // s: the variance (garch, gjr, garch-m), the standard deviation (tarch),
     // the log-variance (egarch) or the delta-th power of the standard
     // deviation (aparch); e the residual, z the standardised one.
-    double s = M.variance == 3 ? std::sqrt(omega / (1 - beta) * 2)
-               : M.variance == 4 ? omega / (1 - beta)
-               : M.variance == 5 ? omega / (1 - beta) * 1.5
+    double s = M.variance == eng::Tarch ? std::sqrt(omega / (1 - beta) * 2)
+               : M.variance == eng::Egarch ? omega / (1 - beta)
+               : M.variance == eng::Aparch ? omega / (1 - beta) * 1.5
                                  : omega / (1 - alpha - gamma / 2 - beta),
            e = 0, z = 0;
     for (int t = -500; t < T; ++t) {
         switch (M.variance) {
-        case 3:
+        case eng::Tarch:
             s = omega + (alpha + (e < 0 ? gamma : 0.0)) * std::fabs(e) + beta * s;
             break;
-        case 4:
+        case eng::Egarch:
             s = omega + alpha * z + gamma * std::fabs(z) + beta * s;
             break;
-        case 5:
+        case eng::Aparch:
             s = omega + (alpha + (e < 0 ? gamma : 0.0)) * std::pow(std::fabs(e), extra) + beta * s;
             break;
         default:
             s = omega + (alpha + (e < 0 ? gamma : 0.0)) * e * e + beta * s;
         }
-        const double sd = M.variance == 3 ? s : M.variance == 4 ? std::exp(0.5 * s)
-                          : M.variance == 5 ? std::pow(s, 1 / extra) : std::sqrt(s);
+        const double sd = M.variance == eng::Tarch    ? s
+                          : M.variance == eng::Egarch ? std::exp(0.5 * s)
+                          : M.variance == eng::Aparch ? std::pow(s, 1 / extra)
+                                                      : std::sqrt(s);
         z = innovation(g, M.dist, shape);
         e = sd * z;
         if (t >= 0)
-            y[t] = mu + (M.variance == 6 ? extra * sd : 0.0) + e;
+            y[t] = mu + (M.variance == eng::Garchm ? extra * sd : 0.0) + e;
     }
     return y;
 }
@@ -141,8 +144,8 @@ struct Fit {
 
 Fit fit(const mexhost::Module &engine, const Model &M, const Vec &y, const Vec &start)
 {
-    const Vec setup = {double(M.variance), double(M.dist), 1, 1, double(M.asym()), 1, 2000, 1, 1, 0, 0, 0};
-    th::Args in = th::args(th::column(y), th::make(1, 12, setup), th::column(start), th::column({}));
+    const Vec setup = th::EngineSetup{M.variance, M.dist, eng::Constant, 1, M.asym() ? 1 : 0, 1}.vec();
+    th::Args in = th::args(th::column(y), th::make(1, eng::setup::count, setup), th::column(start), th::column({}));
     const mexhost::Result r = engine.call(2, in.ptrs());
     if (!r.ok())
         return {false, -INFINITY, -1};
@@ -162,7 +165,7 @@ Vec other_start(Rng &g, const Model &M, const Vec &y)
         var += (v - mean) * (v - mean) / y.size();
     const double persistence = g.uniform(0.5, 0.97), news = g.uniform(0.02, 0.25) * persistence;
     s[0] = mean;
-    if (M.variance == 4) {
+    if (M.variance == eng::Egarch) {
         // log-variance: no sign effect, the long-run level of the sample's
         s[2] = 0;
         s[3] = news;
@@ -173,17 +176,17 @@ Vec other_start(Rng &g, const Model &M, const Vec &y)
         if (asym)
             s[3] = news / 2;
         s[M.i_beta()] = persistence - news * (asym ? 0.75 : 1.0);
-        const double d = M.variance == 5 ? s[M.i_beta() + 1] : 2.0;
-        s[1] = M.variance == 3 ? std::sqrt(var) * (1 - persistence) : std::pow(var, d / 2) * (1 - persistence);
+        const double d = M.variance == eng::Aparch ? s[M.i_beta() + 1] : 2.0;
+        s[1] = M.variance == eng::Tarch ? std::sqrt(var) * (1 - persistence) : std::pow(var, d / 2) * (1 - persistence);
     }
-    if (M.variance == 6)
+    if (M.variance == eng::Garchm)
         s[M.i_beta() + 1] = 0;
     const int k = M.i_shape();
-    if (M.dist == 1 || M.dist == 3)
+    if (M.dist == eng::StudentT || M.dist == eng::SkewT)
         s[k] = g.uniform(3, 30);
-    if (M.dist == 2)
+    if (M.dist == eng::Ged)
         s[k] = g.uniform(0.8, 2.5);
-    if (M.dist == 3)
+    if (M.dist == eng::SkewT)
         s[k + 1] = g.uniform(-0.5, 0.5);
     return s;
 }
@@ -205,36 +208,37 @@ int main(int argc, char **argv)
     const mexhost::Module &engine = th::module(argv[1], "volengine");
     const int N = std::atoi(argv[2]), T = std::atoi(argv[3]);
     const std::string out = argv[4];
-    const char *dists[] = {"normal", "t", "ged", "skewt"};
-    const Vec shapes[] = {{}, {6.0}, {1.4}, {6.0, -0.2}};
+    const Vec shapes[] = {{}, {6.0}, {1.4}, {6.0, -0.2}};  // by distribution
     std::vector<Model> models;
-    auto with = [&](int d, Vec v) {
+    auto with = [&](eng::Distribution d, Vec v) {
         v.insert(v.end(), shapes[d].begin(), shapes[d].end());
         return v;
     };
-    for (int d = 0; d < 4; ++d) {
-        models.push_back({1, d, with(d, {0.02, 0.02, 0.08, 0.9})});
-        models.push_back({2, d, with(d, {0.02, 0.02, 0.04, 0.08, 0.9})});
-        models.push_back({3, d, with(d, {0.02, 0.02, 0.05, 0.06, 0.9})});
+    for (const eng::DistributionCode &dist : eng::kDistributionCodes) {
+        const eng::Distribution d = dist.code;
+        models.push_back({eng::Garch, d, with(d, {0.02, 0.02, 0.08, 0.9})});
+        models.push_back({eng::Gjr, d, with(d, {0.02, 0.02, 0.04, 0.08, 0.9})});
+        models.push_back({eng::Tarch, d, with(d, {0.02, 0.02, 0.05, 0.06, 0.9})});
     }
     // Added after the first twelve, whose series stay as they were.
-    for (int d = 0; d < 4; ++d) {
-        models.push_back({4, d, with(d, {0.02, -0.1, -0.05, 0.12, 0.95})});
-        models.push_back({5, d, with(d, {0.02, 0.02, 0.06, 0.05, 0.9, 1.5})});
-        models.push_back({6, d, with(d, {0.02, 0.02, 0.08, 0.9, 0.1})});
+    for (const eng::DistributionCode &dist : eng::kDistributionCodes) {
+        const eng::Distribution d = dist.code;
+        models.push_back({eng::Egarch, d, with(d, {0.02, -0.1, -0.05, 0.12, 0.95})});
+        models.push_back({eng::Aparch, d, with(d, {0.02, 0.02, 0.06, 0.05, 0.9, 1.5})});
+        models.push_back({eng::Garchm, d, with(d, {0.02, 0.02, 0.08, 0.9, 0.1})});
     }
     std::vector<std::string> labels;
-    const char *variances[] = {"", "garch", "gjr", "tarch", "egarch", "aparch", "garch-m"};
+    auto name = [](const Model &M) { return eng::kVarianceCodes[M.variance - 1].name; };
+    auto dist_name = [](const Model &M) { return eng::kDistributionCodes[M.dist].name; };
     for (const Model &M : models)
-        labels.push_back(variances[M.variance] + std::string("-") + dists[M.dist]);
+        labels.push_back(name(M) + std::string("-") + dist_name(M));
     std::ofstream fits(out + "/reliability-fits.txt");
     bool ok = true;
     std::printf("| model | series | converged | within 1e-6 of the best start | largest shortfall |\n"
                 "|---|---|---|---|---|\n");
     for (size_t k = 0; k < models.size(); ++k) {
         const Model &M = models[k];
-        const char *variance = variances[M.variance];
-        if (!listed(wanted, variance) || !listed(wanted_dists, dists[M.dist]))
+        if (!listed(wanted, name(M)) || !listed(wanted_dists, dist_name(M)))
             continue;
         Rng g(1000 + k);
         std::ofstream series(out + "/reliability-" + labels[k] + ".csv");

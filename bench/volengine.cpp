@@ -1,4 +1,5 @@
 #include "bench.h"
+#include "engine_setup.h"
 
 namespace bench {
 
@@ -8,12 +9,12 @@ void volengine_bench()
     const struct {
         const char *name;
         Vec setup;
-    } fits[] = {{"volengine/garch(1,1)/dem-gbp", {1, 0, 1, 1, 0, 1, 2000, 1, 1, 0, 0, 0}},
-                {"volengine/gjr(1,1,1)-t/dem-gbp", {2, 1, 1, 1, 1, 1, 2000, 1, 1, 0, 0, 0}}};
+    } fits[] = {{"volengine/garch(1,1)/dem-gbp", th::EngineSetup{eng::Garch, eng::Normal}.vec()},
+                {"volengine/gjr(1,1,1)-t/dem-gbp", th::EngineSetup{eng::Gjr, eng::StudentT, eng::Constant, 1, 1, 1}.vec()}};
     for (const auto &f : fits) {
         const Vec setup = f.setup;
         add_call(f.name, 1, [setup] {
-            return Call{"volengine", 4, args(column(th::dem_gbp_returns()), make(1, 12, setup), column({}), column({}))};
+            return Call{"volengine", 4, args(column(th::dem_gbp_returns()), make(1, eng::setup::count, setup), column({}), column({}))};
         });
     }
 }

@@ -11,20 +11,21 @@
 %   Inputs
 %     y          the observations, a real vector without NaN or Inf
 %     setup      [variance dist mean P O Q maxeval optimise stationary delta AR MA]
-%                variance: 1 GARCH(P, Q), 2 GJR(P, O, Q), 3 TARCH(P, O, Q)
-%                (threshold model of the standard deviation), 4 EGARCH(P, O, Q)
-%                (alpha on z, gamma on |z|, beta on log h), 5 APARCH(P, O, Q)
-%                (a power delta of the standard deviation), 6 GARCH-M(P, Q)
-%                (lambda sqrt(h) in the mean, MA terms of its residuals);
-%                dist: 0 normal, 1 Student's t, 2 GED, 3 Hansen's skewed t;
-%                mean: 0 zero, 1 constant, 2 ARMA(AR, MA) with a constant
-%                (the first AR observations start the AR terms: h and z
-%                leave them out); maxeval: the optimiser's budget
-%                of likelihood evaluations; optimise: 0 to evaluate at
-%                theta0 only; stationary: 1 keeps the persistence
-%                sum(alpha) + sum(gamma)/2 + sum(beta) below 1 (sum(beta)
-%                for EGARCH); delta: APARCH's power when fixed, 0 to
-%                estimate it
+%                (the positions and codes: VOLCODES, written from the
+%                engine's own table) variance: 1 GARCH(P, Q), 2 GJR(P, O, Q),
+%                3 TARCH(P, O, Q) (threshold model of the standard
+%                deviation), 4 EGARCH(P, O, Q) (alpha on z, gamma on |z|,
+%                beta on log h), 5 APARCH(P, O, Q) (a power delta of the
+%                standard deviation), 6 GARCH-M(P, Q) (lambda sqrt(h) in the
+%                mean, MA terms of its residuals); dist: 0 normal, 1
+%                Student's t, 2 GED, 3 Hansen's skewed t; mean: 0 zero, 1
+%                constant, 2 ARMA(AR, MA) with a constant (the first AR
+%                observations start the AR terms: h and z leave them out);
+%                maxeval: the optimiser's budget of likelihood evaluations;
+%                optimise: 0 to evaluate at theta0 only; stationary: 1 keeps
+%                the persistence sum(alpha) + sum(gamma)/2 + sum(beta) below
+%                1 (sum(beta) for EGARCH); delta: APARCH's power when fixed,
+%                0 to estimate it
 %     theta0     starting values, or [] for the engine's own
 %     presample  [] for the sample mean of the squared residuals (at the
 %                current mean; for the asymmetric terms the sample mean of
@@ -44,7 +45,8 @@
 %
 %   Outputs
 %     theta      the estimates (or theta0 when not optimising)
-%     info       [loglik evaluations newtonsteps status decrement binding held];
+%     info       [loglik evaluations newtonsteps status decrement binding held]
+%                (positions and status codes: VOLCODES);
 %                status 0 converged, 1 evaluation limit, 2 optimiser
 %                failed, 3 Hessian not negative definite, 4 stopped short,
 %                5 evaluated; binding: constraints holding at the end;
@@ -58,3 +60,5 @@
 %   Example
 %     y = 0.5 * randn(1000, 1);
 %     [theta, info] = volengine(y, [1 0 1 1 0 1 2000 1 1 0 0 0], [], [])
+%     c = volcodes();
+%     converged = info(c.info.status) == c.status.converged

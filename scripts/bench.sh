@@ -17,14 +17,14 @@ Rscript "$ROOT/bench/peers_speed.R" "$data" 5 > "$out/peers_speed.txt"
 octave-cli --no-gui --norc --no-history "$ROOT/bench/volfit_speed.m" "$ROOT/dist/octave" "$data" \
     "$out/peers_speed.txt" 50 "$out/volfit.md"
 
-cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+cpu=$(sed -n 's/^model name[[:space:]]*: //p; T; q' /proc/cpuinfo)
 {
     cat "$ROOT/bench/notes.md"
     echo
     echo "## Results"
     echo
     echo "Measured on $(date -u '+%Y-%m-%d'): $cpu, $(nproc) cores, $(uname -sr);"
-    echo "g++ $(g++ -dumpfullversion), -O2 -ffp-contract=off; $(octave-cli --version | head -n 1)."
+    echo "g++ $(g++ -dumpfullversion), -O2 -ffp-contract=off; $(octave-cli --version | sed -n 1p)."
     echo
     cat "$out/modules.md"
     echo

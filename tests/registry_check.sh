@@ -14,10 +14,15 @@ complain() {
     status=1
 }
 
+# The listed names as the keys of an array: looked up without a pipe,
+# whose reader may leave before the writer is done (under pipefail the
+# writer's SIGPIPE then fails the check at random).
 listed=()
+declare -A is_listed
 while read -r name folder _; do
     case $name in '' | '#'*) continue ;; esac
     listed+=("$name")
+    is_listed[$name]=1
     for f in "$folder/$name.cpp" "$folder/$name.m" "tests/${name}_test.cpp" "tests/calls/$name.cpp" \
              "bench/$name.cpp"; do
         [ -f "$root/$f" ] || complain "$name lacks $f"
@@ -27,7 +32,7 @@ done < "$root/modules.list"
 
 for f in "$dir"/*"$suffix"; do
     name=$(basename "$f" "$suffix")
-    printf '%s\n' "${listed[@]}" | grep -qx "$name" || complain "$f is built but not in modules.list"
+    [ -n "${is_listed[$name]:-}" ] || complain "$f is built but not in modules.list"
 done
 
 # The table under the "| module |" header, up to the blank line after it.

@@ -6,16 +6,17 @@
 #include <cmath>
 #include <string>
 
+#include "engine_setup.h"
 #include "harness.h"
 
 using namespace th;
 
 namespace {
 
-// setup = [variance dist mean P O Q maxeval optimise stationary delta AR MA]
+// setup: EngineSetup's vector, or numbers to be refused.
 Args engine_call(const Vec &y, Vec setup, const Vec &theta0 = {}, const Vec &pre = {})
 {
-    return args(column(y), make(1, 12, setup), column(theta0), column(pre));
+    return args(column(y), make(1, eng::setup::count, setup), column(theta0), column(pre));
 }
 
 double loglik(const Result &r) { return values(r, 1)[0]; }
@@ -29,7 +30,7 @@ TEST(volengine, GarchAccuracyBenchmark)
 {
     const Vec y = dem_gbp_returns();
     ASSERT_EQ(y.size(), 1974u);
-    const Result r = call("volengine", 6, engine_call(y, {1, 0, 1, 1, 0, 1, 2000, 1, 1, 0, 0, 0}));
+    const Result r = call("volengine", 6, engine_call(y, EngineSetup{eng::Garch, eng::Normal, eng::Constant, 1, 0, 1, 2000, true, true, 0, 0, 0}.vec()));
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2);
     EXPECT_EQ(info[3], 0) << "status";
@@ -56,18 +57,18 @@ double log_density(int dist, double z, const double *shape)
 {
     const double pi = 3.14159265358979323846;
     switch (dist) {
-    case 1: {  // Student's t scaled to unit variance
+    case eng::StudentT: {  // Student's t scaled to unit variance
         const double nu = shape[0];
         return std::lgamma((nu + 1) / 2) - std::lgamma(nu / 2) - 0.5 * std::log(pi * (nu - 2)) -
                (nu + 1) / 2 * std::log(1 + z * z / (nu - 2));
     }
-    case 2: {  // generalised error distribution with unit variance
+    case eng::Ged: {  // generalised error distribution with unit variance
         const double nu = shape[0];
         const double lambda = std::sqrt(std::pow(2.0, -2.0 / nu) * std::tgamma(1 / nu) / std::tgamma(3 / nu));
         return std::log(nu / lambda) - (1 + 1 / nu) * std::log(2.0) - std::lgamma(1 / nu) -
                0.5 * std::pow(std::fabs(z / lambda), nu);
     }
-    case 3: {  // Hansen's skewed t
+    case eng::SkewT: {  // Hansen's skewed t
         const double eta = shape[0], lam = shape[1];
         const double c = std::tgamma((eta + 1) / 2) / (std::sqrt(pi * (eta - 2)) * std::tgamma(eta / 2));
         const double a = 4 * lam * c * (eta - 2) / (eta - 1), b = std::sqrt(1 + 3 * lam * lam - a * a);
@@ -95,7 +96,7 @@ double reference_loglik(const Vec &y, int variance, int dist, int mean, int P, i
         s2 += e[m + t] * e[m + t];
     }
     const double b = s2 / T;
-    if (variance == 4) {  // log-variance on z and |z|; before the sample z = 0
+    if (variance == eng::Egarch) {  // log-variance on z and |z|; before the sample z = 0
         for (int t = 0; t < m; ++t)
             h[t] = b;
         double ll = 0;
@@ -112,7 +113,7 @@ double reference_loglik(const Vec &y, int variance, int dist, int mean, int P, i
         }
         return ll;
     }
-    if (variance == 5) {  // the power delta of the standard deviation
+    if (variance == eng::Aparch) {  // the power delta of the standard deviation
         const double d = th[1 + P + O + Q];
         double px = 0, py = 0;
         for (int t = m; t < m + T; ++t) {
@@ -136,7 +137,7 @@ double reference_loglik(const Vec &y, int variance, int dist, int mean, int P, i
         }
         return ll;
     }
-    const bool sd = variance == 3;  // a recursion of the standard deviation
+    const bool sd = variance == eng::Tarch;  // a recursion of the standard deviation
     auto news = [&](int t) { return sd ? std::fabs(e[t]) : e[t] * e[t]; };
     auto bad_news = [&](int t) { return e[t] < 0 ? news(t) : 0.0; };
     double pre_news = 0, pre_bad = 0;
@@ -144,7 +145,7 @@ double reference_loglik(const Vec &y, int variance, int dist, int mean, int P, i
         pre_news += news(t) / T;
         pre_bad += bad_news(t) / T;
     }
-    if (variance == 1)
+    if (variance == eng::Garch)
         pre_news = b;
     for (int t = 0; t < m; ++t)
         h[t] = sd ? std::sqrt(b) : b;
@@ -166,12 +167,12 @@ double reference_loglik(const Vec &y, int variance, int dist, int mean, int P, i
 
 // A model evaluated at a given point (presample values optional).
 struct Point {
-    int variance, dist, mean, P, O, Q;
+    eng::Variance variance;
+    eng::Distribution dist;
+    eng::Mean mean;
+    int P, O, Q;
     Vec theta, presample;
-    Vec setup() const
-    {
-        return {double(variance), double(dist), double(mean), double(P), double(O), double(Q), 100, 0, 1, 0, 0, 0};
-    }
+    Vec setup() const { return EngineSetup{variance, dist, mean, P, O, Q, 100, false}.vec(); }
 };
 
 }  // namespace
@@ -180,16 +181,16 @@ TEST(volengine, LikelihoodMatchesTheDefinitions)
 {
     const Vec y = dem_gbp_returns();
     const Point cases[] = {
-        {1, 0, 1, 1, 0, 1, {-0.006, 0.011, 0.15, 0.8}, {}},
-        {1, 1, 0, 2, 0, 1, {0.02, 0.1, 0.05, 0.8, 6.5}, {}},
-        {2, 2, 1, 1, 1, 1, {0.01, 0.02, 0.1, 0.05, 0.8, 1.3}, {}},
-        {2, 3, 1, 1, 2, 2, {0.0, 0.02, 0.1, 0.05, -0.02, 0.5, 0.3, 7.0, -0.2}, {}},
-        {3, 0, 1, 1, 1, 1, {0.0, 0.03, 0.08, 0.04, 0.85}, {}},
-        {3, 1, 0, 2, 1, 2, {0.03, 0.05, 0.02, 0.04, 0.5, 0.35, 9.0}, {}},
-        {4, 0, 1, 1, 1, 1, {0.01, -0.05, -0.06, 0.12, 0.96}, {}},
-        {4, 3, 0, 2, 1, 2, {-0.03, -0.05, 0.02, 0.15, 0.6, 0.3, 7.0, 0.1}, {}},
-        {5, 0, 1, 1, 1, 1, {0.0, 0.02, 0.1, 0.05, 0.85, 1.4}, {}},
-        {5, 1, 0, 2, 0, 1, {0.03, 0.05, 0.03, 0.85, 1.8, 8.0}, {}},
+        {eng::Garch, eng::Normal, eng::Constant, 1, 0, 1, {-0.006, 0.011, 0.15, 0.8}, {}},
+        {eng::Garch, eng::StudentT, eng::Zero, 2, 0, 1, {0.02, 0.1, 0.05, 0.8, 6.5}, {}},
+        {eng::Gjr, eng::Ged, eng::Constant, 1, 1, 1, {0.01, 0.02, 0.1, 0.05, 0.8, 1.3}, {}},
+        {eng::Gjr, eng::SkewT, eng::Constant, 1, 2, 2, {0.0, 0.02, 0.1, 0.05, -0.02, 0.5, 0.3, 7.0, -0.2}, {}},
+        {eng::Tarch, eng::Normal, eng::Constant, 1, 1, 1, {0.0, 0.03, 0.08, 0.04, 0.85}, {}},
+        {eng::Tarch, eng::StudentT, eng::Zero, 2, 1, 2, {0.03, 0.05, 0.02, 0.04, 0.5, 0.35, 9.0}, {}},
+        {eng::Egarch, eng::Normal, eng::Constant, 1, 1, 1, {0.01, -0.05, -0.06, 0.12, 0.96}, {}},
+        {eng::Egarch, eng::SkewT, eng::Zero, 2, 1, 2, {-0.03, -0.05, 0.02, 0.15, 0.6, 0.3, 7.0, 0.1}, {}},
+        {eng::Aparch, eng::Normal, eng::Constant, 1, 1, 1, {0.0, 0.02, 0.1, 0.05, 0.85, 1.4}, {}},
+        {eng::Aparch, eng::StudentT, eng::Zero, 2, 0, 1, {0.03, 0.05, 0.03, 0.85, 1.8, 8.0}, {}},
     };
     for (const Point &c : cases) {
         const Result r = call("volengine", 2, engine_call(y, c.setup(), c.theta));
@@ -247,12 +248,12 @@ TEST(volengine, HessianMatchesSecondDifferences)
 {
     const Vec y = dem_gbp_returns();
     const Point cases[] = {
-        {1, 0, 1, 1, 0, 1, {-0.006, 0.011, 0.15, 0.8}, {}},
-        {1, 0, 0, 1, 0, 2, {0.011, 0.17, 0.48, 0.3}, {}},
-        {1, 1, 1, 2, 0, 1, {0.0022, 0.0027, 0.1171, 0.01, 0.87, 4.33}, {}},
-        {1, 1, 1, 1, 0, 1, {0.0023, 0.0029, 0.12, 0.875, 4.32}, {0.3}},
-        {1, 0, 1, 1, 0, 1, {-0.006, 0.011, 0.15, 0.8}, {0.3, 0.25}},
-        {2, 1, 1, 1, 1, 1, {0.0009, 0.0026, 0.096, 0.036, 0.88, 4.27}, {}},
+        {eng::Garch, eng::Normal, eng::Constant, 1, 0, 1, {-0.006, 0.011, 0.15, 0.8}, {}},
+        {eng::Garch, eng::Normal, eng::Zero, 1, 0, 2, {0.011, 0.17, 0.48, 0.3}, {}},
+        {eng::Garch, eng::StudentT, eng::Constant, 2, 0, 1, {0.0022, 0.0027, 0.1171, 0.01, 0.87, 4.33}, {}},
+        {eng::Garch, eng::StudentT, eng::Constant, 1, 0, 1, {0.0023, 0.0029, 0.12, 0.875, 4.32}, {0.3}},
+        {eng::Garch, eng::Normal, eng::Constant, 1, 0, 1, {-0.006, 0.011, 0.15, 0.8}, {0.3, 0.25}},
+        {eng::Gjr, eng::StudentT, eng::Constant, 1, 1, 1, {0.0009, 0.0026, 0.096, 0.036, 0.88, 4.27}, {}},
     };
     for (const Point &c : cases) {
         const Vec setup = c.setup();
@@ -289,8 +290,11 @@ TEST(volengine, FitsDoNotDependOnTheDataUnits)
 {
     const Vec y = dem_gbp_returns();
     const double T = static_cast<double>(y.size());
-    for (int variance = 1; variance <= 5; ++variance) {
-        const Vec setup = {double(variance), 0, 1, 1, double(variance > 1), 1, 2000, 1, 1, 0, 0, 0};
+    for (const eng::VarianceCode &model : eng::kVarianceCodes) {
+        if (model.code == eng::Garchm)
+            continue;
+        const eng::Variance variance = model.code;
+        const Vec setup = EngineSetup{variance, eng::Normal, eng::Constant, 1, model.asymmetric ? 1 : 0, 1}.vec();
         const Result base = call("volengine", 2, engine_call(y, setup));
         ASSERT_TRUE(base.ok()) << base.error;
         const Vec th = values(base, 0);
@@ -322,14 +326,14 @@ TEST(volengine, ArmaMeanResiduals)
     for (size_t t = 1; t < y.size(); ++t)
         last = e[t - 1] = y[t] - mu - phi * y[t - 1] - theta * last;
     const Vec garch = {0.011, 0.15, 0.8};
-    const Result arma = call("volengine", 6, engine_call(y, {1, 0, 2, 1, 0, 1, 100, 0, 1, 0, 1, 1},
+    const Result arma = call("volengine", 6, engine_call(y, EngineSetup{eng::Garch, eng::Normal, eng::Arma, 1, 0, 1, 100, false, true, 0, 1, 1}.vec(),
                                                         {mu, phi, theta, 0.011, 0.15, 0.8}));
-    const Result zero = call("volengine", 2, engine_call(e, {1, 0, 0, 1, 0, 1, 100, 0, 1, 0, 0, 0}, garch));
+    const Result zero = call("volengine", 2, engine_call(e, EngineSetup{eng::Garch, eng::Normal, eng::Zero, 1, 0, 1, 100, false, true, 0, 0, 0}.vec(), garch));
     ASSERT_TRUE(arma.ok()) << arma.error;
     EXPECT_NEAR(loglik(arma), loglik(zero), 1e-9 * std::fabs(loglik(zero)));
     EXPECT_EQ(values(arma, 4).size(), y.size() - 1);
     // And it fits, to a higher likelihood than the constant mean's.
-    const Result fit = call("volengine", 2, engine_call(y, {1, 0, 2, 1, 0, 1, 2000, 1, 1, 0, 1, 1}));
+    const Result fit = call("volengine", 2, engine_call(y, EngineSetup{eng::Garch, eng::Normal, eng::Arma, 1, 0, 1, 2000, true, true, 0, 1, 1}.vec()));
     ASSERT_TRUE(fit.ok()) << fit.error;
     EXPECT_EQ(values(fit, 1)[3], 0) << "status";
 }
@@ -352,11 +356,11 @@ TEST(volengine, GarchInMean)
         u = r;
         ll += -0.5 * std::log(2 * 3.14159265358979323846) - 0.5 * (r * r / h + std::log(h));
     }
-    const Result e = call("volengine", 2, engine_call(y, {6, 0, 1, 1, 0, 1, 100, 0, 1, 0, 0, 1},
+    const Result e = call("volengine", 2, engine_call(y, EngineSetup{eng::Garchm, eng::Normal, eng::Constant, 1, 0, 1, 100, false, true, 0, 0, 1}.vec(),
                                                      {mu, theta, omega, alpha, beta, lambda}));
     ASSERT_TRUE(e.ok()) << e.error;
     EXPECT_NEAR(loglik(e), ll, 1e-9 * std::fabs(ll));
-    const Result fit = call("volengine", 2, engine_call(y, {6, 1, 1, 1, 0, 1, 2000, 1, 1, 0, 0, 1}));
+    const Result fit = call("volengine", 2, engine_call(y, EngineSetup{eng::Garchm, eng::StudentT, eng::Constant, 1, 0, 1, 2000, true, true, 0, 0, 1}.vec()));
     ASSERT_TRUE(fit.ok()) << fit.error;
     EXPECT_EQ(values(fit, 1)[3], 0) << "status";
 }
@@ -369,8 +373,8 @@ TEST(volengine, Regressors)
 {
     const Vec y = dem_gbp_returns();
     const int T = static_cast<int>(y.size());
-    Args constant = engine_call(y, {1, 0, 1, 1, 0, 1, 100, 0, 1, 0, 0, 0}, {0.02, 0.011, 0.15, 0.8});
-    Args ones = engine_call(y, {1, 0, 0, 1, 0, 1, 100, 0, 1, 0, 0, 0}, {0.02, 0.011, 0.15, 0.8});
+    Args constant = engine_call(y, EngineSetup{eng::Garch, eng::Normal, eng::Constant, 1, 0, 1, 100, false, true, 0, 0, 0}.vec(), {0.02, 0.011, 0.15, 0.8});
+    Args ones = engine_call(y, EngineSetup{eng::Garch, eng::Normal, eng::Zero, 1, 0, 1, 100, false, true, 0, 0, 0}.vec(), {0.02, 0.011, 0.15, 0.8});
     ones.a.push_back(column(Vec(T, 1.0)));
     ones.a.push_back(empty());
     ASSERT_TRUE(call("volengine", 2, ones).ok()) << call("volengine", 2, ones).error;
@@ -381,7 +385,7 @@ TEST(volengine, Regressors)
         x[t] = std::sin(0.01 * t);
     const double mu = 0.01, c = 0.3;
     const Vec var = {-0.05, -0.02, 0.2, 0.95};
-    Args egx = engine_call(y, {4, 0, 1, 1, 1, 1, 100, 0, 1, 0, 0, 0}, {mu, -0.05, -0.02, 0.2, 0.95, c});
+    Args egx = engine_call(y, EngineSetup{eng::Egarch, eng::Normal, eng::Constant, 1, 1, 1, 100, false, true, 0, 0, 0}.vec(), {mu, -0.05, -0.02, 0.2, 0.95, c});
     egx.a.push_back(empty());
     egx.a.push_back(column(x));
     const Result r = call("volengine", 2, egx);
@@ -405,7 +409,7 @@ TEST(volengine, Regressors)
 
     expect_refusals("volengine", 1, ones,
                     {{4, {1, 2, 3}, "Mean regressors must have one row per observation."},
-                     {5, Vec(T, 1.0), "Variance regressors are for the EGARCH model."}});
+                     {5, Vec(T, 1.0), "Variance regressors are for the egarch model."}});
 }
 
 // Each density, read back through the likelihood of a constant variance
@@ -461,7 +465,7 @@ TEST(volengine, RecoversSimulatedParameters)
         e = std::sqrt(h) * z;
         y[t] = mu + e;
     }
-    const Result r = call("volengine", 4, engine_call(y, {2, 1, 1, 1, 1, 1, 2000, 1, 1, 0, 0, 0}));
+    const Result r = call("volengine", 4, engine_call(y, EngineSetup{eng::Gjr, eng::StudentT, eng::Constant, 1, 1, 1, 2000, true, true, 0, 0, 0}.vec()));
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2), Vr = values(r, 3);
     EXPECT_EQ(info[3], 0) << "status";
@@ -475,7 +479,7 @@ TEST(volengine, RecoversSimulatedParameters)
         for (double d : {-1e-4, 1e-4}) {
             Vec x = th;
             x[i] += d * std::max(std::fabs(th[i]), 0.01);
-            const Result o = call("volengine", 2, engine_call(y, {2, 1, 1, 1, 1, 1, 100, 0, 1, 0, 0, 0}, x));
+            const Result o = call("volengine", 2, engine_call(y, EngineSetup{eng::Gjr, eng::StudentT, eng::Constant, 1, 1, 1, 100, false, true, 0, 0, 0}.vec(), x));
             EXPECT_LE(loglik(o), info[0]) << "parameter " << i;
         }
 }
@@ -498,7 +502,7 @@ TEST(volengine, AparchCuspsHoldMuOnAnObservation)
         e = std::pow(s, 1 / delta) * std::sqrt(-2 * std::log(u1)) * std::cos(2 * 3.14159265358979323846 * u2);
         y[t] = mu + e;
     }
-    const Vec setup = {5, 0, 1, 1, 1, 1, 2000, 1, 1, 0, 0, 0};
+    const Vec setup = EngineSetup{eng::Aparch, eng::Normal, eng::Constant, 1, 1, 1, 2000, true, true, 0, 0, 0}.vec();
     const Result r = call("volengine", 4, engine_call(y, setup));
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2), Vr = values(r, 3);
@@ -531,7 +535,7 @@ TEST(volengine, AparchCuspsHoldMuOnAnObservation)
     for (int k = 1; k <= 8; ++k) {
         Vec x = th;
         x[0] = near[k];
-        const Result o = call("volengine", 2, engine_call(y, {5, 0, 1, 1, 1, 1, 100, 0, 1, 0, 0, 0}, x));
+        const Result o = call("volengine", 2, engine_call(y, EngineSetup{eng::Aparch, eng::Normal, eng::Constant, 1, 1, 1, 100, false, true, 0, 0, 0}.vec(), x));
         EXPECT_LE(loglik(o), info[0]) << "mu at " << near[k];
     }
 }
@@ -577,7 +581,7 @@ TEST(volengine, AparchReachesTheBestStart)
 TEST(volengine, AparchClimbEndsOnACusp)
 {
     const Vec y = test_series("aparch-climb-ends-on-cusp.txt");
-    const Result r = call("volengine", 2, engine_call(y, {5, 0, 1, 1, 1, 1, 2000, 1, 1, 0, 0, 0}));
+    const Result r = call("volengine", 2, engine_call(y, EngineSetup{eng::Aparch, eng::Normal, eng::Constant, 1, 1, 1, 2000, true, true, 0, 0, 0}.vec()));
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec th = values(r, 0), info = values(r, 1);
     ASSERT_LT(th[5], 1.0) << "delta";
@@ -593,7 +597,7 @@ TEST(volengine, AparchClimbEndsOnACusp)
 TEST(volengine, AparchMaximumBesideACusp)
 {
     const Vec y = test_series("aparch-ged-maximum-between-cusps.txt");
-    const Vec setup = {5, 2, 1, 1, 1, 1, 2000, 1, 1, 0, 0, 0};
+    const Vec setup = EngineSetup{eng::Aparch, eng::Ged, eng::Constant, 1, 1, 1, 2000, true, true, 0, 0, 0}.vec();
     const Result r = call("volengine", 3, engine_call(y, setup));
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2);
@@ -620,7 +624,7 @@ TEST(volengine, AparchBetterCuspBeside)
 {
     const Vec y = test_series("aparch-better-cusp-beside.txt");
     const Vec pre = {0.037552393398897592, 0.037552393398897592, 0.0023969641180670528};
-    const Result r = call("volengine", 2, engine_call(y, {5, 0, 1, 1, 1, 1, 2000, 1, 0, 0, 0, 0}, {}, pre));
+    const Result r = call("volengine", 2, engine_call(y, EngineSetup{eng::Aparch, eng::Normal, eng::Constant, 1, 1, 1, 2000, true, false, 0, 0, 0}.vec(), {}, pre));
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec th = values(r, 0), info = values(r, 1);
     EXPECT_EQ(info[3], 0) << "status";
@@ -641,7 +645,7 @@ TEST(volengine, GedResidualNearZero)
         SCOPED_TRACE(file);
         const Vec y = test_series(file);
         ASSERT_EQ(y.size(), 2000u);
-        const Result r = call("volengine", 6, engine_call(y, {6, 2, 1, 1, 0, 1, 2000, 1, 1, 0, 0, 0}));
+        const Result r = call("volengine", 6, engine_call(y, EngineSetup{eng::Garchm, eng::Ged, eng::Constant, 1, 0, 1, 2000, true, true, 0, 0, 0}.vec()));
         ASSERT_TRUE(r.ok()) << r.error;
         const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2), z = values(r, 5);
         EXPECT_EQ(info[3], 0) << "status";
@@ -659,7 +663,7 @@ TEST(volengine, GedResidualNearZero)
 TEST(volengine, Refusals)
 {
     const Vec y = dem_gbp_returns();
-    const Args valid = engine_call(Vec(y.begin(), y.begin() + 200), {1, 0, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0});
+    const Args valid = engine_call(Vec(y.begin(), y.begin() + 200), EngineSetup{eng::Garch, eng::Normal, eng::Constant, 1, 0, 1, 100}.vec());
     ASSERT_TRUE(call("volengine", 1, valid).ok());
     expect_count_errors("volengine", valid,
                         {{3, 1, "Four or six inputs required."}, {5, 1, "Four or six inputs required."},
@@ -667,14 +671,15 @@ TEST(volengine, Refusals)
     expect_refusals("volengine", 1, valid,
                     {{1, {1, 0, 1}, "Model setup must have 12 elements."},
                      {1, {7, 0, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0}, "Variance model must be 1 (GARCH), 2 (GJR), 3 (TARCH), 4 (EGARCH), 5 (APARCH) or 6 (GARCH-M)."},
-                     {1, {1, 5, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0}, "Distribution must be 0 (normal), 1 (t), 2 (GED) or 3 (skewed t)."},
+                     {1, {1, 5, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0}, "Distribution must be 0 (normal), 1 (t), 2 (ged) or 3 (skewt)."},
                      {1, {1, 0, 3, 1, 0, 1, 100, 1, 1, 0, 0, 0}, "Mean model must be 0 (zero), 1 (constant) or 2 (ARMA)."},
-                     {1, {1, 0, 1, 1, 1, 1, 100, 1, 1, 0, 0, 0}, "Order O must be 0 for the GARCH model."},
+                     {1, {1, 0, 1, 1, 1, 1, 100, 1, 1, 0, 0, 0}, "The garch model has no asymmetric terms: O must be 0 (use 'gjr')."},
+                     {1, {6, 0, 2, 1, 0, 1, 100, 1, 1, 0, 0, 1}, "The garch-m model takes a constant or zero mean, with MA terms ('MA')."},
                      {1, {1, 0, 1, 1, 0, 1, NAN, 1, 1, 0, 0, 0}, "Model setup must hold finite numbers."},
                      {1, {1, 0, 1, 1, 0, 1, 0, 1, 1, 0, 0, 0}, "Maximum number of evaluations must be positive."},
                      {1, {5, 0, 1, 1, 0, 1, 100, 1, 1, 5, 0, 0}, "Power delta must be 0 (estimated) or a fixed power up to 4."},
-                     {1, {1, 0, 1, 1, 0, 1, 100, 1, 1, 0, 1, 0}, "AR and MA orders must be 0 but for the ARMA mean and the GARCH-M model."},
-                     {0, {1, 2, 3, 4, 5}, "Data series must have at least 6 observations for this model."},
+                     {1, {1, 0, 1, 1, 0, 1, 100, 1, 1, 0, 1, 0}, "AR and MA are orders of the 'arma' mean."},
+                     {0, {1, 2, 3, 4, 5}, "5 observations are too few for this model: it needs at least 6."},
                      {0, {1, 2, NAN, 4, 5, 6, 7, 8}, "Data series must hold finite values only."},
                      {2, {0, 0.1, 0.1}, "Starting values must be empty or have 4 elements."},
                      {2, {0, 0.1, 0.6, 0.6}, "Starting values are outside the parameter space of the model."},

@@ -92,28 +92,26 @@ function fit = volfit(y, model, varargin)
 %   See also VOLSUMMARY, VOLPLOT, VOLENGINE.
 
 started = tic;
-models = {'garch', 'gjr', 'tarch', 'egarch', 'aparch', 'garch-m'};
+codes = volcodes();
+models = codes.models;
 if nargin < 2 || isempty(model)
   if nargin < 1
     error('volfit:usage', 'volfit: the data y are required: fit = volfit(y, model, ...).');
   end
   model = 'garch';
-  variance = 1;
 elseif ~ischar(model)
-  error('volfit:model', 'volfit: the model must be a name: ''garch'', ''gjr'', ''tarch'', ''egarch'', ''aparch'' or ''garch-m''.');
-else
-  variance = find(strcmpi(model, models));
-  if isempty(variance)
-    if ~any(strcmpi(model, {'p', 'o', 'q', 'dist', 'mean', 'presample', 'start', 'maxeval', 'stationary', ...
-                            'optimise', 'delta', 'ar', 'ma', 'x', 'xvar'}))
-      error('volfit:model', 'volfit: unknown model ''%s'': the models are ''garch'', ''gjr'', ''tarch'', ''egarch'', ''aparch'' and ''garch-m''.', model);
-    end
-    % volfit(y, 'Name', value, ...): the default model with options.
-    varargin = [{model}, varargin];
-    model = 'garch';
-    variance = 1;
+  error('volfit:model', 'volfit: the model must be a name: %s.', names_list(models, 'or'));
+elseif ~any(strcmpi(model, models))
+  if ~any(strcmpi(model, {'p', 'o', 'q', 'dist', 'mean', 'presample', 'start', 'maxeval', 'stationary', ...
+                          'optimise', 'delta', 'ar', 'ma', 'x', 'xvar'}))
+    error('volfit:model', 'volfit: unknown model ''%s'': the models are %s.', model, names_list(models, 'and'));
   end
+  % volfit(y, 'Name', value, ...): the default model with options.
+  varargin = [{model}, varargin];
+  model = 'garch';
 end
+model = lower(model);
+which = strcmp(model, models);
 if ~isnumeric(y) || ~isreal(y) || ~isvector(y) || issparse(y)
   error('volfit:data', 'volfit: the data y must be a real numeric vector.');
 end
@@ -122,128 +120,106 @@ if ~all(isfinite(y))
   error('volfit:data', 'volfit: the data y hold NaN or Inf (at observation %d).', find(~isfinite(y), 1));
 end
 
-% The defaults; options, read with a plain loop, and their checks.
-P = 1; O = double(variance > 1 && variance < 6); Q = 1; d = 0; mu = 1; mean = 'constant'; AR = 0; MA = 0;
+% The defaults; options, read with a plain loop, and their checks.  What
+% the options make together (orders, means, regressors, the sample's
+% length) is checked by the engine, once.
+P = 1; O = double(codes.asymmetric(which)); Q = 1; mean = 'constant'; AR = []; MA = []; dist = 'normal';
 presample = []; start = []; maxeval = 2000; stationary = true; optimise = true; delta = []; X = []; XV = [];
-dists = {'normal', 't', 'ged', 'skewt'};
-if ~isempty(varargin)
-  if mod(numel(varargin), 2) ~= 0
-    error('volfit:options', 'volfit: options come in name-value pairs.');
+if mod(numel(varargin), 2) ~= 0
+  error('volfit:options', 'volfit: options come in name-value pairs.');
+end
+for k = 1:2:numel(varargin)
+  name = varargin{k};
+  value = varargin{k + 1};
+  if ~ischar(name)
+    error('volfit:options', 'volfit: option names must be strings.');
   end
+  switch lower(name)
+    case 'p'
+      P = order(value, 'P');
+    case 'o'
+      O = order(value, 'O');
+    case 'q'
+      Q = order(value, 'Q');
+    case 'x'
+      X = regressors(value, numel(y), 'X');
+    case 'xvar'
+      XV = regressors(value, numel(y), 'XVar');
+    case 'ar'
+      AR = order(value, 'AR');
+    case 'ma'
+      MA = order(value, 'MA');
+    case 'dist'
+      dist = lower(text(value, 'Dist'));
+    case 'mean'
+      mean = lower(text(value, 'Mean'));
+    case 'presample'
+      presample = value;
+    case 'start'
+      start = value;
+    case 'maxeval'
+      if ~isnumeric(value) || ~isscalar(value) || ~(value >= 1)
+        error('volfit:options', 'volfit: MaxEval must be a positive number.');
+      end
+      maxeval = double(value);
+    case 'stationary'
+      stationary = logical(value);
+    case 'optimise'
+      optimise = logical(value);
+    case 'delta'
+      if ~isempty(value) && (~isnumeric(value) || ~isscalar(value) || ~(value > 0 && value <= 4))
+        error('volfit:options', 'volfit: Delta must be [] or a power above 0 and at most 4.');
+      end
+      delta = double(value);
+    otherwise
+      error('volfit:options', 'volfit: unknown option ''%s''.', name);
+  end
+end
+if strcmp(dist, 'gaussian')
   dist = 'normal';
-  AR = [];
-  MA = [];
-  for k = 1:2:numel(varargin)
-    name = varargin{k};
-    value = varargin{k + 1};
-    if ~ischar(name)
-      error('volfit:options', 'volfit: option names must be strings.');
-    end
-    switch lower(name)
-      case 'p'
-        P = order(value, 'P');
-      case 'o'
-        O = order(value, 'O');
-      case 'q'
-        Q = order(value, 'Q');
-      case 'x'
-        X = regressors(value, numel(y), 'X');
-      case 'xvar'
-        XV = regressors(value, numel(y), 'XVar');
-      case 'ar'
-        AR = order(value, 'AR');
-      case 'ma'
-        MA = order(value, 'MA');
-      case 'dist'
-        dist = lower(text(value, 'Dist'));
-      case 'mean'
-        mean = lower(text(value, 'Mean'));
-      case 'presample'
-        presample = value;
-      case 'start'
-        start = value;
-      case 'maxeval'
-        if ~isnumeric(value) || ~isscalar(value) || ~(value >= 1)
-          error('volfit:options', 'volfit: MaxEval must be a positive number.');
-        end
-        maxeval = double(value);
-      case 'stationary'
-        stationary = logical(value);
-      case 'optimise'
-        optimise = logical(value);
-      case 'delta'
-        if ~isempty(value) && (~isnumeric(value) || ~isscalar(value) || ~(value > 0 && value <= 4))
-          error('volfit:options', 'volfit: Delta must be [] or a power above 0 and at most 4.');
-        end
-        delta = double(value);
-      otherwise
-        error('volfit:options', 'volfit: unknown option ''%s''.', name);
-    end
-  end
-  if (variance == 1 || variance == 6) && O > 0
-    error('volfit:options', 'volfit: the %s model has no asymmetric terms: O must be 0 (use ''gjr'').', models{variance});
-  end
-  d = find(strcmp(dist, dists)) - 1;
-  if strcmp(dist, 'gaussian')
-    d = 0;
-  end
-  if isempty(d)
-    error('volfit:dist', 'volfit: unknown distribution ''%s'': the distributions are ''normal'', ''t'', ''ged'' and ''skewt''.', dist);
-  end
-  means = {'zero', 'constant', 'arma'};
-  mu = find(strcmp(mean, means)) - 1;
-  if isempty(mu)
-    error('volfit:mean', 'volfit: unknown mean model ''%s'': the mean models are ''constant'', ''zero'' and ''arma''.', mean);
-  end
-  if variance == 6
-    if mu == 2 || ~isempty(AR)
-      error('volfit:options', 'volfit: the garch-m model takes a constant or zero mean, with MA terms (''MA'').');
-    end
-    AR = 0;
-    if isempty(MA), MA = 0; end
-  elseif mu ~= 2 && ~(isempty(AR) && isempty(MA))
-    error('volfit:options', 'volfit: AR and MA are orders of the ''arma'' mean.');
-  elseif mu == 2
-    if isempty(AR), AR = 1; end
-    if isempty(MA), MA = 1; end
-  else
-    AR = 0; MA = 0;
-  end
-  if ~isempty(delta) && variance ~= 5
+end
+d = find(strcmp(dist, codes.dists));
+if isempty(d)
+  error('volfit:dist', 'volfit: unknown distribution ''%s'': the distributions are %s.', dist, names_list(codes.dists, 'and'));
+end
+mu = find(strcmp(mean, codes.means));
+if isempty(mu)
+  error('volfit:mean', 'volfit: unknown mean model ''%s'': the mean models are ''constant'', ''zero'' and ''arma''.', mean);
+end
+% The ARMA mean's orders default to 1 and 1; elsewhere to none.
+arma = strcmp(mean, 'arma');
+if isempty(AR), AR = double(arma); end
+if isempty(MA), MA = double(arma); end
+% Delta fixes the power, the model's own parameter where it has one.
+own = codes.own(which);
+if ~isempty(delta)
+  if ~strcmp(own{1}, 'delta')
     error('volfit:options', 'volfit: Delta is an option of the aparch model.');
   end
-  if ~isempty(XV) && variance ~= 4
-    error('volfit:options', 'volfit: XVar is an option of the egarch model.');
-  end
-  if ~optimise && isempty(start)
-    error('volfit:start', 'volfit: Optimise false evaluates the model at Start: give Start.');
-  end
-  if ~isempty(presample) && (~isnumeric(presample) || numel(presample) > 3 || any(~(presample(:) > 0)) || any(~isfinite(presample(:))))
-    error('volfit:presample', 'volfit: Presample must be [], or one to three positive values.');
-  end
+  own = {};
+elseif isempty(own{1})
+  own = {};
 end
-extra = {};
-if variance == 5 && isempty(delta)
-  extra = {'delta'};
-elseif variance == 6
-  extra = {'lambda'};
+if ~optimise && isempty(start)
+  error('volfit:start', 'volfit: Optimise false evaluates the model at Start: give Start.');
 end
-shapes = {{}, {'nu'}, {'nu'}, {'nu', 'skew'}};
-names = parameter_names(mu > 0, size(X, 2), AR, MA, P, O, Q, size(XV, 2), [extra, shapes{d + 1}]);
+if ~isempty(presample) && (~isnumeric(presample) || numel(presample) > 3 || any(~(presample(:) > 0)) || any(~isfinite(presample(:))))
+  error('volfit:presample', 'volfit: Presample must be [], or one to three positive values.');
+end
+names = parameter_names(~strcmp(mean, 'zero'), size(X, 2), AR, MA, P, O, Q, size(XV, 2), [own, codes.shapes{d}]);
 n = numel(names);
-need = AR + max([P, O, Q]) + n + 1;
-if numel(y) < need
-  error('volfit:data', 'volfit: %d observations are too few for this model: it needs at least %d.', numel(y), need);
-end
 if ~isempty(start)
   if ~isnumeric(start) || numel(start) ~= n || any(~isfinite(start(:)))
     error('volfit:start', 'volfit: Start must hold %d finite values, in the order %s.', n, strjoin(names, ', '));
   end
   start = double(start(:));
 end
-setup = [variance, d, mu, P, O, Q, maxeval, optimise, stationary, 0, AR, MA];
+at = codes.setup;
+setup = zeros(1, codes.setup_count);
+setup([at.variance, at.dist, at.mean, at.P, at.O, at.Q, at.maxeval, at.optimise, at.stationary, at.AR, at.MA]) = ...
+  [codes.model_codes(which), codes.dist_codes(d), codes.mean_codes(mu), P, O, Q, maxeval, optimise, stationary, AR, MA];
 if ~isempty(delta)
-  setup(10) = delta;
+  setup(at.delta) = delta;
 end
 try
   [params, info, V, Vr, h, z] = volengine(y, setup, start, double(presample(:)), X, XV);
@@ -252,6 +228,11 @@ catch err
   if ~isempty(strfind(msg, 'Starting values are outside'))
     error('volfit:start', 'volfit: the starting values are infeasible: %s', msg);
   end
+  % The engine's sentence inside volfit's: lower case unless it opens
+  % with a name in capitals (AR, MA).
+  if numel(msg) > 1 && any(msg(2) == 'abcdefghijklmnopqrstuvwxyz')
+    msg(1) = lower(msg(1));
+  end
   error('volfit:engine', 'volfit: %s', msg);
 end
 
@@ -259,17 +240,19 @@ se = sqrt(diag(V));
 se_robust = sqrt(diag(Vr));
 tstat = params ./ se;
 tstat_robust = params ./ se_robust;
-fit = struct('model', lower(model), 'dist', dists{d + 1}, 'mean', mean, 'P', P, 'O', O, 'Q', Q, 'delta', delta, ...
+it = codes.info;
+held = info(it.held) > 0;  % mu held on a cusp is no constraint of the model
+fit = struct('model', model, 'dist', dist, 'mean', mean, 'P', P, 'O', O, 'Q', Q, 'delta', delta, ...
              'AR', AR, 'MA', MA, 'nobs', numel(y), 'presample', presample, 'params', params, 'names', {names(:)}, ...
              'se', se, 'se_robust', se_robust, 'tstat', tstat, 'pvalue', erfc(abs(tstat) / sqrt(2)), ...
              'tstat_robust', tstat_robust, 'pvalue_robust', erfc(abs(tstat_robust) / sqrt(2)), ...
-             'vcov', V, 'vcov_robust', Vr, 'loglik', info(1), 'aic', -2 * info(1) + 2 * n, ...
-             'bic', -2 * info(1) + n * log(numel(y) - AR), 'y', y, ...
+             'vcov', V, 'vcov_robust', Vr, 'loglik', info(it.loglik), 'aic', -2 * info(it.loglik) + 2 * n, ...
+             'bic', -2 * info(it.loglik) + n * log(numel(y) - AR), 'y', y, ...
              'h', [NaN(AR, 1); h], 'z', [NaN(AR, 1); z], ...  % the first AR observations start the AR terms
-             'iterations', info(2), 'newton_steps', info(3), ...
-             'converged', info(4) == 0, ...  % an evaluation (status 5) is not a converged fit
-             'status', info(4), 'decrement', info(5), 'binding', info(6) - (info(7) > 0), 'message', message(info, maxeval), ...
-             'seconds', 0);
+             'iterations', info(it.evaluations), 'newton_steps', info(it.newton_steps), ...
+             'converged', info(it.status) == codes.status.converged, ...  % an evaluation is not a converged fit
+             'status', info(it.status), 'decrement', info(it.decrement), 'binding', info(it.binding) - held, ...
+             'message', message(codes, info, maxeval), 'seconds', 0);
 fit.seconds = toc(started);
 end
 
@@ -339,26 +322,30 @@ end
 names = [names, extra];
 end
 
-function s = message(info, maxeval)
-switch info(4)
-  case 0
-    s = sprintf('converged: Newton decrement %.1e', info(5));
-    binding = info(6) - (info(7) > 0);  % mu held on a cusp is no constraint of the model
+% 'a', 'b' and 'c' from {'a', 'b', 'c'}, with conj before the last.
+function s = names_list(names, conj)
+s = sprintf('''%s'', ', names{1:end - 1});
+s = sprintf('%s %s ''%s''', s(1:end - 2), conj, names{end});
+end
+
+% How the fit ended, in words: the status's message with its figures.
+function s = message(codes, info, maxeval)
+it = codes.info;
+status = codes.status;
+s = codes.status_messages{info(it.status) + 1};
+switch info(it.status)
+  case status.converged
+    s = sprintf('%s: Newton decrement %.1e', s, info(it.decrement));
+    binding = info(it.binding) - (info(it.held) > 0);
     if binding > 0
       s = sprintf('%s, %d constraint(s) binding', s, binding);
     end
-    if info(7) > 0
+    if info(it.held) > 0
       s = [s, '; mu sits on an observation (a cusp of the likelihood: delta < 1), where it has no standard error'];
     end
-  case 1
-    s = sprintf('not converged: the evaluation limit was reached (MaxEval = %d)', maxeval);
-  case 2
-    s = 'not converged: the optimiser failed';
-  case 3
-    s = 'not converged: the Hessian is not negative definite at the end';
-  case 4
-    s = sprintf('not converged: stopped short, Newton decrement %.1e', info(5));
-  otherwise
-    s = 'evaluated at the given parameters';
+  case status.iteration_limit
+    s = sprintf('%s (MaxEval = %d)', s, maxeval);
+  case status.stopped_short
+    s = sprintf('%s, Newton decrement %.1e', s, info(it.decrement));
 end
 end

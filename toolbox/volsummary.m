@@ -18,24 +18,23 @@ function volsummary(fit)
 if nargin < 1 || ~isstruct(fit) || ~isfield(fit, 'params') || ~isfield(fit, 'names')
   error('volsummary:usage', 'volsummary: give the result of volfit.');
 end
-labels = struct('garch', 'GARCH', 'gjr', 'GJR', 'tarch', 'TARCH', 'egarch', 'EGARCH', 'aparch', 'APARCH', 'garch_m', 'GARCH-M');
-dists = struct('normal', 'normal', 't', 'Student''s t', 'ged', 'generalised error', ...
-               'skewt', 'Hansen''s skewed t');
-if any(strcmp(fit.model, {'garch', 'garch-m'}))
-  orders = sprintf('%d,%d', fit.P, fit.Q);
-else
+codes = volcodes();
+which = strcmp(fit.model, codes.models);
+if codes.asymmetric(which)
   orders = sprintf('%d,%d,%d', fit.P, fit.O, fit.Q);
+else
+  orders = sprintf('%d,%d', fit.P, fit.Q);
 end
 mean = ['a ', fit.mean];
 if strcmp(fit.mean, 'arma')
   mean = sprintf('an ARMA(%d,%d)', fit.AR, fit.MA);
 end
-fprintf('%s(%s) with %s errors and %s mean, %d observations\n', labels.(strrep(fit.model, '-', '_')), orders, ...
-        dists.(fit.dist), mean, fit.nobs);
+fprintf('%s(%s) with %s errors and %s mean, %d observations\n', codes.model_labels{which}, orders, ...
+        codes.dist_labels{strcmp(fit.dist, codes.dists)}, mean, fit.nobs);
 fprintf('Log-likelihood %.6f   AIC %.4f   BIC %.4f\n', fit.loglik, fit.aic, fit.bic);
 if fit.converged
   state = ['C', fit.message(2:end)];
-elseif fit.status == 5
+elseif fit.status == codes.status.evaluated
   state = 'Evaluated at the given parameters, not fitted';
 else
   state = ['NOT CONVERGED (', fit.message, ')'];

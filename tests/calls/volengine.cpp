@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "calls.h"
+#include "engine_setup.h"
 
 namespace th {
 
@@ -28,10 +29,13 @@ Vec returns(Rng &g, int T)
 Generator volengine_calls()
 {
     return {"volengine", [](Rng &g) -> RandomCall {
-        const int variance = g.integer(1, 6), dist = g.integer(0, 3);
-        const int mean = variance == 6 ? g.integer(0, 1) : g.integer(0, 2);
-        const int AR = mean == 2 ? g.integer(0, 2) : 0, MA = mean == 2 || variance == 6 ? g.integer(0, 2) : 0;
-        const int P = g.integer(0, 2), O = variance == 1 || variance == 6 ? 0 : g.integer(0, 2), Q = g.integer(0, 2);
+        const auto variance = static_cast<eng::Variance>(g.integer(eng::Garch, eng::Garchm));
+        const auto dist = static_cast<eng::Distribution>(g.integer(eng::Normal, eng::SkewT));
+        const auto mean = static_cast<eng::Mean>(variance == eng::Garchm ? g.integer(eng::Zero, eng::Constant)
+                                                                          : g.integer(eng::Zero, eng::Arma));
+        const bool garchm = variance == eng::Garchm, asymmetric = eng::kVarianceCodes[variance - 1].asymmetric;
+        const int AR = mean == eng::Arma ? g.integer(0, 2) : 0, MA = mean == eng::Arma || garchm ? g.integer(0, 2) : 0;
+        const int P = g.integer(0, 2), O = asymmetric ? g.integer(0, 2) : 0, Q = g.integer(0, 2);
         const int T = g.integer(30, 80);
         Vec theta;
         if (mean)
@@ -45,16 +49,17 @@ Generator volengine_calls()
             theta.push_back(g.uniform(0.0, 0.2 / (O + 1)));
         for (int j = 0; j < Q; ++j)
             theta.push_back(g.uniform(0.0, 0.5 / (Q + 1)));
-        const double delta = variance == 5 && g.integer(0, 1) ? g.uniform(0.8, 2.5) : 0.0;
-        if (variance == 5 && delta == 0.0)
+        const bool aparch = variance == eng::Aparch;
+        const double delta = aparch && g.integer(0, 1) ? g.uniform(0.8, 2.5) : 0.0;
+        if (aparch && delta == 0.0)
             theta.push_back(g.uniform(0.8, 2.5));
-        if (variance == 6)
+        if (garchm)
             theta.push_back(g.uniform(-0.3, 0.3));
-        if (dist == 1 || dist == 3)
+        if (dist == eng::StudentT || dist == eng::SkewT)
             theta.push_back(g.uniform(3.0, 20.0));
-        if (dist == 2)
+        if (dist == eng::Ged)
             theta.push_back(g.uniform(0.8, 2.5));
-        if (dist == 3)
+        if (dist == eng::SkewT)
             theta.push_back(g.uniform(-0.5, 0.5));
         Vec pre;
         const int presamples = g.integer(0, 2);
@@ -62,9 +67,10 @@ Generator volengine_calls()
             pre.push_back(g.uniform(0.5, 2.0));
         const double optimise = g.integer(0, 3) == 0 ? 1.0 : 0.0;
         return {g.integer(1, 6), args(column(returns(g, T)),
-                                      make(1, 12, {double(variance), double(dist), double(mean), double(P),
-                                                   double(O), double(Q), 30.0, optimise,
-                                                   double(g.integer(0, 1)), delta, double(AR), double(MA)}),
+                                      make(1, eng::setup::count,
+                                           EngineSetup{variance, dist, mean, P, O, Q, 30, optimise != 0.0,
+                                                       g.integer(0, 1) != 0, delta, AR, MA}
+                                               .vec()),
                                       column(theta), column(pre))};
     },
     // The work grows with the series, the orders and the evaluations allowed.
@@ -72,10 +78,11 @@ Generator volengine_calls()
         if (in.a.size() < 2 || mxGetM(in.a[0].get()) * mxGetN(in.a[0].get()) > 300)
             return true;
         const mxArray *setup = in.a[1].get();
-        if (!mxIsDouble(setup) || mxIsComplex(setup) || mxGetM(setup) * mxGetN(setup) != 12)
+        if (!mxIsDouble(setup) || mxIsComplex(setup) || mxGetM(setup) * mxGetN(setup) != eng::setup::count)
             return false;
         const double *s = mxGetPr(setup);
-        return !(s[6] <= 50) || !(s[3] + s[4] + s[5] <= 6);
+        namespace at = eng::setup;
+        return !(s[at::maxeval] <= 50) || !(s[at::P] + s[at::O] + s[at::Q] <= 6);
     }};
 }
 

@@ -1,0 +1,56 @@
+// Written by scripts/gen_codes.sh from codes.txt: edit the table, not this file.
+#ifndef VOLK_ENGINE_CODES_H
+#define VOLK_ENGINE_CODES_H
+
+namespace eng {
+
+enum Variance { Garch = 1, Gjr = 2, Tarch = 3, Egarch = 4, Aparch = 5, Garchm = 6 };
+enum Distribution { Normal = 0, StudentT = 1, Ged = 2, SkewT = 3 };
+enum Mean { Zero = 0, Constant = 1, Arma = 2 };
+enum Status { Converged = 0, IterationLimit = 1, OptimiserFailed = 2, NotConcave = 3, StoppedShort = 4, Evaluated = 5, Infeasible = 6, OutsideSpace = 7 };
+
+// volengine's model setup (its second input): 0-based positions, and the count.
+namespace setup {
+enum Entry { variance = 0, dist = 1, mean = 2, P = 3, O = 4, Q = 5, maxeval = 6, optimise = 7, stationary = 8, delta = 9, AR = 10, MA = 11, count = 12 };
+}
+// volengine's info (its second output): 0-based positions, and the count.
+namespace info {
+enum Entry { loglik = 0, evaluations = 1, newton_steps = 2, status = 3, decrement = 4, binding = 5, held = 6, count = 7 };
+}
+
+// Each variance model: its name, label, whether it has asymmetric terms
+// (order O), and the name of its own parameter ("": none).
+struct VarianceCode {
+    Variance code;
+    const char *name, *label;
+    bool asymmetric;
+    const char *own;
+};
+inline constexpr VarianceCode kVarianceCodes[] = {
+    {Garch, "garch", "GARCH", false, ""},
+    {Gjr, "gjr", "GJR", true, ""},
+    {Tarch, "tarch", "TARCH", true, ""},
+    {Egarch, "egarch", "EGARCH", true, ""},
+    {Aparch, "aparch", "APARCH", true, "delta"},
+    {Garchm, "garch-m", "GARCH-M", false, "lambda"},
+};
+
+// Each distribution: its name, label and number of shape parameters.
+struct DistributionCode {
+    Distribution code;
+    const char *name, *label;
+    int shapes;
+};
+inline constexpr DistributionCode kDistributionCodes[] = {
+    {Normal, "normal", "normal", 0},
+    {StudentT, "t", "Student's t", 1},
+    {Ged, "ged", "generalised error", 1},
+    {SkewT, "skewt", "Hansen's skewed t", 2},
+};
+
+#define VOLK_VARIANCE_MODELS(X) X(Garch) X(Gjr) X(Tarch) X(Egarch) X(Aparch) X(Garchm)
+#define VOLK_DISTRIBUTIONS(X) X(Normal) X(StudentT) X(Ged) X(SkewT)
+
+}  // namespace eng
+
+#endif

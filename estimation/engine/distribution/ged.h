@@ -1,0 +1,41 @@
+// Generalised error distribution, standardised to unit variance: shape nu
+// (2 the normal, below 2 heavier tails), density
+// nu / (lambda 2^(1 + 1/nu) Gamma(1/nu)) exp(-|z / lambda|^nu / 2).
+#ifndef VOLK_ENGINE_DISTRIBUTION_GED_H
+#define VOLK_ENGINE_DISTRIBUTION_GED_H
+
+#include "base.h"
+
+namespace eng::distribution {
+
+struct Ged : Base {
+    static constexpr int shapes = 1;
+    static void bounds(double *lower, double *upper)
+    {
+        lower[0] = 0.25;
+        upper[0] = 20.0;
+    }
+    static void start(double *shape) { shape[0] = 1.5; }
+
+    template <class R>
+    struct Density {
+        R nu, k0, k1;  // k1 = 1 / lambda
+        explicit Density(const R *shape) : nu(shape[0])
+        {
+            // lambda^2 = 2^(-2/nu) Gamma(1/nu) / Gamma(3/nu)
+            const R loglam = 0.5 * (-2.0 / nu * crm::log(2.0) + log_gamma(1.0 / nu) - log_gamma(3.0 / nu));
+            k0 = log(nu) - loglam - (1.0 + 1.0 / nu) * crm::log(2.0) - log_gamma(1.0 / nu);
+            k1 = exp(-loglam);
+        }
+        R at(const R &, const R &e2, const R &h) const
+        {
+            // |z / lambda|^nu = (z^2 / lambda^2)^(nu / 2)
+            const R u = e2 / h * kern::sq(k1);
+            return (value(u) > 0.0 ? k0 - 0.5 * pow(u, 0.5 * nu) : k0) - 0.5 * log(h);
+        }
+    };
+};
+
+}  // namespace eng::distribution
+
+#endif

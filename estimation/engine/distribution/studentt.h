@@ -1,0 +1,51 @@
+// Student's t errors, standardised to unit variance: nu degrees of
+// freedom, above 2.
+#ifndef VOLK_ENGINE_DISTRIBUTION_STUDENTT_H
+#define VOLK_ENGINE_DISTRIBUTION_STUDENTT_H
+
+#include "base.h"
+
+namespace eng::distribution {
+
+struct StudentT : Base {
+    static constexpr int shapes = 1;
+    static void bounds(double *lower, double *upper)
+    {
+        lower[0] = 2.05;
+        upper[0] = 300.0;
+    }
+    static void start(double *shape) { shape[0] = 8.0; }
+
+    // The log of the density's constant,
+    // log Gamma((nu+1)/2) - log Gamma(nu/2) - log(pi (nu-2)) / 2,
+    // and its first and second derivatives in nu (for the GARCH model's
+    // exact Hessian).
+    template <class R>
+    static R log_constant(const R &nu)
+    {
+        return log_gamma((nu + 1.0) * 0.5) - log_gamma(nu * 0.5) - 0.5 * log(kPi * (nu - 2.0));
+    }
+    static double log_constant_d1(double nu)
+    {
+        return 0.5 * digamma((nu + 1.0) * 0.5) - 0.5 * digamma(nu * 0.5) - 0.5 / (nu - 2.0);
+    }
+    static double log_constant_d2(double nu)
+    {
+        return 0.25 * trigamma((nu + 1.0) * 0.5) - 0.25 * trigamma(nu * 0.5) + 0.5 / kern::sq(nu - 2.0);
+    }
+
+    // log f(z) = k0 - k1 log(1 + z^2 k2), k1 = (nu + 1) / 2, k2 = 1 / (nu - 2)
+    template <class R>
+    struct Density {
+        R k0, k1, k2;
+        explicit Density(const R *shape)
+            : k0(log_constant(shape[0])), k1((shape[0] + 1.0) * 0.5), k2(1.0 / (shape[0] - 2.0))
+        {
+        }
+        R at(const R &, const R &e2, const R &h) const { return k0 - k1 * log(1.0 + e2 / h * k2) - 0.5 * log(h); }
+    };
+};
+
+}  // namespace eng::distribution
+
+#endif

@@ -1,0 +1,450 @@
+// The GARCH model's fast path: the log-likelihood, its exact gradient and
+// Hessian by the derivative recursions of the variance, in one pass.
+#ifndef VOLK_ENGINE_GARCH_GRADIENT_H
+#define VOLK_ENGINE_GARCH_GRADIENT_H
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "distribution/normal.h"
+#include "distribution/studentt.h"
+#include "gradient.h"
+#include "presample.h"
+
+namespace eng {
+
+// The logarithm of a product of positive numbers, kept as a mantissa and
+// an exponent so that one logarithm serves a whole series: the sum of the
+// logarithms to within the rounding of the sum itself.  The exponent is
+// taken out of the mantissa every fourth number, which numbers within
+// 2^-250 .. 2^250 cannot overflow; those outside have their own logarithm
+// added.
+class LogSum {
+public:
+    void add(double x)
+    {
+        if (!(x >= 0x1p-250 && x <= 0x1p250)) {
+            rest_ += crm::log(x);
+            return;
+        }
+        mant_ *= x;
+        if (++count_ % 4 == 0)
+            normalise();
+    }
+    double value()
+    {
+        normalise();
+        return crm::log(mant_) + static_cast<double>(exp_) * 0.69314718055994530942 + rest_;
+    }
+
+private:
+    void normalise()
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &mant_, sizeof bits);
+        exp_ += static_cast<int>(bits >> 52) - 1023;
+        bits = (bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL;
+        std::memcpy(&mant_, &bits, sizeof bits);
+    }
+
+    double mant_ = 1.0, rest_ = 0.0;  // mant_ in [1, 2) after normalise()
+    std::int64_t exp_ = 0;
+    unsigned count_ = 0;
+};
+
+// f(0), f(1), .. f(N - 1), written out when compiled; each index is an
+// std::integral_constant, so f may use it as a constant.
+template <class F, int... K>
+inline void unrolled(F &f, std::integer_sequence<int, K...>)
+{
+    (f(std::integral_constant<int, K>{}), ...);
+}
+template <int N, class F>
+inline void unrolled(F &&f)
+{
+    unrolled(f, std::make_integer_sequence<int, N>{});
+}
+
+// GARCH(P, Q) with a constant or zero mean and normal or t errors.  The
+// variance's derivatives follow the recursion of the variance itself,
+//   dh[t] = direct[t] + sum_j beta_j dh[t-1-j],
+// with direct[t] = (sum_i alpha_i de2[t-1-i] for mu, 1 for omega,
+// e2[t-1-i] for alpha_i, h[t-1-j] for beta_j), and before the sample the
+// derivatives of the back-cast value (the mean of the squared residuals
+// depends on mu).  The second derivatives follow the same recursion:
+//   d2h[t] = sum_j beta_j d2h[t-1-j] + (dh[t-1-j] in the rows and columns
+//            of beta_j) + (de2[t-1-i] at mu, alpha_i) + (sum_i alpha_i
+//            d2e2[t-1-i] at mu, mu),
+// so the exact Hessian costs one pass too.  Each pass is the value, the
+// gradient and, when asked, the scores' outer product or the Hessian.
+class GarchGradient : public Gradient {
+    // A number with its first and second derivatives in mu.
+    struct InMu {
+        double v, d = 0.0, dd = 0.0;
+        InMu(double value) : v(value) {}
+        InMu(double value, double first, double second) : v(value), d(first), dd(second) {}
+    };
+
+public:
+    static bool serves(const Model &s)
+    {
+        return s.variance == Garch && s.O == 0 && (s.mean == Zero || s.mean == Constant) && s.km == 0 &&
+               s.AR == 0 && s.MA == 0 && (s.dist == Normal || s.dist == StudentT);
+    }
+
+    GarchGradient(const Model &s, const double *y)
+        : s_(s), y_(y), m_(s.m()), N_(s.m() + s.n_obs()), nv_(s.i_beta() + s.Q), ring_(ring(s.Q)), e_(N_), e2_(N_),
+          h_(N_), dh_(ring_ * nv_), d2h_(ring_ * nv_ * (nv_ + 1) / 2)
+    {
+    }
+
+    double value(const double *th) override { return pass<Value>(th, nullptr, nullptr, nullptr); }
+
+    double eval(const double *th, double *g) override { return pass<Gradient>(th, g, nullptr, nullptr); }
+
+    bool hessian(const double *th, Eigen::MatrixXd &H, Eigen::MatrixXd *J) override
+    {
+        const int n = s_.n();
+        std::vector<double> g(n), lower(n * (n + 1) / 2, 0.0), outer(J ? lower.size() : 0, 0.0);
+        if (!std::isfinite(pass<Second>(th, g.data(), J ? outer.data() : nullptr, lower.data())))
+            return false;
+        H = unpack(lower);
+        if (J)
+            *J = unpack(outer);
+        return true;
+    }
+
+    Eigen::MatrixXd score_outer(const double *th) override
+    {
+        Eigen::MatrixXd H, J;
+        hessian(th, H, &J);
+        return J;
+    }
+
+private:
+    // What a pass works out: the value; with the gradient; and with the
+    // scores' outer product or the Hessian.
+    enum Mode { Value, Gradient, Second };
+
+    // The GARCH(1, 1) model, the most common, with its orders known when
+    // compiled.
+    template <int MODE>
+    double pass(const double *th, double *g, double *J, double *H)
+    {
+        if (s_.P == 1 && s_.Q == 1)
+            return s_.mean == Constant ? run<1, 1, 1, MODE>(th, g, J, H) : run<1, 1, 0, MODE>(th, g, J, H);
+        return run<0, 0, -1, MODE>(th, g, J, H);
+    }
+
+    // Row k >= column l of a symmetric matrix stored by rows of its lower
+    // triangle.
+    static int at(int k, int l) { return k >= l ? k * (k + 1) / 2 + l : l * (l + 1) / 2 + k; }
+
+    Eigen::MatrixXd unpack(const std::vector<double> &lower) const
+    {
+        const int n = s_.n();
+        Eigen::MatrixXd M(n, n);
+        for (int k = 0; k < n; ++k)
+            for (int l = 0; l <= k; ++l)
+                M(k, l) = M(l, k) = lower[at(k, l)];
+        return M;
+    }
+
+    // P_, Q_ > 0: the orders known when compiled; MU_ >= 0: whether the
+    // mean is estimated, known when compiled.  With J, each observation's
+    // score s adds s s' to it; with H, each observation's second
+    // derivatives add to it (both lower triangles by rows, n (n + 1) / 2
+    // entries).  The derivatives of the variance are kept for the last
+    // ring_ steps only: step t in row t & (ring_ - 1).
+    template <int P_, int Q_, int MU_, int MODE>
+    double run(const double *th, double *g, double *J, double *H)
+    {
+        constexpr bool D_ = MODE != Value, S_ = MODE == Second;  // S_: H may be asked for
+        if constexpr (MODE != Second) {
+            J = nullptr;
+            H = nullptr;
+        }
+        const int P = P_ > 0 ? P_ : s_.P, Q = Q_ > 0 ? Q_ : s_.Q;
+        const bool mean = MU_ >= 0 ? MU_ == 1 : s_.mean == Constant;
+        constexpr int NV = P_ > 0 && MU_ >= 0 ? MU_ + 1 + P_ + Q_ : kMaxParams;
+        const int m = m_, N = N_, T = s_.n_obs(), nv = !D_ ? 0 : P_ > 0 && MU_ >= 0 ? NV : nv_, n = s_.n();
+        const int ns = nv * (nv + 1) / 2;
+        const int io = mean ? 1 : 0, ib = io + 1 + P;  // omega, the first beta
+        const double mu = mean ? th[0] : 0.0, omega = th[io];
+        const double *a = th + io + 1, *b = a + P;
+        double sum2 = 0.0, sum1 = 0.0;
+        for (int t = m; t < N; ++t) {
+            e_[t] = y_[t - m] - mu;
+            e2_[t] = kern::sq(e_[t]);
+            sum2 += e2_[t];
+            sum1 += e_[t];
+        }
+        // The values before the sample and their derivatives in mu, by the
+        // presample rule on the mean of the squared residuals.
+        const Backcast<InMu> back =
+            backcast(s_, InMu(sum2 / T, mean ? -2.0 * sum1 / T : 0.0, mean ? 2.0 : 0.0));
+        const double root = std::sqrt(back.news.v);
+        for (int t = 0; t < m; ++t) {
+            e_[t] = -0.5 * back.news.d;  // so that -2 e is the derivative of the presample square
+            e2_[t] = kern::sq(root);
+            h_[t] = back.variance.v;
+            double *d = &dh_[row(t) * nv];
+            for (int k = 0; k < nv; ++k)
+                d[k] = 0.0;
+            if (mean && nv > 0)
+                d[0] = back.variance.d;
+            if (S_ && H) {
+                double *s2 = &d2h_[row(t) * ns];
+                for (int k = 0; k < ns; ++k)
+                    s2[k] = 0.0;
+                if (mean)
+                    s2[0] = back.variance.dd;
+            }
+        }
+        // The second derivative in mu of the squared residual t.
+        auto d2e2 = [&](int t) { return t >= m ? 2.0 : back.news.dd; };
+        // The density's constants: Student's t with nu degrees of freedom
+        // (log f = k0 - k1 log(1 + q k2)), or the normal (log f = k0 - q / 2).
+        const bool tdist = s_.dist == StudentT;
+        const double nu = tdist ? th[s_.i_shape()] : 0.0;
+        double k0 = -kLogSqrt2Pi, dk0 = 0.0, d2k0 = 0.0, k1 = 0.0, k2 = 0.0;
+        if (tdist) {
+            const distribution::StudentT::Density<double> density(&nu);
+            k0 = density.k0;
+            k1 = density.k1;
+            k2 = density.k2;
+            dk0 = distribution::StudentT::log_constant_d1(nu);
+            d2k0 = distribution::StudentT::log_constant_d2(nu);
+        }
+
+        // The log-likelihood: sum of k0 - q / 2 (normal) or k0 - k1 log(w)
+        // (t), less half the sum of log(h).
+        double ll = 0.0, gnu = 0.0, gmu = 0.0;
+        LogSum logh, logw;
+        double gh[NV] = {};  // sum of dl/dh dh[t]
+        double d[NV] = {}, st[kMaxParams];
+        // The lags a step reads: kept in registers when the orders are
+        // known when compiled, else read from the arrays.
+        constexpr bool regs = P_ > 0 && MU_ >= 0;
+        constexpr int RP = regs ? P_ : 1, RQ = regs ? Q_ : 1, NS = MODE == Second ? NV * (NV + 1) / 2 : 1;
+        double le[RP], le2[RP], lh[RQ], ld[RQ][NV], ls[RQ][regs ? NS : 1], s2[NS];
+        if constexpr (regs) {
+            for (int i = 0; i < P_; ++i) {
+                le[i] = e_[m - 1 - i];
+                le2[i] = e2_[m - 1 - i];
+            }
+            for (int j = 0; j < Q_; ++j) {
+                lh[j] = h_[m - 1 - j];
+                for (int k = 0; k < nv; ++k)
+                    ld[j][k] = dh_[row(m - 1 - j) * nv + k];
+                if (S_ && H)
+                    for (int c = 0; c < ns; ++c)
+                        ls[j][c] = d2h_[row(m - 1 - j) * ns + c];
+            }
+        }
+        for (int t = m; t < N; ++t) {
+            auto E = [&](int i) { return regs ? le[i] : e_[t - 1 - i]; };
+            auto E2 = [&](int i) { return regs ? le2[i] : e2_[t - 1 - i]; };
+            auto Hl = [&](int j) { return regs ? lh[j] : h_[t - 1 - j]; };
+            auto D = [&](int j, int k) { return regs ? ld[j][k] : dh_[row(t - 1 - j) * nv + k]; };
+            auto S = [&](int j, int c) {
+                if constexpr (regs)
+                    return ls[j][c];
+                else
+                    return d2h_[row(t - 1 - j) * ns + c];
+            };
+            double hs = omega;
+            for (int i = 0; i < P; ++i)
+                hs += a[i] * E2(i);
+            for (int j = 0; j < Q; ++j)
+                hs += b[j] * Hl(j);
+            const double h = hs;
+            if (!(h > 0.0) || !(h <= std::numeric_limits<double>::max()))
+                return std::numeric_limits<double>::quiet_NaN();
+            // The observation's log-density: its derivatives in h, e2 and
+            // nu (second derivatives only with H).
+            const double r = 1.0 / h, q = e2_[t] * r;
+            logh.add(h);
+            double dldh, dlde2, lhh = 0.0, lhe = 0.0, lee = 0.0, lhn = 0.0, len = 0.0, lnn = 0.0;
+            if (tdist) {
+                const double w = 1.0 + q * k2, rw = 1.0 / w, A = k1 * k2 * rw;
+                logw.add(w);
+                dlde2 = -A * r;
+                dldh = r * (A * q - 0.5);
+                const double dnu = k1 * q * k2 * k2 * rw;
+                gnu += dnu;
+                if (J)
+                    st[n - 1] = dk0 - 0.5 * crm::log(w) + dnu;
+                if (S_ && H) {
+                    const double B = A * k2 * rw;  // second derivative of -l in u = q
+                    lhh = (B * q * q - 2.0 * A * q + 0.5) * r * r;
+                    lhe = (A - B * q) * r * r;
+                    lee = B * r * r;
+                    const double lun = -(0.5 * k2 - k1 * k2 * k2) * rw - k1 * k2 * k2 * k2 * q * rw * rw;
+                    lhn = -lun * q * r;
+                    len = lun * r;
+                    lnn = d2k0 + q * k2 * k2 * rw - 2.0 * k1 * q * k2 * k2 * k2 * rw +
+                          k1 * q * q * k2 * k2 * k2 * k2 * rw * rw;
+                }
+            } else {
+                ll -= 0.5 * q;
+                dlde2 = -0.5 * r;
+                dldh = 0.5 * r * (q - 1.0);
+                if (S_ && H) {
+                    lhh = 0.5 * r * r * (1.0 - 2.0 * q);
+                    lhe = 0.5 * r * r;
+                }
+            }
+            // The variance's derivatives: the direct terms, then the lags.
+            auto direct = [&](int k) {
+                if (mean && k == 0) {
+                    double v = 0.0;
+                    for (int i = 0; i < P; ++i)
+                        v += a[i] * E(i);
+                    return -2.0 * v;
+                }
+                const int c = k - io;
+                return c == 0 ? 1.0 : c <= P ? E2(c - 1) : Hl(c - 1 - P);
+            };
+            auto derivative = [&](int k) {
+                double v = direct(k);
+                for (int j = 0; j < Q; ++j)
+                    v += b[j] * D(j, k);
+                d[k] = v;
+                gh[k] += dldh * v;
+            };
+            if constexpr (regs)
+                unrolled<NV>(derivative);
+            else
+                for (int k = 0; k < nv; ++k)
+                    derivative(k);
+            int k;
+            // The second derivatives, when asked for: with one lag in
+            // registers, worked out in place.
+            double *s2w = s2;
+            if constexpr (regs && Q_ == 1)
+                s2w = ls[0];
+            if (S_ && H) {
+                for (int c = 0; c < ns; ++c) {
+                    double v = 0.0;
+                    for (int j = 0; j < Q; ++j)
+                        v += b[j] * S(j, c);
+                    s2w[c] = v;
+                }
+                for (int j = 0; j < Q; ++j)
+                    for (int l = 0; l < nv; ++l)
+                        s2w[at(ib + j, l)] += (l == ib + j ? 2.0 : 1.0) * D(j, l);
+                if (mean)
+                    for (int i = 0; i < P; ++i) {
+                        s2w[0] += a[i] * d2e2(t - 1 - i);
+                        s2w[at(io + 1 + i, 0)] += -2.0 * E(i);
+                    }
+                if constexpr (!regs) {
+                    std::copy(s2, s2 + ns, &d2h_[row(t) * ns]);
+                } else if constexpr (Q_ > 1) {
+                    for (int j = Q_ - 1; j > 0; --j)
+                        for (int c = 0; c < NS; ++c)
+                            ls[j][c] = ls[j - 1][c];
+                    for (int c = 0; c < NS; ++c)
+                        ls[0][c] = s2[c];
+                }
+            }
+            if constexpr (regs) {
+                for (int i = P_ - 1; i > 0; --i) {
+                    le[i] = le[i - 1];
+                    le2[i] = le2[i - 1];
+                }
+                le[0] = e_[t];
+                le2[0] = e2_[t];
+                for (int j = Q_ - 1; j > 0; --j) {
+                    lh[j] = lh[j - 1];
+                    for (k = 0; k < nv; ++k)
+                        ld[j][k] = ld[j - 1][k];
+                }
+                lh[0] = h;
+                for (k = 0; k < nv; ++k)
+                    ld[0][k] = d[k];
+            } else {
+                h_[t] = h;
+                for (k = 0; k < nv; ++k)
+                    dh_[row(t) * nv + k] = d[k];
+            }
+            const double de = -2.0 * e_[t];  // d e2 / d mu
+            const double dmu = dlde2 * de;
+            gmu += dmu;
+            if (J) {
+                for (k = 0; k < nv; ++k)
+                    st[k] = dldh * d[k];
+                if (mean)
+                    st[0] += dmu;
+                for (int c = 0, k = 0; k < n; ++k)
+                    for (int l = 0; l <= k; ++l, ++c)
+                        J[c] += st[k] * st[l];
+            }
+            if (S_ && H) {
+                // l_hh dh dh' + l_h d2h + l_he (dh de' + de dh') + l_ee de de'
+                // + l_e d2e, de and d2e nonzero at mu only.
+                if constexpr (regs) {
+                    unrolled<NV>([&](auto K) {
+                        unrolled<decltype(K)::value + 1>([&](auto L) {
+                            constexpr int c = decltype(K)::value * (decltype(K)::value + 1) / 2 + decltype(L)::value;
+                            H[c] += lhh * d[K] * d[L] + dldh * s2w[c];
+                        });
+                    });
+                } else {
+                    for (int c = 0, k = 0; k < nv; ++k)
+                        for (int l = 0; l <= k; ++l, ++c)
+                            H[c] += lhh * d[k] * d[l] + dldh * s2w[c];
+                }
+                if (mean) {
+                    for (k = 0; k < nv; ++k)
+                        H[at(k, 0)] += lhe * d[k] * de;
+                    H[0] += lhe * d[0] * de + lee * de * de + dlde2 * 2.0;
+                }
+                if (tdist) {
+                    for (k = 0; k < nv; ++k)
+                        H[at(n - 1, k)] += lhn * d[k];
+                    if (mean)
+                        H[at(n - 1, 0)] += len * de;
+                    H[at(n - 1, n - 1)] += lnn;
+                }
+            }
+        }
+        const double lw = tdist ? logw.value() : 0.0;
+        ll -= k1 * lw;
+        if constexpr (D_) {
+            for (int k = 0; k < nv; ++k)
+                g[k] = gh[k];
+            if (mean)
+                g[0] += gmu;
+            if (tdist)
+                g[n - 1] = T * dk0 - 0.5 * lw + gnu;
+        }
+        return T * k0 + ll - 0.5 * logh.value();
+    }
+
+    const Model &s_;
+    const double *y_;
+    // The rows kept: a power of two above the order Q.
+    static int ring(int Q)
+    {
+        int r = 1;
+        while (r <= Q)
+            r *= 2;
+        return r;
+    }
+    int row(int t) const { return t & (ring_ - 1); }
+
+    int m_, N_, nv_, ring_;
+    std::vector<double> e_, e2_, h_, dh_, d2h_;
+};
+
+}  // namespace eng
+
+#endif

@@ -1,0 +1,55 @@
+// The mean model: a constant (or none) with regressors, and an ARMA mean's
+// residuals by the moving-average kernel.
+#ifndef VOLK_ENGINE_MEAN_H
+#define VOLK_ENGINE_MEAN_H
+
+#include <cstddef>
+
+#include "dual.h"
+#include "innovfilter.h"
+#include "layout.h"
+#include "work.h"
+
+namespace eng {
+
+// The mean's level at observation t (of all model.T): mu and the
+// regressors.
+template <class R>
+R level(const Model &model, const R *params, int t)
+{
+    R v = model.mean != Zero ? params[model.i_mu()] : R(0.0);
+    for (int k = 0; k < model.km; ++k)
+        v += params[model.i_xm() + k] * model.xm[t + static_cast<std::ptrdiff_t>(k) * model.T];
+    return v;
+}
+
+// The mean's residuals into work.e[m ..]: the observations less the
+// level; with an ARMA mean, less the AR terms too, then the MA recursion
+// with zero innovations before the sample.  (With the mean in the
+// variance kernel, the observations less the level, which that kernel
+// takes from there.)
+template <class R>
+void residuals(const Model &model, const double *y, const R *params, Work<R> &work)
+{
+    const int m = model.m(), T = model.n_obs();
+    if (!model.arma()) {
+        for (int t = 0; t < T; ++t)
+            work.e[m + t] = y[t] - level(model, params, t);
+        return;
+    }
+    const R *phi = params + model.i_ar();
+    for (int t = 0; t < T; ++t) {
+        R x = y[model.AR + t] - level(model, params, model.AR + t);
+        for (int i = 0; i < model.AR; ++i)
+            x -= phi[i] * y[model.AR + t - 1 - i];
+        work.u[model.MA + t] = x;
+    }
+    R ss(0.0);
+    kern::innovfilter(work.u.data(), params + model.i_ma(), model.MA, model.MA + T, work.v.data(), &ss);
+    for (int t = 0; t < T; ++t)
+        work.e[m + t] = work.v[model.MA + t];
+}
+
+}  // namespace eng
+
+#endif

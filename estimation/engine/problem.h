@@ -1,0 +1,157 @@
+// One model on one series, as the optimiser sees it: the log-likelihood as
+// a value or with its gradient, and where the parameters may go.
+#ifndef VOLK_ENGINE_PROBLEM_H
+#define VOLK_ENGINE_PROBLEM_H
+
+#include <Eigen/Dense>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "garch_gradient.h"
+#include "gradient.h"
+#include "likelihood.h"
+#include "limits.h"
+
+namespace eng {
+
+// The GARCH model's own recursions where they serve, otherwise the
+// smallest of a few derivative counts that holds the parameters.
+inline std::unique_ptr<Gradient> make_gradient(const Model &model, const double *y)
+{
+    if (GarchGradient::serves(model))
+        return std::make_unique<GarchGradient>(model, y);
+    const int n = model.n();
+    if (n <= 4)
+        return std::make_unique<GradientN<4>>(model, y);
+    if (n <= 8)
+        return std::make_unique<GradientN<8>>(model, y);
+    if (n <= 16)
+        return std::make_unique<GradientN<16>>(model, y);
+    return std::make_unique<GradientN<kMaxParams>>(model, y);
+}
+
+class Problem {
+public:
+    Problem(const Model &model, const double *y)
+        : model_(model), y_(y), gradient_(make_gradient(model, y)), work_(model), limits_(model.n())
+    {
+        double mean = 0.0, ss = 0.0;
+        for (int t = 0; t < model.T; ++t)
+            mean += y[t];
+        mean /= model.T;
+        for (int t = 0; t < model.T; ++t)
+            ss += kern::sq(y[t] - mean);
+        mean_ = mean;
+        var_ = ss / model.T > 0.0 ? ss / model.T : 1.0;
+        // The shapes' bounds from the distribution's home, each AR and MA
+        // coefficient inside (-1, 1), the variance block's from its home.
+        with_distribution(model.dist, [&](auto home) {
+            home.bounds(limits_.lower.data() + model.i_shape(), limits_.upper.data() + model.i_shape());
+        });
+        for (int i = model.i_ar(); i < model.i_omega(); ++i)
+            limits_.bound(i, -0.999, 0.999);
+        with_variance(model.variance, [&](auto home) { home.limits(model, var_, limits_); });
+    }
+
+    const Model &model() const { return model_; }
+    int n() const { return model_.n(); }
+    double mean() const { return mean_; }
+    double var() const { return var_; }
+    const std::vector<double> &lower() const { return limits_.lower; }
+    const std::vector<double> &upper() const { return limits_.upper; }
+    const std::vector<Linear> &constraints() const { return limits_.linear; }
+    int evaluations() const { return evaluations_; }
+    const double *data() const { return y_; }
+    void set_bounds(int i, double lo, double hi) { limits_.bound(i, lo, hi); }
+
+    double value(const double *params) { return gradient_->value(params); }
+
+    // The log-likelihood and its gradient g (n entries).
+    double gradient(const double *params, double *g)
+    {
+        ++evaluations_;
+        return gradient_->eval(params, g);
+    }
+
+    Eigen::MatrixXd score_outer(const double *params) { return gradient_->score_outer(params); }
+
+    // The exact Hessian, and with J the scores' outer product, where the
+    // model has them (one pass, counted as an evaluation).
+    bool exact_hessian(const double *params, Eigen::MatrixXd &H, Eigen::MatrixXd *J = nullptr)
+    {
+        if (!gradient_->hessian(params, H, J))
+            return false;
+        ++evaluations_;
+        return true;
+    }
+
+    // Variances and standardised residuals at params.
+    void series(const double *params, std::vector<double> &h, std::vector<double> &z)
+    {
+        loglik(model_, y_, params, work_);
+        const int m = model_.m();
+        h.assign(model_.n_obs(), 0.0);
+        z.assign(model_.n_obs(), 0.0);
+        for (int t = 0; t < model_.n_obs(); ++t) {
+            h[t] = work_.h[m + t];
+            z[t] = work_.e[m + t] / std::sqrt(h[t]);
+        }
+    }
+
+    // Within the bounds, and the linear constraints within 1e-9.
+    bool feasible(const double *params) const
+    {
+        for (int i = 0; i < n(); ++i)
+            if (!(params[i] >= limits_.lower[i] && params[i] <= limits_.upper[i]))
+                return false;
+        for (const Linear &l : limits_.linear) {
+            double v = 0.0;
+            for (int i = 0; i < n(); ++i)
+                v += l.c[i] * params[i];
+            if (v > l.b + 1e-9)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    const Model &model_;
+    const double *y_;
+    std::unique_ptr<Gradient> gradient_;
+    Work<double> work_;
+    double mean_ = 0.0, var_ = 1.0;
+    Limits limits_;
+    int evaluations_ = 0;
+};
+
+// Starting values: the sample mean, the distribution's shapes, then the
+// best of a small grid of persistences and shares of the news terms, each
+// made into the variance block by its home with the sample variance as
+// the unconditional one.
+inline std::vector<double> start(Problem &problem)
+{
+    const Model &model = problem.model();
+    std::vector<double> params(problem.n(), 0.0), best;
+    double best_ll = -std::numeric_limits<double>::infinity();
+    if (model.mean != Zero)
+        params[model.i_mu()] = problem.mean();
+    with_distribution(model.dist, [&](auto home) { home.start(params.data() + model.i_shape()); });
+    for (double persistence : {0.9, 0.97, 0.8, 0.99})
+        for (double news : {0.05, 0.1, 0.2}) {
+            with_variance(model.variance,
+                          [&](auto home) { home.start(model, problem.var(), persistence, news, params.data()); });
+            if (!problem.feasible(params.data()))
+                continue;
+            const double ll = problem.value(params.data());
+            if (ll > best_ll) {
+                best_ll = ll;
+                best = params;
+            }
+        }
+    return best.empty() ? params : best;
+}
+
+}  // namespace eng
+
+#endif

@@ -1,0 +1,34 @@
+// What a fit is asked (its options) and what it gives back.
+#ifndef VOLK_ENGINE_RESULT_H
+#define VOLK_ENGINE_RESULT_H
+
+#include <Eigen/Dense>
+#include <limits>
+#include <vector>
+
+#include "codes.h"
+
+namespace eng {
+
+struct Options {
+    int max_evaluations = 2000;
+    bool optimise = true;
+    double decrement_tolerance = 1e-10;  // on the Newton decrement, in log-likelihood units
+};
+
+struct Result {
+    std::vector<double> theta;
+    double loglik = std::numeric_limits<double>::quiet_NaN();
+    int evaluations = 0;  // likelihood evaluations with gradient
+    int newton_steps = 0;
+    Status status = OptimiserFailed;
+    double decrement = std::numeric_limits<double>::quiet_NaN();
+    int active = 0;  // constraints binding at the end
+    int held = -1;   // a parameter held on a cusp, which has no variance
+    Eigen::MatrixXd vcov, vcov_robust;
+    std::vector<double> h, z;  // T entries each
+};
+
+}  // namespace eng
+
+#endif

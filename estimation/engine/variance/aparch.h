@@ -1,0 +1,116 @@
+// APARCH(P, O, Q): sd(t)^delta = omega + sum alpha(i) |e(t-i)|^delta
+// + sum gamma(i) |e(t-i)|^delta on days of negative e(t-i)
+// + sum beta(j) sd(t-j)^delta, sd = sqrt(h), on the power kernel; the
+// power delta estimated (its own parameter) or fixed.
+#ifndef VOLK_ENGINE_VARIANCE_APARCH_H
+#define VOLK_ENGINE_VARIANCE_APARCH_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "base.h"
+#include "powvarfilter.h"
+
+namespace eng::variance {
+
+struct Aparch : Base {
+    static int own(const Model &model) { return model.delta > 0.0 ? 0 : 1; }
+
+    // The power at params: estimated, or fixed.
+    template <class R>
+    static R power(const Model &model, const R *params)
+    {
+        return own(model) ? params[model.i_own()] : R(model.delta);
+    }
+
+    // |e|^delta and the same on negative days, taken here once for the
+    // presample's means and the kernel (its data power then 1: the same
+    // bits as the kernel's own pow); before the sample each holds the
+    // sample mean of its series (with presample values given, the news
+    // value, and the third or half the first, as powers of their roots),
+    // and the standard deviation the root of the variance value.
+    template <class R>
+    static void filter(const Model &model, const R *params, const Backcast<R> &back, Work<R> &work)
+    {
+        const int m = model.m(), T = model.n_obs(), N = m + T;
+        const R d = power(model, params);
+        const R root = 1.0 / d, one(1.0);
+        R sx(0.0), sy(0.0);
+        for (int t = m; t < N; ++t) {
+            const R a = fabs(work.e[t]);
+            work.x[t] = value(a) > 0.0 ? pow(a, d) : R(0.0);
+            work.y[t] = value(work.e[t]) < 0.0 ? work.x[t] : R(0.0);
+            sx += work.x[t];
+            sy += work.y[t];
+        }
+        const R px = model.presamples > 0 ? sqrt(back.news) : pow(sx / static_cast<double>(T), root);
+        const R py = model.presamples > 2   ? R(std::sqrt(model.presample[2]))
+                     : model.presamples > 0 ? px * std::sqrt(0.5)
+                                            : pow(sy / static_cast<double>(T), root);
+        const R pxd = pow(px, d), pyd = pow(py, d);
+        for (int t = 0; t < m; ++t) {
+            work.x[t] = pxd;
+            work.y[t] = pyd;
+        }
+        const R hb = sqrt(back.variance);
+        kern::powvarfilter(kern::Filter(model.P, model.O, model.Q, m, N), work.x.data(), work.y.data(),
+                           params + model.i_omega(), &one, &d, &hb, work.h.data());
+        for (int t = m; t < N; ++t)
+            work.h[t] = kern::sq(work.h[t]);
+    }
+
+    // omega on the scale of a power of the standard deviation, from 0.2
+    // to 4: bounds wide enough for any of them.
+    static void limits(const Model &model, double var, Limits &limits)
+    {
+        if (own(model))
+            limits.bound(model.i_own(), 0.2, 4.0);
+        positive_limits(model, 1e-10 * std::min(1.0, var * var), 100.0 * std::max(1.0, var * var), limits);
+    }
+    // From the power 2 when it is estimated.
+    static void start(const Model &model, double var, double persistence, double news, double *params)
+    {
+        if (own(model))
+            params[model.i_own()] = 2.0;
+        const double left = positive_start(model, persistence, news, params);
+        params[model.i_omega()] = crm::pow(var, power(model, params) / 2) * left;
+    }
+    // omega by c^delta.
+    static void to_units(const Model &model, double c, std::vector<double> &params, Eigen::MatrixXd &J)
+    {
+        const int io = model.i_omega();
+        scale(params, J, io, crm::pow(c, power(model, params.data())));
+        if (own(model))
+            J(io, model.i_own()) = params[io] * crm::log(c);
+    }
+
+    // Below 2, |e|^delta is kinked at e = 0: between 1 and 2 in its
+    // curvature only (the pieces between the kinks still hold maxima of
+    // their own, a kink from the best: 4 kinks on each side are searched),
+    // below 1 with infinite slopes (cusps).
+    static bool kinked_in_mu(const Model &model, const double *params) { return power(model, params) < 2.0; }
+    static std::size_t kinks_searched(const Model &model, const double *params)
+    {
+        return power(model, params) > 1.0 ? 4 : 16;
+    }
+    static bool cusped(const Model &model, const double *params) { return power(model, params) < 1.0; }
+
+    // The likelihood may rise to a maximum on the power's lower bound and
+    // hold a higher one inside: a climb that ends on the bound climbs
+    // again from the powers 0.5 and 1, the others where it ended.
+    static bool restart(const Model &model, int round, const std::vector<double> &best,
+                        const std::vector<double> &lower, std::vector<double> &from)
+    {
+        const int id = model.i_own();
+        if (!own(model) || round > 1 || !(best[id] <= lower[id] * (1.0 + 1e-6)))
+            return false;
+        from = best;
+        from[id] = round == 0 ? 0.5 : 1.0;
+        return true;
+    }
+};
+
+}  // namespace eng::variance
+
+#endif

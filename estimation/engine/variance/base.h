@@ -1,0 +1,126 @@
+// What every variance model's home says, with the defaults the homes keep
+// where they have nothing to add, and the pieces several homes share.
+//
+// A home says, as static members:
+//   own(model)             its own parameters in the vector (0 or 1)
+//   mean_in_kernel         whether its kernel filters the mean's residuals
+//   two_series(model)      whether its kernel reads two prepared series
+//   refusal(model)         why it cannot take these orders (nullptr: it can)
+//   variance_regressors    whether it takes regressors in the variance
+//   filter(model, params, backcast, work)
+//                          the variances work.h[m ..] from the residuals
+//                          work.e[m ..], through its kernel
+//   limits(model, var, limits)
+//                          bounds and constraints of its block, var the
+//                          variance of the data
+//   start(model, var, persistence, news, params)
+//                          its block at a persistence and a share of news
+//   to_units(model, c, params, J)
+//                          its block for data scaled by c, with the
+//                          change's Jacobian
+//   kinked_in_mu, kinks_searched, cusped, restart
+//                          where its likelihood is kinked in mu, and the
+//                          climbs it needs beyond the first
+#ifndef VOLK_ENGINE_VARIANCE_BASE_H
+#define VOLK_ENGINE_VARIANCE_BASE_H
+
+#include <Eigen/Dense>
+#include <cstddef>
+#include <vector>
+
+#include "../dual.h"
+#include "../layout.h"
+#include "../limits.h"
+#include "../presample.h"
+#include "../work.h"
+#include "kernel.h"
+
+namespace eng::variance {
+
+struct Base {
+    static int own(const Model &) { return 0; }
+    static constexpr bool mean_in_kernel = false;
+    static bool two_series(const Model &) { return true; }
+    static const char *refusal(const Model &) { return nullptr; }
+    static constexpr bool variance_regressors = false;  // takes regressors in the variance
+    // Whether the likelihood has a kink at mu = y(t) for every observation
+    // (asked with a constant mean only).
+    static bool kinked_in_mu(const Model &, const double *) { return false; }
+    // How many kinks on each side of mu the search of the pieces takes.
+    static std::size_t kinks_searched(const Model &, const double *) { return 16; }
+    // Whether the kinks are cusps (infinite slopes on both sides).
+    static bool cusped(const Model &, const double *) { return false; }
+    // Another point to climb from after climb `round` ended at best
+    // (lower: the parameters' lower bounds); false: none.
+    static bool restart(const Model &, int, const std::vector<double> &, const std::vector<double> &,
+                        std::vector<double> &)
+    {
+        return false;
+    }
+};
+
+// The persistence constraint, when asked for:
+// alpha_weight sum(alpha) + gamma_weight sum(gamma) + sum(beta) below 1.
+inline void persistence(const Model &model, double alpha_weight, double gamma_weight, Limits &limits)
+{
+    if (!model.stationary)
+        return;
+    Linear c{std::vector<double>(model.n(), 0.0), 1.0 - 1e-8};
+    for (int i = 0; i < model.P; ++i)
+        c.c[model.i_alpha() + i] = alpha_weight;
+    for (int i = 0; i < model.O; ++i)
+        c.c[model.i_gamma() + i] = gamma_weight;
+    for (int j = 0; j < model.Q; ++j)
+        c.c[model.i_beta() + j] = 1.0;
+    limits.linear.push_back(c);
+}
+
+// The models whose recursion stays positive by its coefficients' signs
+// (all but EGARCH): alpha and beta in [0, 1], gamma in [-1, 1] where its
+// lag has an alpha (alpha + gamma >= 0 keeps negative days' news
+// positive) and [0, 1] where not; omega within its given bounds.
+inline void positive_limits(const Model &model, double omega_lo, double omega_hi, Limits &limits)
+{
+    limits.bound(model.i_omega(), omega_lo, omega_hi);
+    for (int i = 0; i < model.P; ++i)
+        limits.bound(model.i_alpha() + i, 0.0, 1.0);
+    for (int i = 0; i < model.O; ++i)
+        limits.bound(model.i_gamma() + i, i < model.P ? -1.0 : 0.0, 1.0);
+    for (int j = 0; j < model.Q; ++j)
+        limits.bound(model.i_beta() + j, 0.0, 1.0);
+    for (int i = 0; i < model.O && i < model.P; ++i) {
+        Linear l{std::vector<double>(model.n(), 0.0), 0.0};
+        l.c[model.i_alpha() + i] = -1.0;
+        l.c[model.i_gamma() + i] = -1.0;
+        limits.linear.push_back(l);
+    }
+    persistence(model, 1.0, 0.5, limits);
+}
+
+// Their starting block but omega: the news shared among the alphas (half
+// of it with gamma terms) and the gammas, so that alpha + gamma / 2 is the
+// news on average, and the rest of the persistence among the betas.
+// Returns the share of the unconditional level left to omega.
+inline double positive_start(const Model &model, double persistence, double news, double *params)
+{
+    const double a = model.O > 0 ? 0.5 * news : news;
+    for (int i = 0; i < model.P; ++i)
+        params[model.i_alpha() + i] = a / model.P;
+    for (int i = 0; i < model.O; ++i)
+        params[model.i_gamma() + i] = news / model.O;
+    const double used = model.P > 0 || model.O > 0 ? news : 0.0;
+    for (int j = 0; j < model.Q; ++j)
+        params[model.i_beta() + j] = (persistence - used) / model.Q;
+    return model.Q > 0 ? 1.0 - persistence : 1.0 - used;
+}
+
+// Parameter i scaled by f, on the diagonal of the change's Jacobian.
+inline void scale(std::vector<double> &params, Eigen::MatrixXd &J, int i, double f)
+{
+    params[i] *= f;
+    J(i, i) = f;
+}
+
+}  // namespace eng::variance
+
+#endif

@@ -1,0 +1,95 @@
+// EGARCH(P, O, Q): log h(t) = omega + sum alpha(i) z(t-i)
+// + sum gamma(i) |z(t-i)| + sum beta(j) log h(t-j), z = e / sqrt(h), on the
+// log-variance kernel; with regressors in the log-variance (kv > 0), on
+// the exogenous kernel, whose news terms divide e by h.
+#ifndef VOLK_ENGINE_VARIANCE_EGARCH_H
+#define VOLK_ENGINE_VARIANCE_EGARCH_H
+
+#include <cstddef>
+
+#include "base.h"
+#include "logvarexogfilter.h"
+#include "logvarfilter.h"
+
+namespace eng::variance {
+
+struct Egarch : Base {
+    static constexpr bool variance_regressors = true;
+    // The second series holds the regressors' term of each step.
+    static bool two_series(const Model &model) { return model.kv > 0; }
+
+    // Before the sample: no news (residuals 0), and the variance.
+    template <class R>
+    static void filter(const Model &model, const R *params, const Backcast<R> &back, Work<R> &work)
+    {
+        const int m = model.m(), T = model.n_obs(), N = m + T;
+        for (int t = 0; t < m; ++t)
+            work.e[t] = R(0.0);
+        const R sd = sqrt(back.variance);
+        const kern::Filter f(model.P, model.O, model.Q, m, N);
+        const R *block = params + model.i_omega();
+        if (model.kv == 0) {
+            kern::logvarfilter(f, work.e.data(), block, &sd, work.h.data());
+            return;
+        }
+        for (int t = 0; t < T; ++t) {
+            R v(0.0);
+            for (int k = 0; k < model.kv; ++k)
+                v += params[model.i_xv() + k] * model.xv[model.AR + t + static_cast<std::ptrdiff_t>(k) * model.T];
+            work.y[m + t] = v;
+        }
+        kern::logvarexogfilter(f, work.e.data(), block, &sd, work.y.data(), work.h.data());
+    }
+
+    // The log-variance is positive whatever the coefficients; the sum of
+    // the betas stays below 1 for a stationary model.
+    static void limits(const Model &model, double, Limits &limits)
+    {
+        limits.bound(model.i_omega(), -50.0, 50.0);
+        for (int i = model.i_alpha(); i < model.i_beta(); ++i)
+            limits.bound(i, -5.0, 5.0);
+        for (int j = 0; j < model.Q; ++j)
+            limits.bound(model.i_beta() + j, -1.0, 1.0);
+        for (int k = 0; k < model.kv; ++k)
+            limits.bound(model.i_xv() + k, -50.0, 50.0);
+        persistence(model, 0.0, 0.0, limits);
+    }
+
+    // No sign effect, news on |z|, and the constant that gives the sample
+    // variance as the long-run one for normal z (E|z| = sqrt(2 / pi)).
+    static void start(const Model &model, double var, double persistence, double news, double *params)
+    {
+        for (int i = 0; i < model.P; ++i)
+            params[model.i_alpha() + i] = 0.0;
+        for (int i = 0; i < model.O; ++i)
+            params[model.i_gamma() + i] = news / model.O;
+        for (int j = 0; j < model.Q; ++j)
+            params[model.i_beta() + j] = persistence / model.Q;
+        params[model.i_omega()] = (model.Q > 0 ? 1.0 - persistence : 1.0) * crm::log(var) -
+                                  (model.O > 0 ? news : 0.0) * 0.7978845608028654;
+    }
+
+    // The log-variance shifts by 2 log c, so omega by 2 log c (1 - sum(beta));
+    // with regressors the news terms e / h scale by 1 / c.
+    static void to_units(const Model &model, double c, std::vector<double> &params, Eigen::MatrixXd &J)
+    {
+        const int io = model.i_omega();
+        const double L = 2.0 * crm::log(c);
+        double persistence = 0.0;
+        for (int j = 0; j < model.Q; ++j) {
+            persistence += params[model.i_beta() + j];
+            J(io, model.i_beta() + j) = -L;
+        }
+        params[io] += L * (1.0 - persistence);
+        if (model.kv > 0)
+            for (int i = model.i_alpha(); i < model.i_beta(); ++i)
+                scale(params, J, i, c);
+    }
+
+    // |z| is kinked at z = 0.
+    static bool kinked_in_mu(const Model &, const double *) { return true; }
+};
+
+}  // namespace eng::variance
+
+#endif

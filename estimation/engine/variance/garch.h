@@ -1,0 +1,44 @@
+// GARCH(P, Q): h(t) = omega + sum alpha(i) e(t-i)^2 + sum beta(j) h(t-j),
+// on the linear variance kernel.
+#ifndef VOLK_ENGINE_VARIANCE_GARCH_H
+#define VOLK_ENGINE_VARIANCE_GARCH_H
+
+#include "base.h"
+#include "linvarfilter.h"
+
+namespace eng::variance {
+
+struct Garch : Base {
+    static bool two_series(const Model &) { return false; }
+
+    // Before the sample: the residuals the root of the news value, the
+    // variances the variance value.
+    template <class R>
+    static void filter(const Model &model, const R *params, const Backcast<R> &back, Work<R> &work)
+    {
+        const int m = model.m(), N = m + model.n_obs();
+        const R root = sqrt(back.news);
+        for (int t = 0; t < m; ++t)
+            work.e[t] = root;
+        kern::linvarfilter(kern::Filter(model.P, model.O, model.Q, m, N), work.e.data(), params + model.i_omega(),
+                           &back.variance, work.h.data());
+    }
+
+    // omega on the scale of the variance.
+    static void limits(const Model &model, double var, Limits &limits)
+    {
+        positive_limits(model, 1e-10 * var, 100.0 * var, limits);
+    }
+    static void start(const Model &model, double var, double persistence, double news, double *params)
+    {
+        params[model.i_omega()] = var * positive_start(model, persistence, news, params);
+    }
+    static void to_units(const Model &model, double c, std::vector<double> &params, Eigen::MatrixXd &J)
+    {
+        scale(params, J, model.i_omega(), c * c);
+    }
+};
+
+}  // namespace eng::variance
+
+#endif

@@ -1,0 +1,75 @@
+// GJR(P, O, Q): GARCH with gamma(i) e(t-i)^2 added on days of negative
+// e(t-i), on the threshold kernel.  The threshold model of the standard
+// deviation (tarch.h) runs the same recursion on |e|: both are
+// Threshold<power>, power 2 here.
+#ifndef VOLK_ENGINE_VARIANCE_GJR_H
+#define VOLK_ENGINE_VARIANCE_GJR_H
+
+#include <cmath>
+
+#include "base.h"
+#include "threshvarfilter.h"
+
+namespace eng::variance {
+
+// The threshold recursion of the POWER-th power of the standard deviation
+// (2: the variance, 1: the standard deviation) on |e|^POWER.
+template <int POWER>
+struct Threshold : Base {
+    static constexpr bool on_sd = POWER == 1;
+
+    // The series the threshold kernel reads: |e|^POWER, and the same on
+    // the days of negative residuals.  Before the sample each holds its
+    // sample mean; with presample values given, the first holds the news
+    // value and the second the third value or half the first (their roots
+    // for the standard deviation).
+    template <class R>
+    static void filter(const Model &model, const R *params, const Backcast<R> &back, Work<R> &work)
+    {
+        const int m = model.m(), T = model.n_obs(), N = m + T;
+        R sx(0.0), sy(0.0);
+        for (int t = m; t < N; ++t) {
+            work.x[t] = on_sd ? fabs(work.e[t]) : kern::sq(work.e[t]);
+            work.y[t] = value(work.e[t]) < 0.0 ? work.x[t] : R(0.0);
+            sx += work.x[t];
+            sy += work.y[t];
+        }
+        const R px = model.presamples > 0 ? (on_sd ? sqrt(back.news) : back.news) : sx / static_cast<double>(T);
+        const R py = model.presamples > 2
+                         ? (on_sd ? R(std::sqrt(model.presample[2])) : R(model.presample[2]))
+                     : model.presamples > 0 ? 0.5 * px
+                                            : sy / static_cast<double>(T);
+        for (int t = 0; t < m; ++t) {
+            work.x[t] = px;
+            work.y[t] = py;
+        }
+        const R hb = on_sd ? sqrt(back.variance) : back.variance;
+        kern::threshvarfilter(kern::Filter(model.P, model.O, model.Q, m, N), work.x.data(), work.y.data(),
+                              params + model.i_omega(), &hb, work.h.data());
+        if (on_sd)
+            for (int t = m; t < N; ++t)
+                work.h[t] = kern::sq(work.h[t]);
+    }
+
+    // omega on the scale of the recursion: the variance, or the standard
+    // deviation.
+    static double omega_scale(double var) { return on_sd ? std::sqrt(var) : var; }
+    static void limits(const Model &model, double var, Limits &limits)
+    {
+        positive_limits(model, 1e-10 * omega_scale(var), 100.0 * omega_scale(var), limits);
+    }
+    static void start(const Model &model, double var, double persistence, double news, double *params)
+    {
+        params[model.i_omega()] = omega_scale(var) * positive_start(model, persistence, news, params);
+    }
+    static void to_units(const Model &model, double c, std::vector<double> &params, Eigen::MatrixXd &J)
+    {
+        scale(params, J, model.i_omega(), on_sd ? c : c * c);
+    }
+};
+
+struct Gjr : Threshold<2> {};
+
+}  // namespace eng::variance
+
+#endif

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# Writes the engine's header and the m-code's function of codes from the one
+# table, estimation/engine/codes.txt.
+#   scripts/gen_codes.sh            writes estimation/engine/codes.h and toolbox/volcodes.m
+#   scripts/gen_codes.sh h|m        prints one of them (the test compares them with the tree's)
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+table="$ROOT/estimation/engine/codes.txt"
+
+header() {
+    awk '
+    function flush_enum(type, group,   i, s) {
+        s = "enum " type " {"
+        for (i = 1; i <= n[group]; ++i)
+            s = s (i > 1 ? ", " : " ") home[group, i] " = " code[group, i]
+        print s " };"
+    }
+    function flush_layout(group, what,   i, s) {
+        print "// " what ": 0-based positions, and the count."
+        s = "namespace " group " {\nenum Entry {"
+        for (i = 1; i <= n[group]; ++i)
+            s = s (i > 1 ? ", " : " ") name[group, i] " = " code[group, i] - 1
+        print s ", count = " n[group] " };\n}"
+    }
+    function list(group, macro,   i, s) {
+        s = "#define " macro "(X)"
+        for (i = 1; i <= n[group]; ++i)
+            s = s " X(" home[group, i] ")"
+        print s
+    }
+    /^#/ || NF == 0 { next }
+    {
+        g = $1; k = ++n[g]; code[g, k] = $2; name[g, k] = $3; home[g, k] = $4
+        if (g == "model") { label[g, k] = $5; asym[k] = $6 == "yes" ? "true" : "false"; own[k] = $7 == "-" ? "" : $7 }
+        if (g == "dist") { shapes[k] = $5 == "-" ? 0 : split($5, parts, ","); $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); label[g, k] = $0 }
+    }
+    END {
+        print "// Written by scripts/gen_codes.sh from codes.txt: edit the table, not this file."
+        print "#ifndef VOLK_ENGINE_CODES_H\n#define VOLK_ENGINE_CODES_H\n\nnamespace eng {\n"
+        flush_enum("Variance", "model")
+        flush_enum("Distribution", "dist")
+        flush_enum("Mean", "mean")
+        flush_enum("Status", "status")
+        print ""
+        flush_layout("setup", "volengine'"'"'s model setup (its second input)")
+        flush_layout("info", "volengine'"'"'s info (its second output)")
+        print "\n// Each variance model: its name, label, whether it has asymmetric terms"
+        print "// (order O), and the name of its own parameter (\"\": none)."
+        print "struct VarianceCode {\n    Variance code;\n    const char *name, *label;\n    bool asymmetric;\n    const char *own;\n};"
+        print "inline constexpr VarianceCode kVarianceCodes[] = {"
+        for (i = 1; i <= n["model"]; ++i)
+            printf "    {%s, \"%s\", \"%s\", %s, \"%s\"},\n", home["model", i], name["model", i], label["model", i], asym[i], own[i]
+        print "};\n\n// Each distribution: its name, label and number of shape parameters."
+        print "struct DistributionCode {\n    Distribution code;\n    const char *name, *label;\n    int shapes;\n};"
+        print "inline constexpr DistributionCode kDistributionCodes[] = {"
+        for (i = 1; i <= n["dist"]; ++i)
+            printf "    {%s, \"%s\", \"%s\", %d},\n", home["dist", i], name["dist", i], label["dist", i], shapes[i]
+        print "};\n"
+        list("model", "VOLK_VARIANCE_MODELS")
+        list("dist", "VOLK_DISTRIBUTIONS")
+        print "\n}  // namespace eng\n\n#endif"
+    }' "$table"
+}
+
+mfile() {
+    awk '
+    function quote(s) { gsub(/'"'"'/, "'"''"'", s); return "'"'"'" s "'"'"'" }
+    function cells(group, what,   i, s) {
+        s = "{"
+        for (i = 1; i <= n[group]; ++i)
+            s = s (i > 1 ? ", " : "") quote(what == "name" ? name[group, i] : what == "label" ? label[group, i] : rest[group, i])
+        return s "}"
+    }
+    function codes(group,   i, s) {
+        s = "["
+        for (i = 1; i <= n[group]; ++i)
+            s = s (i > 1 ? " " : "") code[group, i]
+        return s "]"
+    }
+    /^#/ || NF == 0 { next }
+    {
+        g = $1; k = ++n[g]; code[g, k] = $2; name[g, k] = $3
+        if (g == "model") { label[g, k] = $5; asym[k] = $6 == "yes" ? 1 : 0; rest[g, k] = $7 == "-" ? "" : $7 }
+        if (g == "dist") { sh[k] = $5; $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); label[g, k] = $0 }
+        if (g == "status") { $1 = $2 = $3 = $4 = ""; sub(/^ +/, ""); rest[g, k] = $0 }
+    }
+    END {
+        print "function c = volcodes()"
+        print "% VOLCODES  The numbers through which VOLFIT speaks to VOLENGINE."
+        print "%"
+        print "%   c = volcodes()"
+        print "%"
+        print "%   The models, distributions and mean models by name with their codes,"
+        print "%   the positions of VOLENGINE'"'"'s setup and info vectors, and the"
+        print "%   statuses of a fit with their messages.  Written by"
+        print "%   scripts/gen_codes.sh from the table estimation/engine/codes.txt,"
+        print "%   which the engine'"'"'s header is written from too: edit the table."
+        print "%"
+        print "%   See also VOLFIT, VOLENGINE.\n"
+        print "% Made once a session: VOLFIT asks for it on every fit."
+        print "persistent codes"
+        print "if isempty(codes)"
+        print "  codes.models = " cells("model", "name") ";"
+        print "  codes.model_codes = " codes("model") ";"
+        print "  codes.model_labels = " cells("model", "label") ";"
+        s = "["; for (i = 1; i <= n["model"]; ++i) s = s (i > 1 ? " " : "") asym[i]; print "  codes.asymmetric = logical(" s "]);"
+        print "  codes.own = " cells("model", "rest") ";"
+        print "  codes.dists = " cells("dist", "name") ";"
+        print "  codes.dist_codes = " codes("dist") ";"
+        print "  codes.dist_labels = " cells("dist", "label") ";"
+        s = "{"
+        for (i = 1; i <= n["dist"]; ++i) {
+            t = "{"
+            if (sh[i] != "-") { m = split(sh[i], parts, ","); for (j = 1; j <= m; ++j) t = t (j > 1 ? ", " : "") quote(parts[j]) }
+            s = s (i > 1 ? ", " : "") t "}"
+        }
+        print "  codes.shapes = " s "};"
+        print "  codes.means = " cells("mean", "name") ";"
+        print "  codes.mean_codes = " codes("mean") ";"
+        for (i = 1; i <= n["status"]; ++i)
+            print "  codes.status." name["status", i] " = " code["status", i] ";"
+        print "  codes.status_messages = " cells("status", "rest") ";  % by code + 1"
+        for (i = 1; i <= n["setup"]; ++i)
+            print "  codes.setup." name["setup", i] " = " code["setup", i] ";"
+        print "  codes.setup_count = " n["setup"] ";"
+        for (i = 1; i <= n["info"]; ++i)
+            print "  codes.info." name["info", i] " = " code["info", i] ";"
+        print "end"
+        print "c = codes;"
+        print "end"
+    }' "$table"
+}
+
+case ${1:-} in
+h) header ;;
+m) mfile ;;
+'')
+    header > "$ROOT/estimation/engine/codes.h"
+    mfile > "$ROOT/toolbox/volcodes.m"
+    ;;
+*)
+    echo "usage: gen_codes.sh [h|m]" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,59 @@
+function c = volcodes()
+% VOLCODES  The numbers through which VOLFIT speaks to VOLENGINE.
+%
+%   c = volcodes()
+%
+%   The models, distributions and mean models by name with their codes,
+%   the positions of VOLENGINE's setup and info vectors, and the
+%   statuses of a fit with their messages.  Written by
+%   scripts/gen_codes.sh from the table estimation/engine/codes.txt,
+%   which the engine's header is written from too: edit the table.
+%
+%   See also VOLFIT, VOLENGINE.
+
+% Made once a session: VOLFIT asks for it on every fit.
+persistent codes
+if isempty(codes)
+  codes.models = {'garch', 'gjr', 'tarch', 'egarch', 'aparch', 'garch-m'};
+  codes.model_codes = [1 2 3 4 5 6];
+  codes.model_labels = {'GARCH', 'GJR', 'TARCH', 'EGARCH', 'APARCH', 'GARCH-M'};
+  codes.asymmetric = logical([0 1 1 1 1 0]);
+  codes.own = {'', '', '', '', 'delta', 'lambda'};
+  codes.dists = {'normal', 't', 'ged', 'skewt'};
+  codes.dist_codes = [0 1 2 3];
+  codes.dist_labels = {'normal', 'Student''s t', 'generalised error', 'Hansen''s skewed t'};
+  codes.shapes = {{}, {'nu'}, {'nu'}, {'nu', 'skew'}};
+  codes.means = {'zero', 'constant', 'arma'};
+  codes.mean_codes = [0 1 2];
+  codes.status.converged = 0;
+  codes.status.iteration_limit = 1;
+  codes.status.optimiser_failed = 2;
+  codes.status.not_concave = 3;
+  codes.status.stopped_short = 4;
+  codes.status.evaluated = 5;
+  codes.status.infeasible = 6;
+  codes.status.outside_space = 7;
+  codes.status_messages = {'converged', 'not converged: the evaluation limit was reached', 'not converged: the optimiser failed', 'not converged: the Hessian is not negative definite at the end', 'not converged: stopped short', 'evaluated at the given parameters', 'the likelihood is not defined at the starting values', 'the starting values are outside the parameter space'};  % by code + 1
+  codes.setup.variance = 1;
+  codes.setup.dist = 2;
+  codes.setup.mean = 3;
+  codes.setup.P = 4;
+  codes.setup.O = 5;
+  codes.setup.Q = 6;
+  codes.setup.maxeval = 7;
+  codes.setup.optimise = 8;
+  codes.setup.stationary = 9;
+  codes.setup.delta = 10;
+  codes.setup.AR = 11;
+  codes.setup.MA = 12;
+  codes.setup_count = 12;
+  codes.info.loglik = 1;
+  codes.info.evaluations = 2;
+  codes.info.newton_steps = 3;
+  codes.info.status = 4;
+  codes.info.decrement = 5;
+  codes.info.binding = 6;
+  codes.info.held = 7;
+end
+c = codes;
+end
