@@ -92,27 +92,28 @@ class GarchGradient : public Gradient {
     };
 
 public:
-    static bool serves(const Model &s)
+    static bool serves(const Model &model)
     {
-        return s.variance == Garch && s.O == 0 && (s.mean == Zero || s.mean == Constant) && s.km == 0 &&
-               s.AR == 0 && s.MA == 0 && (s.dist == Normal || s.dist == StudentT);
+        return model.variance == Garch && model.O == 0 && (model.mean == Zero || model.mean == Constant) &&
+               model.km == 0 && model.AR == 0 && model.MA == 0 &&
+               (model.dist == Normal || model.dist == StudentT);
     }
 
-    GarchGradient(const Model &s, const double *y)
-        : s_(s), y_(y), m_(s.m()), N_(s.m() + s.n_obs()), nv_(s.i_beta() + s.Q), ring_(ring(s.Q)), e_(N_), e2_(N_),
+    GarchGradient(const Model &model, const double *y)
+        : model_(model), y_(y), m_(model.m()), N_(model.m() + model.n_obs()), nv_(model.i_beta() + model.Q), ring_(ring(model.Q)), e_(N_), e2_(N_),
           h_(N_), dh_(ring_ * nv_), d2h_(ring_ * nv_ * (nv_ + 1) / 2)
     {
     }
 
-    double value(const double *th) override { return pass<Value>(th, nullptr, nullptr, nullptr); }
+    double value(const double *params) override { return pass<Value>(params, nullptr, nullptr, nullptr); }
 
-    double eval(const double *th, double *g) override { return pass<Gradient>(th, g, nullptr, nullptr); }
+    double eval(const double *params, double *g) override { return pass<Gradient>(params, g, nullptr, nullptr); }
 
-    bool hessian(const double *th, Eigen::MatrixXd &H, Eigen::MatrixXd *J) override
+    bool hessian(const double *params, Eigen::MatrixXd &H, Eigen::MatrixXd *J) override
     {
-        const int n = s_.n();
+        const int n = model_.n();
         std::vector<double> g(n), lower(n * (n + 1) / 2, 0.0), outer(J ? lower.size() : 0, 0.0);
-        if (!std::isfinite(pass<Second>(th, g.data(), J ? outer.data() : nullptr, lower.data())))
+        if (!std::isfinite(pass<Second>(params, g.data(), J ? outer.data() : nullptr, lower.data())))
             return false;
         H = unpack(lower);
         if (J)
@@ -120,10 +121,10 @@ public:
         return true;
     }
 
-    Eigen::MatrixXd score_outer(const double *th) override
+    Eigen::MatrixXd score_outer(const double *params) override
     {
         Eigen::MatrixXd H, J;
-        hessian(th, H, &J);
+        hessian(params, H, &J);
         return J;
     }
 
@@ -135,11 +136,11 @@ private:
     // The GARCH(1, 1) model, the most common, with its orders known when
     // compiled.
     template <int MODE>
-    double pass(const double *th, double *g, double *J, double *H)
+    double pass(const double *params, double *g, double *J, double *H)
     {
-        if (s_.P == 1 && s_.Q == 1)
-            return s_.mean == Constant ? run<1, 1, 1, MODE>(th, g, J, H) : run<1, 1, 0, MODE>(th, g, J, H);
-        return run<0, 0, -1, MODE>(th, g, J, H);
+        if (model_.P == 1 && model_.Q == 1)
+            return model_.mean == Constant ? run<1, 1, 1, MODE>(params, g, J, H) : run<1, 1, 0, MODE>(params, g, J, H);
+        return run<0, 0, -1, MODE>(params, g, J, H);
     }
 
     // Row k >= column l of a symmetric matrix stored by rows of its lower
@@ -148,7 +149,7 @@ private:
 
     Eigen::MatrixXd unpack(const std::vector<double> &lower) const
     {
-        const int n = s_.n();
+        const int n = model_.n();
         Eigen::MatrixXd M(n, n);
         for (int k = 0; k < n; ++k)
             for (int l = 0; l <= k; ++l)
@@ -163,21 +164,21 @@ private:
     // entries).  The derivatives of the variance are kept for the last
     // ring_ steps only: step t in row t & (ring_ - 1).
     template <int P_, int Q_, int MU_, int MODE>
-    double run(const double *th, double *g, double *J, double *H)
+    double run(const double *params, double *g, double *J, double *H)
     {
         constexpr bool D_ = MODE != Value, S_ = MODE == Second;  // S_: H may be asked for
         if constexpr (MODE != Second) {
             J = nullptr;
             H = nullptr;
         }
-        const int P = P_ > 0 ? P_ : s_.P, Q = Q_ > 0 ? Q_ : s_.Q;
-        const bool mean = MU_ >= 0 ? MU_ == 1 : s_.mean == Constant;
+        const int P = P_ > 0 ? P_ : model_.P, Q = Q_ > 0 ? Q_ : model_.Q;
+        const bool mean = MU_ >= 0 ? MU_ == 1 : model_.mean == Constant;
         constexpr int NV = P_ > 0 && MU_ >= 0 ? MU_ + 1 + P_ + Q_ : kMaxParams;
-        const int m = m_, N = N_, T = s_.n_obs(), nv = !D_ ? 0 : P_ > 0 && MU_ >= 0 ? NV : nv_, n = s_.n();
+        const int m = m_, N = N_, T = model_.n_obs(), nv = !D_ ? 0 : P_ > 0 && MU_ >= 0 ? NV : nv_, n = model_.n();
         const int ns = nv * (nv + 1) / 2;
         const int io = mean ? 1 : 0, ib = io + 1 + P;  // omega, the first beta
-        const double mu = mean ? th[0] : 0.0, omega = th[io];
-        const double *a = th + io + 1, *b = a + P;
+        const double mu = mean ? params[0] : 0.0, omega = params[io];
+        const double *a = params + io + 1, *b = a + P;
         double sum2 = 0.0, sum1 = 0.0;
         for (int t = m; t < N; ++t) {
             e_[t] = y_[t - m] - mu;
@@ -188,7 +189,7 @@ private:
         // The values before the sample and their derivatives in mu, by the
         // presample rule on the mean of the squared residuals.
         const Backcast<InMu> back =
-            backcast(s_, InMu(sum2 / T, mean ? -2.0 * sum1 / T : 0.0, mean ? 2.0 : 0.0));
+            backcast(model_, InMu(sum2 / T, mean ? -2.0 * sum1 / T : 0.0, mean ? 2.0 : 0.0));
         const double root = std::sqrt(back.news.v);
         for (int t = 0; t < m; ++t) {
             e_[t] = -0.5 * back.news.d;  // so that -2 e is the derivative of the presample square
@@ -211,8 +212,8 @@ private:
         auto d2e2 = [&](int t) { return t >= m ? 2.0 : back.news.dd; };
         // The density's constants: Student's t with nu degrees of freedom
         // (log f = k0 - k1 log(1 + q k2)), or the normal (log f = k0 - q / 2).
-        const bool tdist = s_.dist == StudentT;
-        const double nu = tdist ? th[s_.i_shape()] : 0.0;
+        const bool tdist = model_.dist == StudentT;
+        const double nu = tdist ? params[model_.i_shape()] : 0.0;
         double k0 = -kLogSqrt2Pi, dk0 = 0.0, d2k0 = 0.0, k1 = 0.0, k2 = 0.0;
         if (tdist) {
             const distribution::StudentT::Density<double> density(&nu);
@@ -429,7 +430,7 @@ private:
         return T * k0 + ll - 0.5 * logh.value();
     }
 
-    const Model &s_;
+    const Model &model_;
     const double *y_;
     // The rows kept: a power of two above the order Q.
     static int ring(int Q)

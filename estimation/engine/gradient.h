@@ -19,15 +19,15 @@ namespace eng {
 class Gradient {
 public:
     virtual ~Gradient() = default;
-    // The log-likelihood at th.
-    virtual double value(const double *th) = 0;
-    // The log-likelihood at th; its gradient into g (n entries).
-    virtual double eval(const double *th, double *g) = 0;
+    // The log-likelihood at params.
+    virtual double value(const double *params) = 0;
+    // The log-likelihood at params; its gradient into g (n entries).
+    virtual double eval(const double *params, double *g) = 0;
     // The outer product of the observations' scores, sum of s_t s_t'.
-    virtual Eigen::MatrixXd score_outer(const double *th) = 0;
+    virtual Eigen::MatrixXd score_outer(const double *params) = 0;
     // The exact Hessian into H, and with J the scores' outer product into
     // it, where the model has them; false otherwise (or where the
-    // likelihood is not defined at th).
+    // likelihood is not defined at params).
     virtual bool hessian(const double *, Eigen::MatrixXd &, Eigen::MatrixXd *) { return false; }
 };
 
@@ -36,25 +36,28 @@ public:
 template <int N>
 class GradientN : public Gradient {
 public:
-    GradientN(const Model &s, const double *y) : s_(s), y_(y), w_(s), wv_(s), p_(s.n()), each_(s.n_obs()) {}
-
-    double value(const double *th) override { return loglik(s_, y_, th, wv_); }
-
-    double eval(const double *th, double *g) override
+    GradientN(const Model &model, const double *y)
+        : model_(model), y_(y), work_(model), values_(model), duals_(model.n()), each_(model.n_obs())
     {
-        const Dual<N> ll = loglik(s_, y_, params(th), w_);
-        for (int i = 0; i < s_.n(); ++i)
+    }
+
+    double value(const double *params) override { return loglik(model_, y_, params, values_); }
+
+    double eval(const double *params, double *g) override
+    {
+        const Dual<N> ll = loglik(model_, y_, duals(params), work_);
+        for (int i = 0; i < model_.n(); ++i)
             g[i] = ll.d[i];
         return ll.v;
     }
 
-    Eigen::MatrixXd score_outer(const double *th) override
+    Eigen::MatrixXd score_outer(const double *params) override
     {
-        const int n = s_.n();
-        loglik(s_, y_, params(th), w_, each_.data());
+        const int n = model_.n();
+        loglik(model_, y_, duals(params), work_, each_.data());
         Eigen::MatrixXd J = Eigen::MatrixXd::Zero(n, n);
         Eigen::VectorXd st(n);
-        for (int t = 0; t < s_.n_obs(); ++t) {
+        for (int t = 0; t < model_.n_obs(); ++t) {
             for (int i = 0; i < n; ++i)
                 st[i] = each_[t].d[i];
             J.selfadjointView<Eigen::Lower>().rankUpdate(st);
@@ -63,18 +66,18 @@ public:
     }
 
 private:
-    const Dual<N> *params(const double *th)
+    const Dual<N> *duals(const double *params)
     {
-        for (int i = 0; i < s_.n(); ++i)
-            p_[i] = Dual<N>::param(th[i], i);
-        return p_.data();
+        for (int i = 0; i < model_.n(); ++i)
+            duals_[i] = Dual<N>::param(params[i], i);
+        return duals_.data();
     }
 
-    const Model &s_;
+    const Model &model_;
     const double *y_;
-    Work<Dual<N>> w_;
-    Work<double> wv_;
-    std::vector<Dual<N>> p_, each_;
+    Work<Dual<N>> work_;
+    Work<double> values_;
+    std::vector<Dual<N>> duals_, each_;
 };
 
 }  // namespace eng

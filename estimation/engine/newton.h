@@ -89,7 +89,7 @@ inline NewtonStep newton_step(const Problem &problem, const std::vector<double> 
         if (v >= l.b - 1e-9)
             rows.push_back(Eigen::Map<const Eigen::VectorXd>(l.c.data(), n));
     }
-    NewtonStep s;
+    NewtonStep step;
     for (int round = 0; round <= n; ++round) {
         const int k = static_cast<int>(rows.size());
         Eigen::MatrixXd Z;  // a basis of the directions the constraints leave free
@@ -106,31 +106,31 @@ inline NewtonStep newton_step(const Problem &problem, const std::vector<double> 
         const Eigen::MatrixXd Hr = -(Z.transpose() * H * Z);
         const Eigen::VectorXd gr = Z.transpose() * gv;
         Eigen::LDLT<Eigen::MatrixXd> ldlt(Hr);
-        s.ok = Z.cols() == 0 || (ldlt.info() == Eigen::Success && ldlt.isPositive());
-        if (!s.ok)
-            return s;
+        step.ok = Z.cols() == 0 || (ldlt.info() == Eigen::Success && ldlt.isPositive());
+        if (!step.ok)
+            return step;
         const Eigen::VectorXd dz = Z.cols() ? Eigen::VectorXd(ldlt.solve(gr)) : Eigen::VectorXd();
-        s.d = Z.cols() ? Eigen::VectorXd(Z * dz) : Eigen::VectorXd::Zero(n);
-        s.decrement = Z.cols() ? gr.dot(dz) : 0.0;
-        s.active = k;
+        step.d = Z.cols() ? Eigen::VectorXd(Z * dz) : Eigen::VectorXd::Zero(n);
+        step.decrement = Z.cols() ? gr.dot(dz) : 0.0;
+        step.active = k;
         if (k == 0)
-            return s;
+            return step;
         // The multipliers mu of g + H d = A' mu; a constraint with mu < 0
         // does not hold the point back: drop the most negative and solve
         // again.
         Eigen::MatrixXd At(n, k);
         for (int j = 0; j < k; ++j)
             At.col(j) = rows[j];
-        const Eigen::VectorXd mu = At.colPivHouseholderQr().solve(gv + H * s.d);
+        const Eigen::VectorXd mu = At.colPivHouseholderQr().solve(gv + H * step.d);
         int worst = -1;
         for (int j = held; j < k; ++j)
             if (mu[j] < 0 && (worst < 0 || mu[j] < mu[worst]))
                 worst = j;
         if (worst < 0)
-            return s;
+            return step;
         rows.erase(rows.begin() + worst);
     }
-    return s;
+    return step;
 }
 
 // The Hessian at params into H, and the Newton step on it.  Under GED errors
@@ -144,12 +144,12 @@ inline NewtonStep hessian_step(Problem &problem, const std::vector<double> &para
 {
     bool exact = false;
     H = hessian(problem, params, 1e-5, &exact);
-    NewtonStep s = newton_step(problem, params, g, H);
-    for (double step = 1e-8; !s.ok && !exact && step > 1e-12; step *= 1e-3) {
-        H = hessian(problem, params, step);
-        s = newton_step(problem, params, g, H);
+    NewtonStep step = newton_step(problem, params, g, H);
+    for (double reach = 1e-8; !step.ok && !exact && reach > 1e-12; reach *= 1e-3) {
+        H = hessian(problem, params, reach);
+        step = newton_step(problem, params, g, H);
     }
-    return s;
+    return step;
 }
 
 }  // namespace eng
