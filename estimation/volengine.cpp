@@ -12,9 +12,11 @@
 // theta0 empty: starting values of the engine's own.  presample: empty
 // (the sample mean of the squared residuals), or one to three values.
 // stationary: 1 keeps the persistence below 1.
-// info = [loglik evaluations newton_steps status decrement binding held]
-// (engine/codes.txt): held, the 1-based index of a parameter held on a
-// cusp (0: none).
+// info = [loglik evaluations newton_steps status decrement binding held
+// persistence unconditional] (engine/codes.txt): held, the 1-based index
+// of a parameter held on a cusp (0: none); the persistence at the
+// estimates, and the unconditional variance (NaN where the model has none
+// in closed form).
 // X: regressors of the mean, XV: of the EGARCH model's log-variance, each
 // numel(y) x k (or empty); their coefficients follow mu, and the betas.
 #include <cmath>
@@ -178,6 +180,8 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         info[eng::info::decrement] = r.decrement;
         info[eng::info::binding] = r.active;
         info[eng::info::held] = r.held + 1;
+        info[eng::info::persistence] = r.persistence;
+        info[eng::info::unconditional] = r.unconditional;
         put(&plhs[1], info);
     }
     if (nlhs >= 3)

@@ -8,6 +8,7 @@
 
 #include "engine_setup.h"
 #include "harness.h"
+#include "innovations.h"
 
 using namespace th;
 
@@ -596,8 +597,10 @@ TEST(volengine, AparchClimbEndsOnACusp)
 // others, the fit reaches it, with mu free and every variance positive.
 TEST(volengine, AparchMaximumBesideACusp)
 {
+    // Without the stationarity constraint, so that the other powers' starts
+    // are inside the parameter space (their persistence moves with delta).
     const Vec y = test_series("aparch-ged-maximum-between-cusps.txt");
-    const Vec setup = EngineSetup{eng::Aparch, eng::Ged, eng::Constant, 1, 1, 1, 2000, true, true, 0, 0, 0}.vec();
+    const Vec setup = EngineSetup{eng::Aparch, eng::Ged, eng::Constant, 1, 1, 1, 2000, true, false, 0, 0, 0}.vec();
     const Result r = call("volengine", 3, engine_call(y, setup));
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2);
@@ -657,6 +660,78 @@ TEST(volengine, GedResidualNearZero)
         const int n = 6;
         for (int i = 0; i < n; ++i)
             EXPECT_GT(V[i * (n + 1)], 0) << "variance " << i;
+    }
+}
+
+// The persistence the engine reports (and constrains) against a
+// simulation of the errors: alpha E|z|^d + gamma E[|z|^d; z < 0] + beta,
+// d = 2 for GJR, 1 for TARCH and APARCH's power, with each distribution.
+TEST(volengine, PersistenceAgreesWithSimulation)
+{
+    const Vec y = dem_gbp_returns();
+    struct Errors {
+        eng::Distribution dist;
+        Vec shape;
+    };
+    const Errors errors[] = {{eng::Normal, {}}, {eng::StudentT, {6.0}}, {eng::Ged, {1.4}}, {eng::SkewT, {6.0, -0.3}}};
+    struct Variance {
+        eng::Variance variance;
+        double d;  // the news terms' power
+    };
+    const Variance models[] = {{eng::Gjr, 2.0}, {eng::Tarch, 1.0}, {eng::Aparch, 1.5}, {eng::Aparch, 0.8}};
+    const double alpha = 0.05, gamma = 0.1, beta = 0.8;
+    Rng g(42);
+    for (const Errors &e : errors) {
+        // The same draws serve every model of these errors.
+        Vec z(400000);
+        for (double &v : z)
+            v = innovation(g, e.dist, e.shape.data());
+        for (const Variance &m : models) {
+            Vec theta = {0.0, 0.05, alpha, gamma, beta};
+            if (m.variance == eng::Aparch)
+                theta.push_back(m.d);
+            theta.insert(theta.end(), e.shape.begin(), e.shape.end());
+            const Result r = call("volengine", 2,
+                                  engine_call(y, EngineSetup{m.variance, e.dist, eng::Constant, 1, 1, 1, 100, false}.vec(),
+                                              theta));
+            ASSERT_TRUE(r.ok()) << r.error;
+            double sum = 0, sum2 = 0;
+            for (double v : z) {
+                const double x = alpha * std::pow(std::fabs(v), m.d) + (v < 0 ? gamma * std::pow(-v, m.d) : 0.0);
+                sum += x;
+                sum2 += x * x;
+            }
+            const double n = static_cast<double>(z.size()), mean = sum / n, se = std::sqrt((sum2 / n - mean * mean) / n);
+            EXPECT_NEAR(values(r, 1)[eng::info::persistence], beta + mean, 4 * se)
+                << "variance " << m.variance << " power " << m.d << " dist " << e.dist;
+        }
+    }
+}
+
+// Series simulated with a persistence of 0.999 (TARCH with t errors, whose
+// E|z| is 3/4 at nu = 6): the default fit holds the persistence below 1,
+// and the fit without the constraint is at least as likely.
+TEST(volengine, StationarityHoldsThePersistenceBelowOne)
+{
+    const double nu = 6.0, omega = 0.002, alpha = 0.06, gamma = 0.04, beta = 0.999 - 0.75 * alpha - 0.375 * gamma;
+    Rng g(7);
+    for (int series = 0; series < 3; ++series) {
+        Vec y(2000);
+        double sd = 0.3, e = 0.0;
+        for (int t = -500; t < 2000; ++t) {
+            sd = omega + (alpha + (e < 0 ? gamma : 0.0)) * std::fabs(e) + beta * sd;
+            e = sd * innovation(g, eng::StudentT, &nu);
+            if (t >= 0)
+                y[t] = e;
+        }
+        const Result fit = call("volengine", 2, engine_call(y, EngineSetup{eng::Tarch, eng::StudentT, eng::Constant, 1, 1, 1}.vec()));
+        const Result free = call("volengine", 2,
+                                 engine_call(y, EngineSetup{eng::Tarch, eng::StudentT, eng::Constant, 1, 1, 1, 2000, true, false}.vec()));
+        ASSERT_TRUE(fit.ok() && free.ok()) << fit.error << free.error;
+        const Vec info = values(fit, 1);
+        EXPECT_EQ(info[eng::info::status], eng::Converged) << "series " << series;
+        EXPECT_LT(info[eng::info::persistence], 1.0) << "series " << series;
+        EXPECT_GE(loglik(free), loglik(fit) - 1e-9) << "series " << series;
     }
 }
 

@@ -54,6 +54,8 @@ if isempty(codes)
   codes.info.decrement = 5;
   codes.info.binding = 6;
   codes.info.held = 7;
+  codes.info.persistence = 8;
+  codes.info.unconditional = 9;
 end
 c = codes;
 end

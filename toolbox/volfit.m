@@ -67,9 +67,13 @@ function fit = volfit(y, model, varargin)
 %                    the first); always on the variance scale
 %     'Start'        starting values, in the order of fit.names
 %     'MaxEval'      the optimiser's budget of likelihood evaluations (2000)
-%     'Stationary'   true (default): the persistence
-%                    sum(alpha) + sum(gamma)/2 + sum(beta) stays below 1
-%                    (for 'egarch', sum(beta))
+%     'Stationary'   true (default): the persistence stays below 1: the
+%                    news terms weighted by the errors' moments,
+%                    sum alpha(i) E|z|^d + sum gamma(i) E[|z|^d; z < 0]
+%                    + sum beta(j), d = 2 ('garch', 'gjr', 'garch-m'), 1
+%                    ('tarch') or delta ('aparch', which then also keeps
+%                    delta below t errors' nu, where E|z|^delta ends);
+%                    for 'egarch', sum(beta)
 %     'Optimise'     true (default); false evaluates the model at Start:
 %                    its log-likelihood, standard errors and series there
 %
@@ -80,7 +84,11 @@ function fit = volfit(y, model, varargin)
 %   The result is a struct: params and names; se and se_robust, tstat and
 %   pvalue (from the Hessian), tstat_robust and pvalue_robust; vcov and
 %   vcov_robust; loglik, aic, bic; h (conditional variances) and z
-%   (standardised residuals); iterations, converged, message, seconds;
+%   (standardised residuals); persistence (as 'Stationary' defines it),
+%   unconditional_variance (omega / (1 - persistence) for 'garch', 'gjr',
+%   'garch-m' and 'aparch' with delta 2; NaN where the model has no closed
+%   form) and half_life (the days a shock takes to lose half its effect);
+%   iterations, converged, message, seconds;
 %   and the model's description.  A fit that does not converge says so in
 %   converged and message.  Print it with VOLSUMMARY, plot it with VOLPLOT.
 %
@@ -252,7 +260,9 @@ fit = struct('model', model, 'dist', dist, 'mean', mean, 'P', P, 'O', O, 'Q', Q,
              'iterations', info(it.evaluations), 'newton_steps', info(it.newton_steps), ...
              'converged', info(it.status) == codes.status.converged, ...  % an evaluation is not a converged fit
              'status', info(it.status), 'decrement', info(it.decrement), 'binding', info(it.binding) - held, ...
-             'message', message(codes, info, maxeval), 'seconds', 0);
+             'message', message(codes, info, maxeval), ...
+             'persistence', info(it.persistence), 'unconditional_variance', info(it.unconditional), ...
+             'half_life', half_life(info(it.persistence)), 'seconds', 0);
 fit.seconds = toc(started);
 end
 
@@ -320,6 +330,18 @@ for k = 1:kv
   names{i + k} = sprintf('v%d', k);
 end
 names = [names, extra];
+end
+
+% The days a shock takes to lose half its effect on the variance:
+% log(1/2) / log(persistence); Inf at a persistence of 1 or more.
+function n = half_life(persistence)
+if persistence > 0 && persistence < 1
+  n = log(0.5) / log(persistence);
+elseif persistence >= 1
+  n = Inf;
+else
+  n = NaN;
+end
 end
 
 % 'a', 'b' and 'c' from {'a', 'b', 'c'}, with conj before the last.

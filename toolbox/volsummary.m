@@ -5,7 +5,8 @@ function volsummary(fit)
 %
 %   Prints the model, the sample, the log-likelihood with AIC and BIC, how
 %   the fit ended (converged or not, the Newton decrement, evaluations and
-%   time), and one row per parameter: estimate, standard error from the
+%   time), the persistence with the half-life of a shock and, where the
+%   model has it, the unconditional volatility, and one row per parameter: estimate, standard error from the
 %   Hessian with its t value and two-sided p-value, and the robust
 %   (sandwich) standard error with its t value and p-value.
 %
@@ -37,10 +38,23 @@ if fit.converged
 elseif fit.status == codes.status.evaluated
   state = 'Evaluated at the given parameters, not fitted';
 else
-  state = ['NOT CONVERGED (', fit.message, ')'];
+  state = ['NOT CONVERGED: ', regexprep(fit.message, '^not converged: ', '')];
 end
-fprintf('%s; %d evaluations and %d Newton steps, %.3f s\n\n', state, fit.iterations, ...
+fprintf('%s; %d evaluations and %d Newton steps, %.3f s\n', state, fit.iterations, ...
         fit.newton_steps, fit.seconds);
+if isfield(fit, 'persistence')
+  if strcmp(fit.model, 'egarch')
+    what = 'of the log-variance ';
+  else
+    what = '';
+  end
+  line = sprintf('Persistence %s%.6g, half-life %.4g days', what, fit.persistence, fit.half_life);
+  if isfinite(fit.unconditional_variance)
+    line = sprintf('%s, unconditional volatility %.6g', line, sqrt(fit.unconditional_variance));
+  end
+  fprintf('%s\n', line);
+end
+fprintf('\n');
 fprintf('%-8s %13s %12s %8s %9s %12s %8s %9s\n', '', 'Estimate', 'Std. error', 't value', ...
         'Pr(>|t|)', 'Robust s.e.', 't value', 'Pr(>|t|)');
 for i = 1:numel(fit.params)

@@ -44,15 +44,19 @@ inline double objective(unsigned n, const double *x, double *grad, void *data)
     return -o.ll * o.scale;
 }
 
-inline double linear(unsigned n, const double *x, double *grad, void *data)
+// Constraint k of a problem, c . x - b, for the optimiser.
+struct Constraint {
+    const Problem *problem;
+    int k;
+};
+
+inline double constraint(unsigned n, const double *x, double *grad, void *data)
 {
-    const Linear &l = *static_cast<const Linear *>(data);
+    const Constraint &at = *static_cast<const Constraint *>(data);
+    const Linear &l = at.problem->constraint(at.k, x, grad);
     double v = -l.b;
-    for (unsigned i = 0; i < n; ++i) {
+    for (unsigned i = 0; i < n; ++i)
         v += l.c[i] * x[i];
-        if (grad)
-            grad[i] = l.c[i];
-    }
     return v;
 }
 
@@ -85,8 +89,11 @@ inline Climb climb(Problem &problem, std::vector<double> params, const Options &
         nlopt_set_lower_bounds(o, problem.lower().data());
         nlopt_set_upper_bounds(o, problem.upper().data());
         nlopt_set_min_objective(o, detail::objective, &obj);
-        for (const Linear &l : problem.constraints())
-            nlopt_add_inequality_constraint(o, detail::linear, const_cast<Linear *>(&l), 0.0);
+        std::vector<detail::Constraint> constraints;
+        for (int k = 0; k < problem.constraint_count(); ++k)
+            constraints.push_back({&problem, k});
+        for (detail::Constraint &c : constraints)
+            nlopt_add_inequality_constraint(o, detail::constraint, &c, 0.0);
         nlopt_set_ftol_rel(o, 1e-13);
         nlopt_set_xtol_rel(o, 1e-10);
         nlopt_set_maxeval(o, opt.max_evaluations);

@@ -160,6 +160,7 @@ inline Result fit(Problem &problem, std::vector<double> params, const Options &o
         problem.set_bounds(im, mu_lo, mu_hi);
     r.theta = params;
     r.loglik = ll;
+    r.persistence = problem.persistence(params.data());
     r.evaluations = problem.evaluations();
     problem.series(params.data(), r.h, r.z);
     return r;
@@ -204,6 +205,8 @@ inline Result estimate(Model model, const double *y, const double *theta0, const
             V->col(r.held).setConstant(std::numeric_limits<double>::quiet_NaN());
         }
     r.loglik -= model.n_obs() * crm::log(c);
+    r.unconditional = with_variance(
+        model.variance, [&](auto home) { return home.unconditional(model, r.theta.data(), r.persistence); });
     for (double &v : r.h)
         v *= c * c;
     return r;

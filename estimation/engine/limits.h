@@ -13,9 +13,14 @@ struct Linear {
     double b;
 };
 
+// linear[persistence], when there is one, holds the persistence below 1:
+// its betas' coefficients are 1 and its news terms' the weights the
+// variance model's home works out at each point (they depend on the shape
+// parameters, and on APARCH's power).
 struct Limits {
     std::vector<double> lower, upper;
     std::vector<Linear> linear;
+    int persistence = -1;
 
     explicit Limits(int n)
         : lower(n, -std::numeric_limits<double>::infinity()), upper(n, std::numeric_limits<double>::infinity())

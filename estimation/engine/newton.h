@@ -82,12 +82,14 @@ inline NewtonStep newton_step(const Problem &problem, const std::vector<double> 
             rows.push_back(c);
         }
     }
-    for (const Linear &l : problem.constraints()) {
+    Eigen::VectorXd gradient(n);
+    for (int k = 0; k < problem.constraint_count(); ++k) {
+        const Linear &l = problem.constraint(k, params.data(), gradient.data());
         double v = 0.0;
         for (int i = 0; i < n; ++i)
             v += l.c[i] * params[i];
         if (v >= l.b - 1e-9)
-            rows.push_back(Eigen::Map<const Eigen::VectorXd>(l.c.data(), n));
+            rows.push_back(gradient);
     }
     NewtonStep step;
     for (int round = 0; round <= n; ++round) {

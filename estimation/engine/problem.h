@@ -4,6 +4,7 @@
 #define VOLK_ENGINE_PROBLEM_H
 
 #include <Eigen/Dense>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -60,7 +61,67 @@ public:
     double var() const { return var_; }
     const std::vector<double> &lower() const { return limits_.lower; }
     const std::vector<double> &upper() const { return limits_.upper; }
-    const std::vector<Linear> &constraints() const { return limits_.linear; }
+    int constraint_count() const { return static_cast<int>(limits_.linear.size()); }
+
+    // Constraint k as the row c . params <= b at params: the persistence's
+    // news weights worked out there, the others as they are.  With
+    // gradient, the constraint's gradient there (c itself but for the
+    // persistence, whose weights move with the shapes and APARCH's power).
+    const Linear &constraint(int k, const double *params, double *gradient = nullptr) const
+    {
+        const Linear &fixed = limits_.linear[k];
+        if (k != limits_.persistence) {
+            if (gradient)
+                std::copy(fixed.c.begin(), fixed.c.end(), gradient);
+            return fixed;
+        }
+        double wa, wg;
+        news_weights(params, wa, wg);
+        row_ = fixed;
+        for (int i = 0; i < model_.P; ++i)
+            row_.c[model_.i_alpha() + i] = std::min(wa, kHeavy);
+        for (int i = 0; i < model_.O; ++i)
+            row_.c[model_.i_gamma() + i] = std::min(wg, kHeavy);
+        if (gradient) {
+            // The weights' derivatives in the variance model's own
+            // parameter and the shapes, times the news terms' coefficients.
+            constexpr int D = 3;
+            std::vector<Dual<D>> duals(params, params + n());
+            std::vector<int> slots;
+            for (int i = model_.i_own(); i < n(); ++i) {
+                duals[i] = Dual<D>::param(params[i], static_cast<int>(slots.size()));
+                slots.push_back(i);
+            }
+            Dual<D> da, dg;
+            news_weights(duals.data(), da, dg);
+            std::copy(row_.c.begin(), row_.c.end(), gradient);
+            for (size_t s = 0; s < slots.size(); ++s) {
+                double sum = 0.0;
+                for (int i = 0; i < model_.P && wa < kHeavy; ++i)
+                    sum += params[model_.i_alpha() + i] * da.d[s];
+                for (int i = 0; i < model_.O && wg < kHeavy; ++i)
+                    sum += params[model_.i_gamma() + i] * dg.d[s];
+                gradient[slots[s]] += sum;
+            }
+        }
+        return row_;
+    }
+
+    // The persistence at params: sum w_alpha alpha + sum w_gamma gamma
+    // + sum beta, the weights from the variance model's home (infinite
+    // where a moment the weights take is).
+    double persistence(const double *params) const
+    {
+        double wa, wg, p = 0.0;
+        news_weights(params, wa, wg);
+        for (int i = 0; i < model_.P; ++i)
+            p += params[model_.i_alpha() + i] == 0.0 ? 0.0 : wa * params[model_.i_alpha() + i];
+        for (int i = 0; i < model_.O; ++i)
+            p += params[model_.i_gamma() + i] == 0.0 ? 0.0 : wg * params[model_.i_gamma() + i];
+        for (int j = 0; j < model_.Q; ++j)
+            p += params[model_.i_beta() + j];
+        return p;
+    }
     int evaluations() const { return evaluations_; }
     const double *data() const { return y_; }
     void set_bounds(int i, double lo, double hi) { limits_.bound(i, lo, hi); }
@@ -105,7 +166,8 @@ public:
         for (int i = 0; i < n(); ++i)
             if (!(params[i] >= limits_.lower[i] && params[i] <= limits_.upper[i]))
                 return false;
-        for (const Linear &l : limits_.linear) {
+        for (int k = 0; k < constraint_count(); ++k) {
+            const Linear &l = constraint(k, params);
             double v = 0.0;
             for (int i = 0; i < n(); ++i)
                 v += l.c[i] * params[i];
@@ -116,6 +178,18 @@ public:
     }
 
 private:
+    // A weight at least this large stands for an infinite moment: the
+    // constraint then fails wherever its coefficient is not 0, and stays
+    // finite for the optimiser.
+    static constexpr double kHeavy = 1e10;
+
+    template <class R>
+    void news_weights(const R *params, R &alpha_w, R &gamma_w) const
+    {
+        with_variance(model_.variance, [&](auto home) { home.news_weights(model_, params, alpha_w, gamma_w); });
+    }
+
+    mutable Linear row_;  // the persistence's row at the last point asked
     const Model &model_;
     const double *y_;
     std::unique_ptr<Gradient> gradient_;

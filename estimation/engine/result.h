@@ -25,6 +25,11 @@ struct Result {
     double decrement = std::numeric_limits<double>::quiet_NaN();
     int active = 0;  // constraints binding at the end
     int held = -1;   // a parameter held on a cusp, which has no variance
+    // The persistence at the estimates (the news terms weighted by the
+    // errors' moments) and the unconditional variance (NaN where the model
+    // has none in closed form).
+    double persistence = std::numeric_limits<double>::quiet_NaN();
+    double unconditional = std::numeric_limits<double>::quiet_NaN();
     Eigen::MatrixXd vcov, vcov_robust;
     std::vector<double> h, z;  // T entries each
 };

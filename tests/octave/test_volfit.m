@@ -81,6 +81,18 @@ check(abs(st.loglik - fit.loglik) < 1e-9, 'start at the optimum');
 c = volfit(y, 'Dist', 't');
 u = volfit(y, 'Dist', 't', 'Stationary', false);
 check(c.converged && c.binding == 1 && u.converged && u.loglik >= c.loglik - 1e-9, 'stationarity constraint');
+% The persistence weights the news terms by the errors' moments: for the
+% threshold model and APARCH with t errors on these returns it is below 1
+% (0.980 and 0.987), so the default fit is the unconstrained one.
+check(abs(fit.persistence - sum(fit.params(3:4))) < 1e-15 && ...
+      abs(fit.unconditional_variance - fit.params(2) / (1 - fit.persistence)) < 1e-15 && ...
+      abs(fit.half_life - log(0.5) / log(fit.persistence)) < 1e-12, 'persistence, unconditional variance, half-life');
+for m = {'tarch', 'aparch'}
+  a = volfit(y, m{1}, 'Dist', 't');
+  b = volfit(y, m{1}, 'Dist', 't', 'Stationary', false);
+  check(a.converged && a.binding == 0 && abs(a.loglik - b.loglik) < 1e-8 && a.persistence > 0.97 && ...
+        a.persistence < 0.99 && isnan(a.unconditional_variance), [m{1} ' t: stationary as fitted']);
+end
 few = volfit(y, 'MaxEval', 3);
 check(~few.converged && ~isempty(strfind(few.message, 'evaluation limit')), 'evaluation limit reported');
 

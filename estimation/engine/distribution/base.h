@@ -1,18 +1,25 @@
 // What every distribution's home says, and the defaults the homes keep
 // where they have nothing to add.  A home says: its number of shape
-// parameters, their bounds and starting values, and its log-density as a
+// parameters, their bounds and starting values, its log-density as a
 // template on the number type (double for values, Dual for values with
-// exact gradients), with the constants worked out once per evaluation.
+// exact gradients) with the constants worked out once per evaluation, and
+// the moments the variance models' persistence takes: E|z|^d
+// (abs_moment), and where it is not symmetric E[|z|^d; z < 0]
+// (neg_abs_moment), templates on the number type too.
 #ifndef VOLK_ENGINE_DISTRIBUTION_BASE_H
 #define VOLK_ENGINE_DISTRIBUTION_BASE_H
 
 #include "../dual.h"
 #include "kernel.h"
 
+#include <cmath>
+#include <limits>
+
 namespace eng {
 
 constexpr double kLogSqrt2Pi = 0.91893853320467274178;
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kSqrtPi = 1.7724538509055160273;
 
 namespace distribution {
 
@@ -20,6 +27,11 @@ struct Base {
     // The shape parameters' bounds and starting values (shapes entries).
     static void bounds(double *, double *) {}
     static void start(double *) {}
+    // Symmetric about 0: E[|z|^d; z < 0] is half of E|z|^d.
+    static constexpr bool symmetric = true;
+    // The shape parameter below which E|z|^d is infinite (d at least it),
+    // as its index among the shapes; -1: every moment is finite.
+    static constexpr int moment_limit = -1;
 };
 
 }  // namespace distribution

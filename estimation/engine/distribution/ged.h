@@ -17,13 +17,27 @@ struct Ged : Base {
     }
     static void start(double *shape) { shape[0] = 1.5; }
 
+    // log lambda, lambda^2 = 2^(-2/nu) Gamma(1/nu) / Gamma(3/nu)
+    template <class R>
+    static R log_lambda(const R &nu)
+    {
+        return 0.5 * (-2.0 / nu * crm::log(2.0) + log_gamma(1.0 / nu) - log_gamma(3.0 / nu));
+    }
+
+    // E|z|^d = lambda^d 2^(d/nu) Gamma((d + 1) / nu) / Gamma(1 / nu)
+    template <class R>
+    static R abs_moment(const R *shape, const R &d)
+    {
+        const R nu = shape[0];
+        return exp(d * log_lambda(nu) + d / nu * crm::log(2.0) + log_gamma((d + 1.0) / nu) - log_gamma(1.0 / nu));
+    }
+
     template <class R>
     struct Density {
         R nu, k0, k1;  // k1 = 1 / lambda
         explicit Density(const R *shape) : nu(shape[0])
         {
-            // lambda^2 = 2^(-2/nu) Gamma(1/nu) / Gamma(3/nu)
-            const R loglam = 0.5 * (-2.0 / nu * crm::log(2.0) + log_gamma(1.0 / nu) - log_gamma(3.0 / nu));
+            const R loglam = log_lambda(nu);
             k0 = log(nu) - loglam - (1.0 + 1.0 / nu) * crm::log(2.0) - log_gamma(1.0 / nu);
             k1 = exp(-loglam);
         }

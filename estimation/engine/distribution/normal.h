@@ -9,6 +9,13 @@ namespace eng::distribution {
 struct Normal : Base {
     static constexpr int shapes = 0;
 
+    // E|z|^d = 2^(d/2) Gamma((d + 1) / 2) / sqrt(pi)
+    template <class R>
+    static R abs_moment(const R *, const R &d)
+    {
+        return exp(0.5 * d * crm::log(2.0) + log_gamma((d + 1.0) * 0.5)) / kSqrtPi;
+    }
+
     template <class R>
     struct Density {
         explicit Density(const R *) {}

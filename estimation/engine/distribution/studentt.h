@@ -15,6 +15,20 @@ struct StudentT : Base {
         upper[0] = 300.0;
     }
     static void start(double *shape) { shape[0] = 8.0; }
+    static constexpr int moment_limit = 0;  // nu
+
+    // E|z|^d = (nu - 2)^(d/2) Gamma((d + 1) / 2) Gamma((nu - d) / 2)
+    // / (sqrt(pi) Gamma(nu / 2)), infinite for d >= nu.
+    template <class R>
+    static R abs_moment(const R *shape, const R &d)
+    {
+        const R nu = shape[0];
+        if (!(value(nu) > value(d)))
+            return R(std::numeric_limits<double>::infinity());
+        return exp(0.5 * d * log(nu - 2.0) + log_gamma((d + 1.0) * 0.5) + log_gamma((nu - d) * 0.5) -
+                   log_gamma(nu * 0.5)) /
+               kSqrtPi;
+    }
 
     // The log of the density's constant,
     // log Gamma((nu+1)/2) - log Gamma(nu/2) - log(pi (nu-2)) / 2,

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "base.h"
 #include "powvarfilter.h"
@@ -62,10 +63,24 @@ struct Aparch : Base {
 
     // omega on the scale of a power of the standard deviation, from 0.2
     // to 4: bounds wide enough for any of them.
+    // A stationary model wants E|z|^delta finite: with errors whose moments
+    // end at a shape parameter (nu), delta stays 0.05 below it.
     static void limits(const Model &model, double var, Limits &limits)
     {
         if (own(model))
             limits.bound(model.i_own(), 0.2, 4.0);
+        const int limit = with_distribution(model.dist, [](auto home) { return home.moment_limit; });
+        if (model.stationary && limit >= 0) {
+            const int shape = model.i_shape() + limit;
+            if (own(model)) {
+                Linear l{std::vector<double>(model.n(), 0.0), -0.05};
+                l.c[model.i_own()] = 1.0;
+                l.c[shape] = -1.0;
+                limits.linear.push_back(l);
+            } else {
+                limits.lower[shape] = std::max(limits.lower[shape], model.delta + 0.05);
+            }
+        }
         positive_limits(model, 1e-10 * std::min(1.0, var * var), 100.0 * std::max(1.0, var * var), limits);
     }
     // From the power 2 when it is estimated.
@@ -83,6 +98,22 @@ struct Aparch : Base {
         scale(params, J, io, crm::pow(c, power(model, params.data())));
         if (own(model))
             J(io, model.i_own()) = params[io] * crm::log(c);
+    }
+
+    // E|z|^delta and E[|z|^delta; z < 0].
+    template <class R>
+    static void news_weights(const Model &model, const R *params, R &alpha_w, R &gamma_w)
+    {
+        const R *shape = params + model.i_shape();
+        const R d = power(model, params);
+        alpha_w = abs_moment(model.dist, shape, d);
+        gamma_w = neg_abs_moment(model.dist, shape, d);
+    }
+    // With the power 2, the variance's.
+    static double unconditional(const Model &model, const double *params, double persistence)
+    {
+        return power(model, params) == 2.0 ? variance_level(model, params, persistence)
+                                           : std::numeric_limits<double>::quiet_NaN();
     }
 
     // Below 2, |e|^delta is kinked at e = 0: between 1 and 2 in its

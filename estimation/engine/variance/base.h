@@ -18,6 +18,14 @@
 //   to_units(model, c, params, J)
 //                          its block for data scaled by c, with the
 //                          change's Jacobian
+//   news_weights(model, params, alpha_w, gamma_w)
+//                          the weights of the alphas and the gammas in the
+//                          persistence sum w_alpha alpha + sum w_gamma gamma
+//                          + sum beta (moments of the errors; a template on
+//                          the number type)
+//   unconditional(model, params, persistence)
+//                          the unconditional variance (NaN: none in
+//                          closed form)
 //   kinked_in_mu, kinks_searched, cusped, restart
 //                          where its likelihood is kinked in mu, and the
 //                          climbs it needs beyond the first
@@ -26,8 +34,10 @@
 
 #include <Eigen/Dense>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
+#include "../distribution/all.h"
 #include "../dual.h"
 #include "../layout.h"
 #include "../limits.h"
@@ -43,6 +53,10 @@ struct Base {
     static bool two_series(const Model &) { return true; }
     static const char *refusal(const Model &) { return nullptr; }
     static constexpr bool variance_regressors = false;  // takes regressors in the variance
+    static double unconditional(const Model &, const double *, double)
+    {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
     // Whether the likelihood has a kink at mu = y(t) for every observation
     // (asked with a constant mean only).
     static bool kinked_in_mu(const Model &, const double *) { return false; }
@@ -59,19 +73,17 @@ struct Base {
     }
 };
 
-// The persistence constraint, when asked for:
-// alpha_weight sum(alpha) + gamma_weight sum(gamma) + sum(beta) below 1.
-inline void persistence(const Model &model, double alpha_weight, double gamma_weight, Limits &limits)
+// The persistence constraint, when asked for: sum w_alpha alpha
+// + sum w_gamma gamma + sum beta below 1, the news terms' weights from the
+// home's news_weights at each point.
+inline void persistence(const Model &model, Limits &limits)
 {
     if (!model.stationary)
         return;
     Linear c{std::vector<double>(model.n(), 0.0), 1.0 - 1e-8};
-    for (int i = 0; i < model.P; ++i)
-        c.c[model.i_alpha() + i] = alpha_weight;
-    for (int i = 0; i < model.O; ++i)
-        c.c[model.i_gamma() + i] = gamma_weight;
     for (int j = 0; j < model.Q; ++j)
         c.c[model.i_beta() + j] = 1.0;
+    limits.persistence = static_cast<int>(limits.linear.size());
     limits.linear.push_back(c);
 }
 
@@ -94,7 +106,7 @@ inline void positive_limits(const Model &model, double omega_lo, double omega_hi
         l.c[model.i_gamma() + i] = -1.0;
         limits.linear.push_back(l);
     }
-    persistence(model, 1.0, 0.5, limits);
+    persistence(model, limits);
 }
 
 // Their starting block but omega: the news shared among the alphas (half
@@ -112,6 +124,14 @@ inline double positive_start(const Model &model, double persistence, double news
     for (int j = 0; j < model.Q; ++j)
         params[model.i_beta() + j] = (persistence - used) / model.Q;
     return model.Q > 0 ? 1.0 - persistence : 1.0 - used;
+}
+
+// omega / (1 - persistence) for the models of the variance itself, where
+// the persistence is below 1.
+inline double variance_level(const Model &model, const double *params, double persistence)
+{
+    return persistence < 1.0 ? params[model.i_omega()] / (1.0 - persistence)
+                             : std::numeric_limits<double>::infinity();
 }
 
 // Parameter i scaled by f, on the diagonal of the change's Jacobian.

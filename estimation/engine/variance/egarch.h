@@ -52,7 +52,7 @@ struct Egarch : Base {
             limits.bound(model.i_beta() + j, -1.0, 1.0);
         for (int k = 0; k < model.kv; ++k)
             limits.bound(model.i_xv() + k, -50.0, 50.0);
-        persistence(model, 0.0, 0.0, limits);
+        persistence(model, limits);
     }
 
     // No sign effect, news on |z|, and the constant that gives the sample
@@ -84,6 +84,14 @@ struct Egarch : Base {
         if (model.kv > 0)
             for (int i = model.i_alpha(); i < model.i_beta(); ++i)
                 scale(params, J, i, c);
+    }
+
+    // The log-variance's persistence: the sum of the betas.
+    template <class R>
+    static void news_weights(const Model &, const R *, R &alpha_w, R &gamma_w)
+    {
+        alpha_w = R(0.0);
+        gamma_w = R(0.0);
     }
 
     // |z| is kinked at z = 0.

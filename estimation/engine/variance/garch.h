@@ -37,6 +37,18 @@ struct Garch : Base {
     {
         scale(params, J, model.i_omega(), c * c);
     }
+
+    // E z^2 = 1.
+    template <class R>
+    static void news_weights(const Model &, const R *, R &alpha_w, R &gamma_w)
+    {
+        alpha_w = R(1.0);
+        gamma_w = R(0.0);
+    }
+    static double unconditional(const Model &model, const double *params, double persistence)
+    {
+        return variance_level(model, params, persistence);
+    }
 };
 
 }  // namespace eng::variance

@@ -66,6 +66,27 @@ struct Threshold : Base {
     {
         scale(params, J, model.i_omega(), on_sd ? c : c * c);
     }
+
+    // E|z|^POWER and E[|z|^POWER; z < 0] (for the variance, 1 and
+    // E[z^2; z < 0], a half for symmetric errors).
+    template <class R>
+    static void news_weights(const Model &model, const R *params, R &alpha_w, R &gamma_w)
+    {
+        const R *shape = params + model.i_shape();
+        if (on_sd) {
+            alpha_w = abs_moment(model.dist, shape, R(1.0));
+            gamma_w = neg_abs_moment(model.dist, shape, R(1.0));
+        } else {
+            alpha_w = R(1.0);
+            gamma_w = neg_square_moment(model.dist, shape);
+        }
+    }
+    // Of the variance's recursion only: the standard deviation's level is
+    // not the variance's.
+    static double unconditional(const Model &model, const double *params, double persistence)
+    {
+        return on_sd ? std::numeric_limits<double>::quiet_NaN() : variance_level(model, params, persistence);
+    }
 };
 
 struct Gjr : Threshold<2> {};
