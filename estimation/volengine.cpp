@@ -16,7 +16,9 @@
 // persistence unconditional] (engine/codes.txt): held, the 1-based index
 // of a parameter held on a cusp (0: none); the persistence at the
 // estimates, and the unconditional variance (NaN where the model has none
-// in closed form).
+// in closed form); on_bounds, the parameters on one of their bounds (bit i
+// for parameter i + 1), whose variances are NaN; persistence_binds, 1 when
+// the persistence constraint holds.
 // X: regressors of the mean, XV: of the EGARCH model's log-variance, each
 // numel(y) x k (or empty); their coefficients follow mu, and the betas.
 #include <cmath>
@@ -182,6 +184,11 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         info[eng::info::held] = r.held + 1;
         info[eng::info::persistence] = r.persistence;
         info[eng::info::unconditional] = r.unconditional;
+        double on_bounds = 0.0;  // parameter i as bit i, exact below 2^53
+        for (int i : r.on_bounds)
+            on_bounds += std::ldexp(1.0, i);
+        info[eng::info::on_bounds] = on_bounds;
+        info[eng::info::persistence_binds] = r.persistence_binds;
         put(&plhs[1], info);
     }
     if (nlhs >= 3)

@@ -56,6 +56,8 @@ if isempty(codes)
   codes.info.held = 7;
   codes.info.persistence = 8;
   codes.info.unconditional = 9;
+  codes.info.on_bounds = 10;
+  codes.info.persistence_binds = 11;
 end
 c = codes;
 end

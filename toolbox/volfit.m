@@ -260,7 +260,7 @@ fit = struct('model', model, 'dist', dist, 'mean', mean, 'P', P, 'O', O, 'Q', Q,
              'iterations', info(it.evaluations), 'newton_steps', info(it.newton_steps), ...
              'converged', info(it.status) == codes.status.converged, ...  % an evaluation is not a converged fit
              'status', info(it.status), 'decrement', info(it.decrement), 'binding', info(it.binding) - held, ...
-             'message', message(codes, info, maxeval), ...
+             'message', message(codes, info, maxeval, names), ...
              'persistence', info(it.persistence), 'unconditional_variance', info(it.unconditional), ...
              'half_life', half_life(info(it.persistence)), 'seconds', 0);
 fit.seconds = toc(started);
@@ -350,8 +350,9 @@ s = sprintf('''%s'', ', names{1:end - 1});
 s = sprintf('%s %s ''%s''', s(1:end - 2), conj, names{end});
 end
 
-% How the fit ended, in words: the status's message with its figures.
-function s = message(codes, info, maxeval)
+% How the fit ended, in words: the status's message with its figures, the
+% parameters on bounds and a binding persistence constraint.
+function s = message(codes, info, maxeval, names)
 it = codes.info;
 status = codes.status;
 s = codes.status_messages{info(it.status) + 1};
@@ -369,5 +370,12 @@ switch info(it.status)
     s = sprintf('%s (MaxEval = %d)', s, maxeval);
   case status.stopped_short
     s = sprintf('%s, Newton decrement %.1e', s, info(it.decrement));
+end
+bounded = names(bitand(info(it.on_bounds), 2 .^ (0:numel(names) - 1)) > 0);
+if ~isempty(bounded)
+  s = sprintf('%s; on a bound: %s (no standard errors there)', s, strjoin(bounded, ', '));
+end
+if info(it.persistence_binds)
+  s = [s, '; the persistence constraint binds: the standard errors are those of the model without it'];
 end
 end

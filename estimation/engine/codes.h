@@ -15,7 +15,7 @@ enum Entry { variance = 0, dist = 1, mean = 2, P = 3, O = 4, Q = 5, maxeval = 6,
 }
 // volengine's info (its second output): 0-based positions, and the count.
 namespace info {
-enum Entry { loglik = 0, evaluations = 1, newton_steps = 2, status = 3, decrement = 4, binding = 5, held = 6, persistence = 7, unconditional = 8, count = 9 };
+enum Entry { loglik = 0, evaluations = 1, newton_steps = 2, status = 3, decrement = 4, binding = 5, held = 6, persistence = 7, unconditional = 8, on_bounds = 9, persistence_binds = 10, count = 11 };
 }
 
 // Each variance model: its name, label, whether it has asymmetric terms

@@ -6,6 +6,7 @@
 #define VOLK_ENGINE_FIT_H
 
 #include <Eigen/Dense>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -109,12 +110,22 @@ inline Result fit(Problem &problem, std::vector<double> params, const Options &o
         step = hessian_step(problem, params, g, H);
     r.decrement = step.decrement;
     r.active = step.active;
-    // The covariances of the parameters but a mu held on a cusp (its row
-    // and column 0 until the change of units, then NaN).
+    // The covariances of the free parameters: not a mu held on a cusp, nor
+    // a parameter on one of its bounds, whose rows and columns are 0 until
+    // the change of units, then NaN (the usual standard errors do not hold
+    // there).
     std::vector<int> f;
-    for (int i = 0; i < n; ++i)
-        if (!(held && i == im))
+    for (int i = 0; i < n; ++i) {
+        const double tol = 1e-9 * std::max(1.0, std::fabs(params[i]));
+        const double lo = problem.lower()[i], hi = problem.upper()[i];
+        if (held && i == im)
+            r.fixed.push_back(i);
+        else if (lo < hi && (params[i] - lo <= tol || hi - params[i] <= tol)) {
+            r.fixed.push_back(i);
+            r.on_bounds.push_back(i);
+        } else
             f.push_back(i);
+    }
     const int nf = static_cast<int>(f.size());
     Eigen::MatrixXd Hf(nf, nf);
     for (int a = 0; a < nf; ++a)
@@ -126,7 +137,7 @@ inline Result fit(Problem &problem, std::vector<double> params, const Options &o
     if (held)
         r.held = im;
     if (ldlt.info() == Eigen::Success && ldlt.isPositive()) {
-        if (held) {
+        if (!r.fixed.empty()) {
             r.vcov.setZero();
             r.vcov_robust.setZero();
         }
@@ -144,6 +155,15 @@ inline Result fit(Problem &problem, std::vector<double> params, const Options &o
                 r.vcov_robust(f[a], f[b]) = Vr(a, b);
             }
     }
+    // Whether the persistence constraint holds the estimates back.
+    for (int k = 0; k < problem.constraint_count(); ++k)
+        if (problem.is_persistence(k)) {
+            const Linear &l = problem.constraint(k, params.data());
+            double v = 0.0;
+            for (int i = 0; i < n; ++i)
+                v += l.c[i] * params[i];
+            r.persistence_binds = v >= l.b - 1e-9;
+        }
     // Where the likelihood has a kink (a residual at zero under |e| terms,
     // or GED errors with a power below 2), the Newton model fails at the
     // maximum itself: the steps stop making progress (none raises the
@@ -199,10 +219,10 @@ inline Result estimate(Model model, const double *y, const double *theta0, const
         r.theta.assign(theta0, theta0 + model.n());
     r.vcov = J * r.vcov * J.transpose();
     r.vcov_robust = J * r.vcov_robust * J.transpose();
-    if (r.held >= 0)
+    for (int i : r.fixed)
         for (Eigen::MatrixXd *V : {&r.vcov, &r.vcov_robust}) {
-            V->row(r.held).setConstant(std::numeric_limits<double>::quiet_NaN());
-            V->col(r.held).setConstant(std::numeric_limits<double>::quiet_NaN());
+            V->row(i).setConstant(std::numeric_limits<double>::quiet_NaN());
+            V->col(i).setConstant(std::numeric_limits<double>::quiet_NaN());
         }
     r.loglik -= model.n_obs() * crm::log(c);
     r.unconditional = with_variance(

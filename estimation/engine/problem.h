@@ -62,6 +62,7 @@ public:
     const std::vector<double> &lower() const { return limits_.lower; }
     const std::vector<double> &upper() const { return limits_.upper; }
     int constraint_count() const { return static_cast<int>(limits_.linear.size()); }
+    bool is_persistence(int k) const { return k == limits_.persistence; }
 
     // Constraint k as the row c . params <= b at params: the persistence's
     // news weights worked out there, the others as they are.  With

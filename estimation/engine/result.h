@@ -25,6 +25,10 @@ struct Result {
     double decrement = std::numeric_limits<double>::quiet_NaN();
     int active = 0;  // constraints binding at the end
     int held = -1;   // a parameter held on a cusp, which has no variance
+    // Parameters on one of their bounds, and those and a held one: no
+    // variances there.
+    std::vector<int> on_bounds, fixed;
+    bool persistence_binds = false;
     // The persistence at the estimates (the news terms weighted by the
     // errors' moments) and the unconditional variance (NaN where the model
     // has none in closed form).

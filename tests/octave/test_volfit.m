@@ -81,6 +81,14 @@ check(abs(st.loglik - fit.loglik) < 1e-9, 'start at the optimum');
 c = volfit(y, 'Dist', 't');
 u = volfit(y, 'Dist', 't', 'Stationary', false);
 check(c.converged && c.binding == 1 && u.converged && u.loglik >= c.loglik - 1e-9, 'stationarity constraint');
+check(~isempty(strfind(c.message, 'the persistence constraint binds')) && isempty(strfind(u.message, 'persistence')), ...
+      'a binding persistence constraint is named');
+% GARCH(2,2): alpha2 on its bound 0 has no standard error; the others
+% come from the free parameters' Hessian.
+g22 = volfit(y, 'P', 2, 'Q', 2);
+check(g22.converged && g22.params(4) == 0 && isnan(g22.se(4)) && all(g22.se([1:3, 5:6]) > 0) && ...
+      all(g22.se_robust([1:3, 5:6]) > 0) && ~isempty(strfind(g22.message, 'on a bound: alpha2 (')), ...
+      'a parameter on its bound');
 % The persistence weights the news terms by the errors' moments: for the
 % threshold model and APARCH with t errors on these returns it is below 1
 % (0.980 and 0.987), so the default fit is the unconstrained one.
