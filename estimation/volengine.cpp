@@ -22,7 +22,9 @@
 // X: regressors of the mean, XV: of the EGARCH model's log-variance, each
 // numel(y) x k (or empty); their coefficients follow mu, and the betas.
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <tuple>
 
@@ -76,6 +78,34 @@ std::string refusal(const eng::Model &model)
     if (model.kv > 0 && !eng::with_variance(model.variance, [](auto home) { return home.variance_regressors; }))
         return "Variance regressors are for the egarch model.";
     return "";
+}
+
+// The first column of the T x k regressors X that is 0 throughout or a
+// combination of the columns before it (and of a constant, with one):
+// its 1-based index, or 0 when they are independent.  Each column, scaled
+// to unit length, is cleared of the orthonormal basis of those before it
+// (twice, Gram and Schmidt's way), and counts as dependent when less than
+// 1e-9 of it is left.
+int dependent_column(const double *X, int T, int k, bool constant)
+{
+    std::vector<Eigen::VectorXd> basis;
+    if (constant)
+        basis.push_back(Eigen::VectorXd::Constant(T, 1.0 / std::sqrt(static_cast<double>(T))));
+    for (int j = 0; j < k; ++j) {
+        Eigen::VectorXd v = Eigen::Map<const Eigen::VectorXd>(X + static_cast<std::ptrdiff_t>(j) * T, T);
+        const double norm = v.norm();
+        if (!(norm > 0.0))
+            return j + 1;
+        v /= norm;
+        for (int pass = 0; pass < 2; ++pass)
+            for (const Eigen::VectorXd &q : basis)
+                v -= q.dot(v) * q;
+        const double left = v.norm();
+        if (!(left >= 1e-9))
+            return j + 1;
+        basis.push_back(v / left);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -147,6 +177,11 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         gw::fail("%s", why.c_str());
     if (model.n() > eng::kMaxParams)
         gw::fail("The model has more than %d parameters.", eng::kMaxParams);
+    for (const auto &[k, X, constant, name] :
+         {std::tuple{model.km, model.xm, model.mean != eng::Zero, "mean"}, std::tuple{model.kv, model.xv, true, "variance"}})
+        if (const int j = k > 0 && model.T > 0 ? dependent_column(X, model.T, k, constant) : 0)
+            gw::fail("Column %d of the %s regressors is 0 throughout or a combination of the others%s.", j, name,
+                     constant ? " and the constant" : "");
     // At least one observation per parameter beyond the presample.
     const int need = model.AR + model.m() + model.n() + 1;
     if (y.n < need)
@@ -154,6 +189,18 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     for (std::int64_t t = 0; t < y.n; ++t)
         if (!std::isfinite(y.pr[t]))
             gw::fail("Data series must hold finite values only.");
+    // To fit: a constant series has no variance to model; beyond 1e60 and
+    // below 1e-60 a model's constant (the variance's scale, or up to its
+    // fourth power for APARCH) leaves the range of doubles.  (A model is
+    // evaluated at given parameters on any series.)
+    if (opt.optimise) {
+        if (std::adjacent_find(y.pr, y.pr + y.n, std::not_equal_to<double>()) == y.pr + y.n)
+            gw::fail("Data series must vary: its %d observations are all equal.", model.T);
+        const double spread = eng::spread(y.pr, model.T);
+        if (!(spread >= 1e-60 && spread <= 1e60))
+            gw::fail("Data series must have a standard deviation between 1e-60 and 1e60 (it has %.3g): rescale them.",
+                     spread);
+    }
 
     if (pre.n > 3)
         gw::fail("Presample values must have at most 3 elements.");

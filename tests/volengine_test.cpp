@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "engine_setup.h"
 #include "harness.h"
@@ -285,8 +286,9 @@ TEST(volengine, HessianMatchesSecondDifferences)
 }
 
 // The same fit whatever the units of the data: returns in percent, as
-// decimals of a quiet intraday series, or absurdly large.  Scaled by s, the
-// log-likelihood moves by -T log(s), mu by s, beta not at all.
+// decimals of a quiet intraday series, or absurdly large (a standard
+// deviation up to 1e60 is taken).  Scaled by s, the log-likelihood moves
+// by -T log(s), mu by s, beta not at all.
 TEST(volengine, FitsDoNotDependOnTheDataUnits)
 {
     const Vec y = dem_gbp_returns();
@@ -299,7 +301,7 @@ TEST(volengine, FitsDoNotDependOnTheDataUnits)
         const Result base = call("volengine", 2, engine_call(y, setup));
         ASSERT_TRUE(base.ok()) << base.error;
         const Vec th = values(base, 0);
-        for (double s : {1e-4, 1e150}) {
+        for (double s : {1e-4, 1e50}) {
             Vec ys = y;
             for (double &v : ys)
                 v *= s;
@@ -411,6 +413,19 @@ TEST(volengine, Regressors)
     expect_refusals("volengine", 1, ones,
                     {{4, {1, 2, 3}, "Mean regressors must have one row per observation."},
                      {5, Vec(T, 1.0), "Variance regressors are for the egarch model."}});
+    // Regressors the constant or the others already span.
+    Vec steps(2 * T, 0.0);
+    for (int t = T / 2; t < T; ++t)
+        steps[t] = 1.0, steps[T + t] = -2.0;
+    const char *first = "Column 1 of the mean regressors is 0 throughout or a combination of the others and the constant.";
+    for (const auto &[X, k, msg] : {std::tuple{Vec(T, 0.0), 1, first}, std::tuple{Vec(T, 2.5), 1, first},
+                                    std::tuple{steps, 2, "Column 2 of the mean regressors is 0 throughout or a "
+                                                         "combination of the others and the constant."}}) {
+        Args a = constant.copy();
+        a.a.push_back(make(T, k, X));
+        a.a.push_back(empty());
+        expect_error(call("volengine", 1, a), msg);
+    }
 }
 
 // Each density, read back through the likelihood of a constant variance
@@ -419,14 +434,15 @@ TEST(volengine, Regressors)
 TEST(volengine, ErrorDensitiesAreStandardised)
 {
     const Vec shapes[] = {{}, {7.0}, {1.3}, {6.0, -0.35}};
-    for (int dist = 0; dist < 4; ++dist) {
+    for (const eng::DistributionCode &code : eng::kDistributionCodes) {
+        const eng::Distribution dist = code.code;
         double mass = 0, mean = 0, var = 0;
         const double step = 0.01;
         for (double z = -60; z <= 60; z += step) {
             Vec th = {1.0};
             th.insert(th.end(), shapes[dist].begin(), shapes[dist].end());
             const Vec y(th.size() + 1, z);
-            const Result r = call("volengine", 2, engine_call(y, {1, double(dist), 0, 0, 0, 0, 100, 0, 1, 0, 0, 0}, th));
+            const Result r = call("volengine", 2, engine_call(y, EngineSetup{eng::Garch, dist, eng::Zero, 0, 0, 0, 100, false}.vec(), th));
             ASSERT_TRUE(r.ok()) << r.error;
             const double f = std::exp(loglik(r) / static_cast<double>(y.size()));
             mass += f * step;
@@ -756,6 +772,7 @@ TEST(volengine, Refusals)
                      {1, {1, 0, 1, 1, 0, 1, 100, 1, 1, 0, 1, 0}, "AR and MA are orders of the 'arma' mean."},
                      {0, {1, 2, 3, 4, 5}, "5 observations are too few for this model: it needs at least 6."},
                      {0, {1, 2, NAN, 4, 5, 6, 7, 8}, "Data series must hold finite values only."},
+                     {0, Vec(50, 0.3), "Data series must vary: its 50 observations are all equal."},
                      {2, {0, 0.1, 0.1}, "Starting values must be empty or have 4 elements."},
                      {2, {0, 0.1, 0.6, 0.6}, "Starting values are outside the parameter space of the model."},
                      {3, {1, 2, 3, 4}, "Presample values must have at most 3 elements."},

@@ -11,6 +11,24 @@
 
 namespace eng {
 
+// The standard deviation of y, worked out on y / max|y| so that it cannot
+// overflow.
+inline double spread(const double *y, int T)
+{
+    double top = 0.0;
+    for (int t = 0; t < T; ++t)
+        top = std::max(top, std::fabs(y[t]));
+    if (!(top > 0.0) || !std::isfinite(top))
+        return 0.0;
+    double mean = 0.0, ss = 0.0;
+    for (int t = 0; t < T; ++t)
+        mean += y[t] / top;
+    mean /= T;
+    for (int t = 0; t < T; ++t)
+        ss += kern::sq(y[t] / top - mean);
+    return std::sqrt(ss / T) * top;
+}
+
 // The data's unit: the power of two at or below their standard deviation.
 // The engine fits y / c, so that the optimiser, the bounds and the steps of
 // the differences meet parameters of about the same size whatever the
@@ -18,18 +36,7 @@ namespace eng {
 // two, y / c is exact.
 inline double data_unit(const double *y, int T)
 {
-    double top = 0.0;
-    for (int t = 0; t < T; ++t)
-        top = std::max(top, std::fabs(y[t]));
-    if (!(top > 0.0) || !std::isfinite(top))
-        return 1.0;
-    double mean = 0.0, ss = 0.0;  // of y / top, which cannot overflow
-    for (int t = 0; t < T; ++t)
-        mean += y[t] / top;
-    mean /= T;
-    for (int t = 0; t < T; ++t)
-        ss += kern::sq(y[t] / top - mean);
-    const double sd = std::sqrt(ss / T) * top;
+    const double sd = spread(y, T);
     return sd > 0.0 && std::isfinite(sd) ? std::ldexp(1.0, std::ilogb(sd)) : 1.0;
 }
 
