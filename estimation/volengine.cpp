@@ -204,6 +204,10 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
 
     if (pre.n > 3)
         gw::fail("Presample values must have at most 3 elements.");
+    const int presamples = eng::with_variance(model.variance, [](auto home) { return home.presamples; });
+    if (pre.n > presamples)
+        gw::fail("The %s model uses %d presample value%s, not %d.", eng::kVarianceCodes[model.variance - 1].name,
+                 presamples, presamples > 1 ? "s" : "", static_cast<int>(pre.n));
     model.presamples = static_cast<int>(pre.n);
     for (int i = 0; i < model.presamples; ++i) {
         if (!(pre.pr[i] > 0.0) || !std::isfinite(pre.pr[i]))

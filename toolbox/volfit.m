@@ -64,7 +64,10 @@ function fit = volfit(y, model, varargin)
 %                    own series; one value sets the squared residuals and
 %                    variances, two set them apart, a third sets the
 %                    asymmetric terms' squared residuals (by default half
-%                    the first); always on the variance scale
+%                    the first); always on the variance scale.  'garch'
+%                    uses two, 'gjr', 'tarch' and 'aparch' three, 'egarch'
+%                    and 'garch-m' one (the variance: their news before
+%                    the sample is 0)
 %     'Start'        starting values, in the order of fit.names
 %     'MaxEval'      the optimiser's budget of likelihood evaluations (2000)
 %     'Stationary'   true (default): the persistence stays below 1: the
@@ -171,9 +174,9 @@ for k = 1:2:numel(varargin)
       end
       maxeval = double(value);
     case 'stationary'
-      stationary = logical(value);
+      stationary = flag(value, 'Stationary');
     case 'optimise'
-      optimise = logical(value);
+      optimise = flag(value, 'Optimise');
     case 'delta'
       if ~isempty(value) && (~isnumeric(value) || ~isscalar(value) || ~(value > 0 && value <= 4))
         error('volfit:options', 'volfit: Delta must be [] or a power above 0 and at most 4.');
@@ -279,6 +282,13 @@ if ~isnumeric(value) || ~isreal(value) || issparse(value) || (~isempty(value) &&
   error('volfit:options', 'volfit: %s must be a real matrix of finite values with one row per observation.', name);
 end
 X = double(value);
+end
+
+function v = flag(value, name)
+if ~(islogical(value) || isnumeric(value)) || ~isscalar(value) || isnan(value)
+  error('volfit:options', 'volfit: %s must be true or false.', name);
+end
+v = logical(value);
 end
 
 function s = text(value, name)

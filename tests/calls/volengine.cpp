@@ -62,7 +62,8 @@ Generator volengine_calls()
         if (dist == eng::SkewT)
             theta.push_back(g.uniform(-0.5, 0.5));
         Vec pre;
-        const int presamples = g.integer(0, 2);
+        // EGARCH and GARCH-M use one presample value (the variance), the others two.
+        const int presamples = g.integer(0, variance == eng::Egarch || garchm ? 1 : 2);
         for (int i = 0; i < presamples; ++i)
             pre.push_back(g.uniform(0.5, 2.0));
         const double optimise = g.integer(0, 3) == 0 ? 1.0 : 0.0;

@@ -118,6 +118,9 @@ fails(@() volfit(y, 'garch', 'O', 1), 'volfit: the garch model has no asymmetric
 fails(@() volfit(y, 'garch', 'Start', [0 0.01 0.6 0.6]), 'volfit: the starting values are infeasible: Starting values are outside the parameter space of the model.', 'infeasible start');
 fails(@() volfit(y, 'garch', 'Start', [0 1]), 'volfit: Start must hold 4 finite values, in the order mu, omega, alpha1, beta1.', 'start size');
 fails(@() volfit(y, 'garch', 'P', -1), 'volfit: P must be a whole number from 0 to 8.', 'order');
+fails(@() volfit(y, 'Stationary', 'no'), 'volfit: Stationary must be true or false.', 'Stationary a string');
+fails(@() volfit(y, 'garch', 'Presample', [0.2 0.3 0.1]), 'volfit: the garch model uses 2 presample values, not 3.', 'presample unused');
+fails(@() volfit(y, 'egarch', 'Presample', [0.2 0.3]), 'volfit: the egarch model uses 1 presample value, not 2.', 'egarch presample');
 fails(@() volfit(ones(500, 1)), 'volfit: data series must vary: its 500 observations are all equal.', 'constant series');
 fails(@() volfit(y * 1e200), 'volfit: data series must have a standard deviation between 1e-60 and 1e60 (it has 4.7e+199): rescale them.', 'huge scale');
 fails(@() volfit(y, 'garch', 'X', [step, 2 * step]), 'volfit: column 2 of the mean regressors is 0 throughout or a combination of the others and the constant.', 'collinear regressors');

@@ -17,6 +17,7 @@ namespace eng::variance {
 
 struct Aparch : Base {
     static int own(const Model &model) { return model.delta > 0.0 ? 0 : 1; }
+    static constexpr int presamples = 3;  // and the asymmetric terms' news
 
     // The power at params: estimated, or fixed.
     template <class R>

@@ -7,6 +7,7 @@
 //   two_series(model)      whether its kernel reads two prepared series
 //   refusal(model)         why it cannot take these orders (nullptr: it can)
 //   variance_regressors    whether it takes regressors in the variance
+//   presamples             how many presample values it uses
 //   filter(model, params, backcast, work)
 //                          the variances work.h[m ..] from the residuals
 //                          work.e[m ..], through its kernel
@@ -53,6 +54,7 @@ struct Base {
     static bool two_series(const Model &) { return true; }
     static const char *refusal(const Model &) { return nullptr; }
     static constexpr bool variance_regressors = false;  // takes regressors in the variance
+    static constexpr int presamples = 2;  // the presample values it uses: news, variance
     static double unconditional(const Model &, const double *, double)
     {
         return std::numeric_limits<double>::quiet_NaN();

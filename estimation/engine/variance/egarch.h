@@ -15,6 +15,7 @@ namespace eng::variance {
 
 struct Egarch : Base {
     static constexpr bool variance_regressors = true;
+    static constexpr int presamples = 1;  // the variance: before the sample z is 0
     // The second series holds the regressors' term of each step.
     static bool two_series(const Model &model) { return model.kv > 0; }
 

@@ -15,6 +15,7 @@ struct Garchm : Garch {
     static int own(const Model &) { return 1; }
     static bool two_series(const Model &) { return true; }
     static constexpr bool mean_in_kernel = true;
+    static constexpr int presamples = 1;  // the variance: before the sample the residuals are 0
     static const char *refusal(const Model &model)
     {
         return model.mean == Arma || model.AR > 0

@@ -17,6 +17,7 @@ namespace eng::variance {
 template <int POWER>
 struct Threshold : Base {
     static constexpr bool on_sd = POWER == 1;
+    static constexpr int presamples = 3;  // and the asymmetric terms' news
 
     // The series the threshold kernel reads: |e|^POWER, and the same on
     // the days of negative residuals.  Before the sample each holds its
