@@ -15,7 +15,7 @@ struct EngineSetup {
     eng::Distribution dist = eng::Normal;
     eng::Mean mean = eng::Constant;
     int P = 1, O = 0, Q = 1;
-    int maxeval = 2000;
+    int maxeval = 10000;
     bool optimise = true, stationary = true;
     double delta = 0.0;  // APARCH's power when fixed
     int AR = 0, MA = 0;

@@ -32,7 +32,7 @@ TEST(volengine, GarchAccuracyBenchmark)
 {
     const Vec y = dem_gbp_returns();
     ASSERT_EQ(y.size(), 1974u);
-    const Result r = call("volengine", 6, engine_call(y, EngineSetup{eng::Garch, eng::Normal, eng::Constant, 1, 0, 1, 2000, true, true, 0, 0, 0}.vec()));
+    const Result r = call("volengine", 6, engine_call(y, EngineSetup{eng::Garch, eng::Normal, eng::Constant, 1, 0, 1, 10000, true, true, 0, 0, 0}.vec()));
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2);
     EXPECT_EQ(info[3], 0) << "status";
@@ -336,7 +336,7 @@ TEST(volengine, ArmaMeanResiduals)
     EXPECT_NEAR(loglik(arma), loglik(zero), 1e-9 * std::fabs(loglik(zero)));
     EXPECT_EQ(values(arma, 4).size(), y.size() - 1);
     // And it fits, to a higher likelihood than the constant mean's.
-    const Result fit = call("volengine", 2, engine_call(y, EngineSetup{eng::Garch, eng::Normal, eng::Arma, 1, 0, 1, 2000, true, true, 0, 1, 1}.vec()));
+    const Result fit = call("volengine", 2, engine_call(y, EngineSetup{eng::Garch, eng::Normal, eng::Arma, 1, 0, 1, 10000, true, true, 0, 1, 1}.vec()));
     ASSERT_TRUE(fit.ok()) << fit.error;
     EXPECT_EQ(values(fit, 1)[3], 0) << "status";
 }
@@ -363,7 +363,7 @@ TEST(volengine, GarchInMean)
                                                      {mu, theta, omega, alpha, beta, lambda}));
     ASSERT_TRUE(e.ok()) << e.error;
     EXPECT_NEAR(loglik(e), ll, 1e-9 * std::fabs(ll));
-    const Result fit = call("volengine", 2, engine_call(y, EngineSetup{eng::Garchm, eng::StudentT, eng::Constant, 1, 0, 1, 2000, true, true, 0, 0, 1}.vec()));
+    const Result fit = call("volengine", 2, engine_call(y, EngineSetup{eng::Garchm, eng::StudentT, eng::Constant, 1, 0, 1, 10000, true, true, 0, 0, 1}.vec()));
     ASSERT_TRUE(fit.ok()) << fit.error;
     EXPECT_EQ(values(fit, 1)[3], 0) << "status";
 }
@@ -482,7 +482,7 @@ TEST(volengine, RecoversSimulatedParameters)
         e = std::sqrt(h) * z;
         y[t] = mu + e;
     }
-    const Result r = call("volengine", 4, engine_call(y, EngineSetup{eng::Gjr, eng::StudentT, eng::Constant, 1, 1, 1, 2000, true, true, 0, 0, 0}.vec()));
+    const Result r = call("volengine", 4, engine_call(y, EngineSetup{eng::Gjr, eng::StudentT, eng::Constant, 1, 1, 1, 10000, true, true, 0, 0, 0}.vec()));
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2), Vr = values(r, 3);
     EXPECT_EQ(info[3], 0) << "status";
@@ -519,7 +519,7 @@ TEST(volengine, AparchCuspsHoldMuOnAnObservation)
         e = std::pow(s, 1 / delta) * std::sqrt(-2 * std::log(u1)) * std::cos(2 * 3.14159265358979323846 * u2);
         y[t] = mu + e;
     }
-    const Vec setup = EngineSetup{eng::Aparch, eng::Normal, eng::Constant, 1, 1, 1, 2000, true, true, 0, 0, 0}.vec();
+    const Vec setup = EngineSetup{eng::Aparch, eng::Normal, eng::Constant, 1, 1, 1, 10000, true, true, 0, 0, 0}.vec();
     const Result r = call("volengine", 4, engine_call(y, setup));
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2), Vr = values(r, 3);
@@ -568,14 +568,15 @@ TEST(volengine, AparchReachesTheBestStart)
 {
     struct Case {
         const char *file;
-        double dist, lowest, highest;
+        eng::Distribution dist;
+        double lowest, highest;
         Vec powers;
     };
-    for (const Case &c : {Case{"aparch-pieces-in-mu.txt", 0, 1.0, 2.0, {0.6, 1.0, 1.5, 2.0}},
-                          Case{"aparch-t-power-at-bound.txt", 1, 0.3, 1.0, {0.8}}}) {
+    for (const Case &c : {Case{"aparch-pieces-in-mu.txt", eng::Normal, 1.0, 2.0, {0.6, 1.0, 1.5, 2.0}},
+                          Case{"aparch-t-power-at-bound.txt", eng::StudentT, 0.3, 1.0, {0.8}}}) {
         SCOPED_TRACE(c.file);
         const Vec y = test_series(c.file);
-        const Vec setup = {5, c.dist, 1, 1, 1, 1, 2000, 1, 1, 0, 0, 0};
+        const Vec setup = EngineSetup{eng::Aparch, c.dist, eng::Constant, 1, 1, 1}.vec();
         const Result r = call("volengine", 2, engine_call(y, setup));
         ASSERT_TRUE(r.ok()) << r.error;
         const Vec th = values(r, 0), info = values(r, 1);
@@ -598,7 +599,7 @@ TEST(volengine, AparchReachesTheBestStart)
 TEST(volengine, AparchClimbEndsOnACusp)
 {
     const Vec y = test_series("aparch-climb-ends-on-cusp.txt");
-    const Result r = call("volengine", 2, engine_call(y, EngineSetup{eng::Aparch, eng::Normal, eng::Constant, 1, 1, 1, 2000, true, true, 0, 0, 0}.vec()));
+    const Result r = call("volengine", 2, engine_call(y, EngineSetup{eng::Aparch, eng::Normal, eng::Constant, 1, 1, 1, 10000, true, true, 0, 0, 0}.vec()));
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec th = values(r, 0), info = values(r, 1);
     ASSERT_LT(th[5], 1.0) << "delta";
@@ -616,7 +617,7 @@ TEST(volengine, AparchMaximumBesideACusp)
     // Without the stationarity constraint, so that the other powers' starts
     // are inside the parameter space (their persistence moves with delta).
     const Vec y = test_series("aparch-ged-maximum-between-cusps.txt");
-    const Vec setup = EngineSetup{eng::Aparch, eng::Ged, eng::Constant, 1, 1, 1, 2000, true, false, 0, 0, 0}.vec();
+    const Vec setup = EngineSetup{eng::Aparch, eng::Ged, eng::Constant, 1, 1, 1, 10000, true, false, 0, 0, 0}.vec();
     const Result r = call("volengine", 3, engine_call(y, setup));
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2);
@@ -643,7 +644,7 @@ TEST(volengine, AparchBetterCuspBeside)
 {
     const Vec y = test_series("aparch-better-cusp-beside.txt");
     const Vec pre = {0.037552393398897592, 0.037552393398897592, 0.0023969641180670528};
-    const Result r = call("volengine", 2, engine_call(y, EngineSetup{eng::Aparch, eng::Normal, eng::Constant, 1, 1, 1, 2000, true, false, 0, 0, 0}.vec(), {}, pre));
+    const Result r = call("volengine", 2, engine_call(y, EngineSetup{eng::Aparch, eng::Normal, eng::Constant, 1, 1, 1, 10000, true, false, 0, 0, 0}.vec(), {}, pre));
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec th = values(r, 0), info = values(r, 1);
     EXPECT_EQ(info[3], 0) << "status";
@@ -664,7 +665,7 @@ TEST(volengine, GedResidualNearZero)
         SCOPED_TRACE(file);
         const Vec y = test_series(file);
         ASSERT_EQ(y.size(), 2000u);
-        const Result r = call("volengine", 6, engine_call(y, EngineSetup{eng::Garchm, eng::Ged, eng::Constant, 1, 0, 1, 2000, true, true, 0, 0, 0}.vec()));
+        const Result r = call("volengine", 6, engine_call(y, EngineSetup{eng::Garchm, eng::Ged, eng::Constant, 1, 0, 1, 10000, true, true, 0, 0, 0}.vec()));
         ASSERT_TRUE(r.ok()) << r.error;
         const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2), z = values(r, 5);
         EXPECT_EQ(info[3], 0) << "status";
@@ -742,7 +743,7 @@ TEST(volengine, StationarityHoldsThePersistenceBelowOne)
         }
         const Result fit = call("volengine", 2, engine_call(y, EngineSetup{eng::Tarch, eng::StudentT, eng::Constant, 1, 1, 1}.vec()));
         const Result free = call("volengine", 2,
-                                 engine_call(y, EngineSetup{eng::Tarch, eng::StudentT, eng::Constant, 1, 1, 1, 2000, true, false}.vec()));
+                                 engine_call(y, EngineSetup{eng::Tarch, eng::StudentT, eng::Constant, 1, 1, 1, 10000, true, false}.vec()));
         ASSERT_TRUE(fit.ok() && free.ok()) << fit.error << free.error;
         const Vec info = values(fit, 1);
         EXPECT_EQ(info[eng::info::status], eng::Converged) << "series " << series;

@@ -69,7 +69,13 @@ function fit = volfit(y, model, varargin)
 %                    and 'garch-m' one (the variance: their news before
 %                    the sample is 0)
 %     'Start'        starting values, in the order of fit.names
-%     'MaxEval'      the optimiser's budget of likelihood evaluations (2000)
+%     'MaxEval'      the budget of the whole search: likelihood evaluations
+%                    with the gradient (10000), the optimiser's, the Newton
+%                    steps' and their Hessians' (and the kink searches'),
+%                    the last gradient and Hessian (for the verdict and the
+%                    standard errors) beyond it; a fit that runs out says
+%                    so with the Newton decrement there, unless it had
+%                    reached the maximum
 %     'Stationary'   true (default): the persistence stays below 1: the
 %                    news terms weighted by the errors' moments,
 %                    sum alpha(i) E|z|^d + sum gamma(i) E[|z|^d; z < 0]
@@ -135,7 +141,7 @@ end
 % the options make together (orders, means, regressors, the sample's
 % length) is checked by the engine, once.
 P = 1; O = double(codes.asymmetric(which)); Q = 1; mean = 'constant'; AR = []; MA = []; dist = 'normal';
-presample = []; start = []; maxeval = 2000; stationary = true; optimise = true; delta = []; X = []; XV = [];
+presample = []; start = []; maxeval = 10000; stationary = true; optimise = true; delta = []; X = []; XV = [];
 if mod(numel(varargin), 2) ~= 0
   error('volfit:options', 'volfit: options come in name-value pairs.');
 end
@@ -377,7 +383,7 @@ switch info(it.status)
       s = [s, '; mu sits on an observation (a cusp of the likelihood: delta < 1), where it has no standard error'];
     end
   case status.iteration_limit
-    s = sprintf('%s (MaxEval = %d)', s, maxeval);
+    s = sprintf('%s (MaxEval = %d), Newton decrement %.1e there', s, maxeval, info(it.decrement));
   case status.stopped_short
     s = sprintf('%s, Newton decrement %.1e', s, info(it.decrement));
 end

@@ -70,20 +70,25 @@ struct Climb {
     NewtonStep step;
     double since = 0.0;    // the decrements of the steps taken since H was taken
     bool blocked = false;  // the steps stopped making progress
+    bool spent = false;    // the evaluations allowed ran out before the steps ended
     int newton_steps = 0;
     Status status = Evaluated;
 };
 
 // SLSQP from params (unless newton_only), then Newton steps in the subspace
 // the binding constraints leave free, until the decrement is below
-// tolerance.
-inline Climb climb(Problem &problem, std::vector<double> params, const Options &opt, int budget, bool newton_only = false)
+// tolerance, within the fit's budget of evaluations (its total: a climb
+// takes what the climbs before it have left).
+inline Climb climb(Problem &problem, std::vector<double> params, const Options &opt, bool newton_only = false)
 {
     Climb c;
-    const int n = problem.n();
-    if (newton_only)
+    const int n = problem.n(), budget = opt.max_evaluations;
+    if (newton_only) {
         c.status = Converged;
-    else if (opt.optimise) {
+    } else if (opt.optimise && problem.evaluations() >= budget) {
+        c.status = IterationLimit;
+        c.spent = true;
+    } else if (opt.optimise) {
         nlopt_opt o = nlopt_create(NLOPT_LD_SLSQP, static_cast<unsigned>(n));
         detail::Objective obj{&problem, 1.0 / problem.model().n_obs(), std::vector<double>(n, std::nan("")), std::vector<double>(n)};
         nlopt_set_lower_bounds(o, problem.lower().data());
@@ -96,7 +101,7 @@ inline Climb climb(Problem &problem, std::vector<double> params, const Options &
             nlopt_add_inequality_constraint(o, detail::constraint, &c, 0.0);
         nlopt_set_ftol_rel(o, 1e-13);
         nlopt_set_xtol_rel(o, 1e-10);
-        nlopt_set_maxeval(o, opt.max_evaluations);
+        nlopt_set_maxeval(o, budget - problem.evaluations());
         double f = 0.0;
         const nlopt_result res = nlopt_optimize(o, params.data(), &f);
         nlopt_destroy(o);
@@ -111,7 +116,11 @@ inline Climb climb(Problem &problem, std::vector<double> params, const Options &
     // while the steps are long.  Near the optimum (a decrement below 1e-8)
     // a full step is taken even when the change in the log-likelihood is
     // lost in its rounding; the steps end when the decrement stops falling.
-    for (int k = 0; opt.optimise && k < 50 && step.ok && step.decrement > 1e-24 && problem.evaluations() < budget; ++k) {
+    for (int k = 0; opt.optimise && k < 50 && step.ok && step.decrement > 1e-24; ++k) {
+        if (problem.evaluations() >= budget) {
+            c.spent = true;
+            break;
+        }
         const bool close = step.decrement < 1e-8;
         bool moved = false;
         for (double t = 1.0; t > 1e-6; t *= 0.5) {

@@ -28,10 +28,9 @@ inline Result fit(Problem &problem, std::vector<double> params, const Options &o
         r.status = Infeasible;
         return r;
     }
-    // The steps' evaluations are bounded too: ten Hessians beyond the
-    // optimiser's budget.
-    const int budget = opt.max_evaluations + 10 * (2 * n + 1);
-    Climb c = climb(problem, params, opt, budget);
+    // Every climb takes from one budget of evaluations (opt.max_evaluations
+    // in all); the Hessian for the covariances at the end comes beyond it.
+    Climb c = climb(problem, params, opt);
     // Where the model's home knows of better maxima a climb may miss, it
     // names points to climb again from.
     if (opt.optimise) {
@@ -43,7 +42,7 @@ inline Result fit(Problem &problem, std::vector<double> params, const Options &o
              ++round) {
             if (!problem.feasible(from.data()))
                 break;
-            Climb other = climb(problem, from, opt, problem.evaluations() + budget);
+            Climb other = climb(problem, from, opt);
             if (other.ll > c.ll)
                 c = std::move(other);
         }
@@ -51,7 +50,7 @@ inline Result fit(Problem &problem, std::vector<double> params, const Options &o
     if (opt.optimise && kinked_in_mu(problem.model(), c.params)) {
         std::vector<double> from;
         for (int round = 0; round < 4 && better_piece(problem, c, from); ++round) {
-            Climb next = climb(problem, from, opt, problem.evaluations() + budget);
+            Climb next = climb(problem, from, opt);
             if (!(next.ll > c.ll))
                 break;
             c = std::move(next);
@@ -67,17 +66,17 @@ inline Result fit(Problem &problem, std::vector<double> params, const Options &o
     const double mu_lo = im >= 0 ? problem.lower()[im] : 0.0, mu_hi = im >= 0 ? problem.upper()[im] : 0.0;
     bool held = false;
     if (opt.optimise && cusped(problem.model(), c.params)) {
-        Climb at = best_cusp(problem, c, opt, budget);
+        Climb at = best_cusp(problem, c, opt);
         if (at.ll >= c.ll - 1e-9) {
             // A free climb beside the cusp that does better ends on a smooth
             // maximum, or near a better cusp, which is then searched from
             // there.
             held = true;
             for (int round = 0; round < 4 && held; ++round) {
-                Climb beside = best_beside(problem, at, opt, budget);
+                Climb beside = best_beside(problem, at, opt);
                 if (!(beside.ll > at.ll + 1e-9))
                     break;
-                Climb next = best_cusp(problem, beside, opt, budget);
+                Climb next = best_cusp(problem, beside, opt);
                 if (next.ll >= beside.ll - 1e-9) {
                     at = std::move(next);
                 } else {
@@ -99,7 +98,7 @@ inline Result fit(Problem &problem, std::vector<double> params, const Options &o
     Eigen::MatrixXd &H = c.H;
     NewtonStep step = c.step;
     const double since = c.since;
-    const bool blocked = c.blocked;
+    const bool blocked = c.blocked, spent = c.spent;
     // The covariances want the Hessian where the steps ended; an exact
     // Hessian comes with the scores' outer product in the same pass.
     Eigen::MatrixXd J;
@@ -170,7 +169,11 @@ inline Result fit(Problem &problem, std::vector<double> params, const Options &o
     // likelihood, or the decrement stops falling) while the decrement stays
     // above the tolerance.  Such a point counts as converged when the
     // decrement promises less than 1e-6.
-    if (opt.optimise && r.status == Converged) {
+    // A climb the budget cut short counts as converged only where it had
+    // reached the maximum all the same.
+    if (opt.optimise && (r.status == IterationLimit || spent))
+        r.status = step.ok && step.decrement <= opt.decrement_tolerance ? Converged : IterationLimit;
+    else if (opt.optimise && r.status == Converged) {
         if (!step.ok)
             r.status = NotConcave;
         else if (!(step.decrement <= opt.decrement_tolerance) && !(blocked && step.decrement <= 2e-6))

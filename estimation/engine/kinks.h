@@ -135,7 +135,7 @@ inline bool cusped(const Model &model, const std::vector<double> &params)
 // with mu held on its kink (and the optimiser's climb if they fall short
 // on the best).  Returns the best of these climbs (its log-likelihood -Inf
 // when there is none).
-inline Climb best_cusp(Problem &problem, const Climb &c, const Options &opt, int budget)
+inline Climb best_cusp(Problem &problem, const Climb &c, const Options &opt)
 {
     const int im = problem.model().i_mu();
     std::vector<double> lower, upper;
@@ -159,7 +159,7 @@ inline Climb best_cusp(Problem &problem, const Climb &c, const Options &opt, int
             break;
         x[im] = ranked[j].second;
         problem.set_bounds(im, x[im], x[im]);
-        Climb at = climb(problem, x, opt, problem.evaluations() + budget, true);
+        Climb at = climb(problem, x, opt, true);
         if (at.ll > best.ll)
             best = std::move(at);
     }
@@ -169,7 +169,7 @@ inline Climb best_cusp(Problem &problem, const Climb &c, const Options &opt, int
     if (std::isfinite(best.ll) && !(best.step.ok && best.step.decrement <= opt.decrement_tolerance)) {
         x = best.params;
         problem.set_bounds(im, x[im], x[im]);
-        Climb again = climb(problem, x, opt, problem.evaluations() + budget);
+        Climb again = climb(problem, x, opt);
         if (again.ll >= best.ll)
             best = std::move(again);
     }
@@ -181,7 +181,7 @@ inline Climb best_cusp(Problem &problem, const Climb &c, const Options &opt, int
 // cusp may hold a maximum of its own above the cusp's: a free climb from
 // the middle of each of the two pieces.  Returns the better climb (its
 // log-likelihood -Inf when there is none).
-inline Climb best_beside(Problem &problem, const Climb &at, const Options &opt, int budget)
+inline Climb best_beside(Problem &problem, const Climb &at, const Options &opt)
 {
     const int im = problem.model().i_mu();
     std::vector<double> lower, upper;
@@ -194,7 +194,7 @@ inline Climb best_beside(Problem &problem, const Climb &at, const Options &opt, 
         x[im] = 0.5 * (x[im] + (*side)[0]);
         if (!problem.feasible(x.data()))
             continue;
-        Climb c = climb(problem, x, opt, problem.evaluations() + budget);
+        Climb c = climb(problem, x, opt);
         if (c.ll > best.ll)
             best = std::move(c);
     }

@@ -11,7 +11,7 @@
 namespace eng {
 
 struct Options {
-    int max_evaluations = 2000;
+    int max_evaluations = 10000;  // gradient evaluations of the whole search
     bool optimise = true;
     double decrement_tolerance = 1e-10;  // on the Newton decrement, in log-likelihood units
 };

@@ -103,6 +103,12 @@ for m = {'tarch', 'aparch'}
 end
 few = volfit(y, 'MaxEval', 3);
 check(~few.converged && ~isempty(strfind(few.message, 'evaluation limit')), 'evaluation limit reported');
+% MaxEval bounds the whole search (the last gradient and the Hessians for
+% the verdict and the standard errors come beyond it: 3 for GARCH), and a
+% search that reaches the maximum within it has converged.
+enough = volfit(y, 'MaxEval', 20);
+check(few.iterations <= 3 + 3 && enough.converged && enough.iterations <= 20 + 3 && ...
+      abs(enough.loglik - fit.loglik) < 1e-9, 'MaxEval is a budget');
 
 % Refusals, each naming what is wrong.
 fails(@() volfit('abc'), 'volfit: the data y must be a real numeric vector.', 'text data');
