@@ -34,8 +34,8 @@
 %                variances) or three (then the squared residuals of the
 %                asymmetric terms, by default half the first)
 %     X, XV      regressors of the mean and of the EGARCH model's
-%                log-variance, numel(y) x k each, or [] (with XV the news
-%                terms divide e by h, as LOGVAREXOGFILTER does)
+%                log-variance, numel(y) x k each, or [] (XV's terms join
+%                the log-variance of EGARCH, which they then nest)
 %
 %   The parameters, in this order: mu (constant and ARMA means), the
 %   mean regressors' coefficients, ar(1..AR),

@@ -383,31 +383,33 @@ TEST(volengine, Regressors)
     ASSERT_TRUE(call("volengine", 2, ones).ok()) << call("volengine", 2, ones).error;
     EXPECT_NEAR(loglik(call("volengine", 2, ones)), loglik(call("volengine", 2, constant)), 1e-9);
 
+    // EGARCH-X: log h(t) = omega + alpha z(t-1) + gamma |z(t-1)|
+    // + beta log h(t-1) + c x(t), z = e / sqrt(h), written out here (before
+    // the sample z = 0 and h the mean square); with c = 0 it is EGARCH.
     Vec x(T);
     for (int t = 0; t < T; ++t)
         x[t] = std::sin(0.01 * t);
-    const double mu = 0.01, c = 0.3;
-    const Vec var = {-0.05, -0.02, 0.2, 0.95};
-    Args egx = engine_call(y, EngineSetup{eng::Egarch, eng::Normal, eng::Constant, 1, 1, 1, 100, false, true, 0, 0, 0}.vec(), {mu, -0.05, -0.02, 0.2, 0.95, c});
-    egx.a.push_back(empty());
-    egx.a.push_back(column(x));
-    const Result r = call("volengine", 2, egx);
-    ASSERT_TRUE(r.ok()) << r.error;
-    // The same through the module: one presample residual of 0.
-    Vec e(T + 1, 0.0), xs(T + 1, 0.0);
+    const double mu = 0.01, c = 0.3, omega = -0.05, alpha = -0.02, gamma = 0.2, beta = 0.95;
+    const Vec setup = EngineSetup{eng::Egarch, eng::Normal, eng::Constant, 1, 1, 1, 100, false}.vec();
+    auto egarch_x = [&](double coefficient) {
+        Args a = engine_call(y, setup, {mu, omega, alpha, gamma, beta, coefficient});
+        a.a.push_back(empty());
+        a.a.push_back(column(x));
+        return call("volengine", 2, a);
+    };
+    const Result r = egarch_x(c), r0 = egarch_x(0.0);
+    const Result plain = call("volengine", 2, engine_call(y, setup, {mu, omega, alpha, gamma, beta}));
+    ASSERT_TRUE(r.ok() && r0.ok() && plain.ok()) << r.error << r0.error << plain.error;
+    EXPECT_NEAR(loglik(r0), loglik(plain), 1e-12 * std::fabs(loglik(plain)));
     double s2 = 0;
+    for (int t = 0; t < T; ++t)
+        s2 += (y[t] - mu) * (y[t] - mu);
+    double h = s2 / T, z = 0, ll = 0;
     for (int t = 0; t < T; ++t) {
-        e[t + 1] = y[t] - mu;
-        s2 += e[t + 1] * e[t + 1];
-        xs[t + 1] = c * x[t];
+        h = std::exp(omega + alpha * z + gamma * std::fabs(z) + beta * std::log(h) + c * x[t]);
+        z = (y[t] - mu) / std::sqrt(h);
+        ll += -0.5 * std::log(2 * 3.14159265358979323846) - 0.5 * (z * z + std::log(h));
     }
-    const Vec h = values(call("logvarexogfilter", 1,
-                              args(column(e), column(var), scalar(std::sqrt(s2 / T)), scalar(1), scalar(1),
-                                   scalar(1), scalar(1), scalar(T + 1), column(xs))),
-                         0);
-    double ll = 0;
-    for (int t = 1; t <= T; ++t)
-        ll += -0.5 * std::log(2 * 3.14159265358979323846) - 0.5 * (e[t] * e[t] / h[t] + std::log(h[t]));
     EXPECT_NEAR(loglik(r), ll, 1e-9 * std::fabs(ll));
 
     expect_refusals("volengine", 1, ones,

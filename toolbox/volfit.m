@@ -54,8 +54,9 @@ function fit = volfit(y, model, varargin)
 %     'X'            regressors of the mean, numel(y) x k (coefficients x1,
 %                    x2, ... after mu)
 %     'XVar'         for 'egarch': regressors of the log-variance, numel(y)
-%                    x k (coefficients v1, v2, ... after the betas); with
-%                    them the news terms divide e by h, not by sqrt(h)
+%                    x k (coefficients v1, v2, ... after the betas): their
+%                    terms v' x(t) join the log-variance, the rest of the
+%                    model EGARCH's (with the coefficients at 0, EGARCH)
 %     'Presample'    [] (default): the squared residuals and variances
 %                    before the sample are the sample mean of the squared
 %                    residuals at the current mu, as in the accuracy

@@ -14,8 +14,10 @@
 
 namespace kern {
 
-template <class R>
-void logvarfilter(const Filter &f, const R *e, const R *theta, const R *backcast, R *h)
+// With EXOG, x[t] joins the constant of step t (the estimation engine's
+// EGARCH with regressors in the log-variance); the module runs without.
+template <bool EXOG, class R>
+void logvarfilter_steps(const Filter &f, const R *e, const R *theta, const R *backcast, const R *x, R *h)
 {
     if (!f.open(h, backcast, true))
         return;
@@ -26,6 +28,8 @@ void logvarfilter(const Filter &f, const R *e, const R *theta, const R *backcast
     using std::sqrt;
     for (int t = f.m; t < f.T; ++t) {
         R s = w.omega;
+        if constexpr (EXOG)
+            s = s + x[t];
         for (int i = 0; i < f.p; ++i)
             s += (w.a[i] * e[t - 1 - i]) / sqrt(h[t - 1 - i]);
         for (int i = 0; i < f.o; ++i)
@@ -34,6 +38,18 @@ void logvarfilter(const Filter &f, const R *e, const R *theta, const R *backcast
             s += w.b[i] * log(h[t - 1 - i]);
         h[t] = exp(s);
     }
+}
+
+template <class R>
+void logvarfilter(const Filter &f, const R *e, const R *theta, const R *backcast, R *h)
+{
+    logvarfilter_steps<false>(f, e, theta, backcast, static_cast<const R *>(nullptr), h);
+}
+
+template <class R>
+void logvarfilter(const Filter &f, const R *e, const R *theta, const R *backcast, const R *x, R *h)
+{
+    logvarfilter_steps<true>(f, e, theta, backcast, x, h);
 }
 
 }  // namespace kern

@@ -67,6 +67,11 @@ xr = volfit(y + 0.5 * step, 'garch', 'X', step);
 check(xr.converged && strcmp(xr.names{2}, 'x1') && abs(xr.params(2) - 0.5) < 3 * xr.se(2), 'mean regressor');
 xv = volfit(y, 'egarch', 'XVar', step);
 check(xv.converged && strcmp(xv.names{end}, 'v1'), 'variance regressor');
+% EGARCH-X nests EGARCH: with the regressors' coefficients at 0, EGARCH's
+% log-likelihood; fitted, at least EGARCH's.
+eg = volfit(y, 'egarch');
+eg0 = volfit(y, 'egarch', 'XVar', step, 'Start', [eg.params; 0], 'Optimise', false);
+check(abs(eg0.loglik - eg.loglik) < 1e-12 * abs(eg.loglik) && xv.loglik >= eg.loglik, 'EGARCH-X nests EGARCH');
 fails(@() volfit(y, 'garch', 'XVar', step), 'volfit: variance regressors are for the egarch model.', 'XVar elsewhere');
 fails(@() volfit(y, 'garch-m', 'Mean', 'arma'), 'volfit: the garch-m model takes a constant or zero mean, with MA terms (''MA'').', 'garch-m with an arma mean');
 fails(@() volfit(y, 'garch', 'X', [1; 2]), 'volfit: X must be a real matrix of finite values with one row per observation.', 'X rows');

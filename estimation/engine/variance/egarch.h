@@ -1,14 +1,14 @@
 // EGARCH(P, O, Q): log h(t) = omega + sum alpha(i) z(t-i)
 // + sum gamma(i) |z(t-i)| + sum beta(j) log h(t-j), z = e / sqrt(h), on the
-// log-variance kernel; with regressors in the log-variance (kv > 0), on
-// the exogenous kernel, whose news terms divide e by h.
+// log-variance kernel, with regressors' terms v' x(t) added to the
+// log-variance where there are any (kv > 0): EGARCH-X, which is EGARCH
+// where their coefficients are 0.
 #ifndef VOLK_ENGINE_VARIANCE_EGARCH_H
 #define VOLK_ENGINE_VARIANCE_EGARCH_H
 
 #include <cstddef>
 
 #include "base.h"
-#include "logvarexogfilter.h"
 #include "logvarfilter.h"
 
 namespace eng::variance {
@@ -33,13 +33,14 @@ struct Egarch : Base {
             kern::logvarfilter(f, work.e.data(), block, &sd, work.h.data());
             return;
         }
+        // The regressors' term of each step.
         for (int t = 0; t < T; ++t) {
             R v(0.0);
             for (int k = 0; k < model.kv; ++k)
                 v += params[model.i_xv() + k] * model.xv[model.AR + t + static_cast<std::ptrdiff_t>(k) * model.T];
             work.y[m + t] = v;
         }
-        kern::logvarexogfilter(f, work.e.data(), block, &sd, work.y.data(), work.h.data());
+        kern::logvarfilter(f, work.e.data(), block, &sd, work.y.data(), work.h.data());
     }
 
     // The log-variance is positive whatever the coefficients; the sum of
@@ -71,7 +72,8 @@ struct Egarch : Base {
     }
 
     // The log-variance shifts by 2 log c, so omega by 2 log c (1 - sum(beta));
-    // with regressors the news terms e / h scale by 1 / c.
+    // the news terms (on z) and the regressors' coefficients are free of
+    // the data's units.
     static void to_units(const Model &model, double c, std::vector<double> &params, Eigen::MatrixXd &J)
     {
         const int io = model.i_omega();
@@ -82,9 +84,6 @@ struct Egarch : Base {
             J(io, model.i_beta() + j) = -L;
         }
         params[io] += L * (1.0 - persistence);
-        if (model.kv > 0)
-            for (int i = model.i_alpha(); i < model.i_beta(); ++i)
-                scale(params, J, i, c);
     }
 
     // The log-variance's persistence: the sum of the betas.
