@@ -151,6 +151,25 @@ end
 volplot(fit, 'File', file);
 info = dir(file);
 check(numel(info) == 1 && info.bytes > 1000, 'volplot file');
+% Into the current figure, an invisible one: nothing printed, no second
+% figure; the residuals' bands are the fitted skewed t's 0.5% and 99.5%
+% quantiles (its distribution function, integrated here, at them).
+close all;
+skew = volfit(y, 'gjr', 'Dist', 'skewt');
+f = figure('visible', 'off');
+printed = evalc('volplot(skew, ''Dates'', 725000 + (1:numel(y))'')');
+dashed = findobj(f, 'type', 'line', 'linestyle', '--');
+levels = sort(cellfun(@(v) v(1), get(dashed, 'ydata')));
+nu = skew.params(end - 1);
+lambda = skew.params(end);
+c = gamma((nu + 1) / 2) / (sqrt(pi * (nu - 2)) * gamma(nu / 2));
+a = 4 * lambda * c * (nu - 2) / (nu - 1);
+b = sqrt(1 + 3 * lambda ^ 2 - a ^ 2);
+density = @(z) b * c * (1 + ((b * z + a) ./ (1 + lambda * sign(z + a / b))) .^ 2 / (nu - 2)) .^ (-(nu + 1) / 2);
+check(isempty(printed) && numel(findall(0, 'type', 'figure')) == 1 && numel(levels) == 2 && ...
+      abs(quadgk(density, -Inf, levels(1)) - 0.005) < 1e-7 && abs(quadgk(density, -Inf, levels(2)) - 0.995) < 1e-7, ...
+      'volplot draws into the current figure, bands from the fitted distribution');
+close all;
 check(~isempty(strfind(evalc('help volfit'), 'Dist')), 'help volfit');
 
 if failed
