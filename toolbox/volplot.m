@@ -25,7 +25,7 @@ function h = volplot(fit, varargin)
 %     fit = volfit(0.5 * randn(1000, 1), 'garch', 'Dist', 't');
 %     volplot(fit)
 %
-%   See also VOLFIT, VOLSUMMARY.
+%   See also VOLFIT, VOLSUMMARY, VOLLABEL.
 
 if nargin < 1 || ~isstruct(fit) || ~isfield(fit, 'h') || ~isfield(fit, 'z')
   error('volplot:usage', 'volplot: give the result of volfit.');
@@ -104,7 +104,7 @@ for k = 1:3
     datetick(ax, 'x', 'keeplimits');
   end
   if k == 1
-    title(ax, [describe(fit), ': ', names{k}], 'FontSize', 10);
+    title(ax, [vollabel(fit), ': ', names{k}], 'FontSize', 10);
   else
     title(ax, names{k}, 'FontSize', 10);
   end
@@ -116,18 +116,6 @@ end
 if nargout > 0
   h = parent;
 end
-end
-
-% 'GJR(1,1,1), Student's t errors'
-function s = describe(fit)
-codes = volcodes();
-which = strcmp(fit.model, codes.models);
-if codes.asymmetric(which)
-  orders = sprintf('%d,%d,%d', fit.P, fit.O, fit.Q);
-else
-  orders = sprintf('%d,%d', fit.P, fit.Q);
-end
-s = sprintf('%s(%s), %s errors', codes.model_labels{which}, orders, codes.dist_labels{strcmp(fit.dist, codes.dists)});
 end
 
 % The fitted distribution's 0.5% and 99.5% quantiles of the standardised

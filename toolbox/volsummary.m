@@ -14,24 +14,17 @@ function volsummary(fit)
 %     fit = volfit(0.5 * randn(1000, 1));
 %     volsummary(fit)
 %
-%   See also VOLFIT, VOLPLOT.
+%   See also VOLFIT, VOLPLOT, VOLLABEL.
 
 if nargin < 1 || ~isstruct(fit) || ~isfield(fit, 'params') || ~isfield(fit, 'names')
   error('volsummary:usage', 'volsummary: give the result of volfit.');
 end
 codes = volcodes();
-which = strcmp(fit.model, codes.models);
-if codes.asymmetric(which)
-  orders = sprintf('%d,%d,%d', fit.P, fit.O, fit.Q);
-else
-  orders = sprintf('%d,%d', fit.P, fit.Q);
-end
 mean = ['a ', fit.mean];
 if strcmp(fit.mean, 'arma')
   mean = sprintf('an ARMA(%d,%d)', fit.AR, fit.MA);
 end
-fprintf('%s(%s) with %s errors and %s mean, %d observations\n', codes.model_labels{which}, orders, ...
-        codes.dist_labels{strcmp(fit.dist, codes.dists)}, mean, fit.nobs);
+fprintf('%s and %s mean, %d observations\n', vollabel(fit), mean, fit.nobs);
 fprintf('Log-likelihood %.6f   AIC %.4f   BIC %.4f\n', fit.loglik, fit.aic, fit.bic);
 if fit.converged
   state = ['C', fit.message(2:end)];
