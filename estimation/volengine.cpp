@@ -2,7 +2,7 @@
 // call: the optimisation, its finishing Newton steps and both covariance
 // matrices run here, on the same variance kernels as the filter modules.
 //
-//   [theta, info, V, Vr, h, z] = volengine(y, setup, theta0, presample [, X, XV])
+//   [theta, info, V, Vr, h, z] = volengine(y, setup, theta0, presample [, X, XV [, fixed]])
 //
 // setup = [variance dist mean P O Q maxeval optimise stationary delta AR MA],
 // its layout and the codes of the models, distributions and means in
@@ -21,6 +21,8 @@
 // the persistence constraint holds.
 // X: regressors of the mean, XV: of the EGARCH model's log-variance, each
 // numel(y) x k (or empty); their coefficients follow mu, and the betas.
+// fixed: empty, or one value per parameter, NaN where it is estimated and
+// its value where it is held (it then has no standard errors).
 #include <cmath>
 #include <algorithm>
 #include <cstring>
@@ -113,8 +115,8 @@ int dependent_column(const double *X, int T, int k, bool constant)
 VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
 {
     namespace setup = eng::setup;
-    if (nrhs != 4 && nrhs != 6)
-        mexErrMsgTxt("Four or six inputs required.");
+    if (nrhs != 4 && nrhs != 6 && nrhs != 7)
+        mexErrMsgTxt("Four, six or seven inputs required.");
     gw::outputs(nlhs >= 1 && nlhs <= 6, "One to six outputs required.");
     const gw::In y = gw::array(prhs[0], "Data series");
     const gw::In spec = gw::array(prhs[1], "Model setup");
@@ -122,6 +124,7 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     const gw::In pre = gw::array(prhs[3], "Presample values");
     const gw::In xm = nrhs > 4 ? gw::array(prhs[4], "Mean regressors") : gw::In{nullptr, 0};
     const gw::In xv = nrhs > 5 ? gw::array(prhs[5], "Variance regressors") : gw::In{nullptr, 0};
+    const gw::In fixed = nrhs > 6 ? gw::array(prhs[6], "Fixed values") : gw::In{nullptr, 0};
 
     if (spec.n != setup::count)
         gw::fail("Model setup must have %d elements.", static_cast<int>(setup::count));
@@ -217,7 +220,15 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     if (theta0.n != 0 && theta0.n != model.n())
         gw::fail("Starting values must be empty or have %d elements.", model.n());
 
-    const eng::Result r = eng::estimate(model, y.pr, theta0.n ? theta0.pr : nullptr, opt);
+    if (fixed.n != 0 && fixed.n != model.n())
+        gw::fail("Fixed values must be empty or have %d elements (NaN where a parameter is free).", model.n());
+    for (std::int64_t i = 0; i < fixed.n; ++i)
+        if (std::isinf(fixed.pr[i]))
+            gw::fail("Fixed values must be finite (or NaN where a parameter is free).");
+
+    const eng::Result r = eng::estimate(model, y.pr, theta0.n ? theta0.pr : nullptr, opt, fixed.n ? fixed.pr : nullptr);
+    if (r.status == eng::FixedOutside)
+        gw::fail("Fixed value %d (%.6g) is outside the parameter space of the model.", r.held + 1, fixed.pr[r.held]);
     if (r.status == eng::OutsideSpace)
         gw::fail("Starting values are outside the parameter space of the model.");
     if (r.status == eng::Infeasible)

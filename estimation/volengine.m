@@ -2,6 +2,7 @@
 %
 %   [theta, info, V, Vr, h, z] = volengine(y, setup, theta0, presample)
 %   [theta, info, V, Vr, h, z] = volengine(y, setup, theta0, presample, X, XV)
+%   [theta, info, V, Vr, h, z] = volengine(y, setup, theta0, presample, X, XV, fixed)
 %
 %   Fits a volatility model to the series y by maximum likelihood in one
 %   call: starting values, the constrained optimisation on the exact
@@ -21,11 +22,11 @@
 %                Student's t, 2 GED, 3 Hansen's skewed t; mean: 0 zero, 1
 %                constant, 2 ARMA(AR, MA) with a constant (the first AR
 %                observations start the AR terms: h and z leave them out);
-%                maxeval: the optimiser's budget of likelihood evaluations;
+%                maxeval: the budget of gradient evaluations of the whole
+%                search;
 %                optimise: 0 to evaluate at theta0 only; stationary: 1 keeps
-%                the persistence sum(alpha) + sum(gamma)/2 + sum(beta) below
-%                1 (sum(beta) for EGARCH); delta: APARCH's power when fixed,
-%                0 to estimate it
+%                the persistence (info's) below 1; delta: APARCH's power
+%                when fixed, 0 to estimate it
 %     theta0     starting values, or [] for the engine's own
 %     presample  [] for the sample mean of the squared residuals (at the
 %                current mean; for the asymmetric terms the sample mean of
@@ -33,6 +34,8 @@
 %                variances before the sample, two (squared residuals,
 %                variances) or three (then the squared residuals of the
 %                asymmetric terms, by default half the first)
+%     fixed      [] or one value per parameter: NaN where it is estimated,
+%                the value where it is held (no standard errors there)
 %     X, XV      regressors of the mean and of the EGARCH model's
 %                log-variance, numel(y) x k each, or [] (XV's terms join
 %                the log-variance of EGARCH, which they then nest)
@@ -45,20 +48,27 @@
 %
 %   Outputs
 %     theta      the estimates (or theta0 when not optimising)
-%     info       [loglik evaluations newtonsteps status decrement binding held]
+%     info       [loglik evaluations newtonsteps status decrement binding held
+%                persistence unconditional on_bounds persistence_binds]
 %                (positions and status codes: VOLCODES);
 %                status 0 converged, 1 evaluation limit, 2 optimiser
 %                failed, 3 Hessian not negative definite, 4 stopped short,
-%                5 evaluated; binding: constraints holding at the end;
-%                held: the index of mu when the fit holds it on an
-%                observation (APARCH with delta below 1: a cusp, where mu
-%                has no variance, NaN in V and Vr), else 0
+%                5 evaluated; binding: constraints holding at the end (not
+%                counting parameters held); held: the index of mu when the
+%                fit holds it on an observation (APARCH with delta below 1:
+%                a cusp, where mu has no variance, NaN in V and Vr), else 0;
+%                persistence: the news terms weighted by the errors'
+%                moments plus the betas (EGARCH: the betas); unconditional:
+%                the unconditional variance where the model has it in
+%                closed form, else NaN; on_bounds: the parameters on one of
+%                their bounds, parameter i as 2^(i-1) (their variances NaN);
+%                persistence_binds: 1 where the persistence constraint holds
 %     V, Vr      covariance of the estimates: inverse of the negative
 %                Hessian, and the sandwich (robust) form
 %     h, z       conditional variances and standardised residuals
 %
 %   Example
 %     y = 0.5 * randn(1000, 1);
-%     [theta, info] = volengine(y, [1 0 1 1 0 1 2000 1 1 0 0 0], [], [])
+%     [theta, info] = volengine(y, [1 0 1 1 0 1 10000 1 1 0 0 0], [], [])
 %     c = volcodes();
 %     converged = info(c.info.status) == c.status.converged

@@ -760,7 +760,7 @@ TEST(volengine, Refusals)
     const Args valid = engine_call(Vec(y.begin(), y.begin() + 200), EngineSetup{eng::Garch, eng::Normal, eng::Constant, 1, 0, 1, 100}.vec());
     ASSERT_TRUE(call("volengine", 1, valid).ok());
     expect_count_errors("volengine", valid,
-                        {{3, 1, "Four or six inputs required."}, {5, 1, "Four or six inputs required."},
+                        {{3, 1, "Four, six or seven inputs required."}, {5, 1, "Four, six or seven inputs required."},
                          {4, 7, "One to six outputs required."}});
     expect_refusals("volengine", 1, valid,
                     {{1, {1, 0, 1}, "Model setup must have 12 elements."},

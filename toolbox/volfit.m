@@ -70,6 +70,9 @@ function fit = volfit(y, model, varargin)
 %                    and 'garch-m' one (the variance: their news before
 %                    the sample is 0)
 %     'Start'        starting values, in the order of fit.names
+%     'Fix'          parameters held at given values, {'name', value, ...}
+%                    with the names of fit.names (for example {'omega',
+%                    0.01, 'nu', 8}); they have no standard errors
 %     'MaxEval'      the budget of the whole search: likelihood evaluations
 %                    with the gradient (10000), the optimiser's, the Newton
 %                    steps' and their Hessians' (and the kink searches'),
@@ -120,7 +123,7 @@ if nargin < 2 || isempty(model)
 elseif ~ischar(model)
   error('volfit:model', 'volfit: the model must be a name: %s.', names_list(models, 'or'));
 elseif ~any(strcmpi(model, models))
-  if ~any(strcmpi(model, {'p', 'o', 'q', 'dist', 'mean', 'presample', 'start', 'maxeval', 'stationary', ...
+  if ~any(strcmpi(model, {'p', 'o', 'q', 'dist', 'mean', 'presample', 'start', 'fix', 'maxeval', 'stationary', ...
                           'optimise', 'delta', 'ar', 'ma', 'x', 'xvar'}))
     error('volfit:model', 'volfit: unknown model ''%s'': the models are %s.', model, names_list(models, 'and'));
   end
@@ -142,7 +145,7 @@ end
 % the options make together (orders, means, regressors, the sample's
 % length) is checked by the engine, once.
 P = 1; O = double(codes.asymmetric(which)); Q = 1; mean = 'constant'; AR = []; MA = []; dist = 'normal';
-presample = []; start = []; maxeval = 10000; stationary = true; optimise = true; delta = []; X = []; XV = [];
+presample = []; start = []; fix = {}; maxeval = 10000; stationary = true; optimise = true; delta = []; X = []; XV = [];
 if mod(numel(varargin), 2) ~= 0
   error('volfit:options', 'volfit: options come in name-value pairs.');
 end
@@ -175,6 +178,11 @@ for k = 1:2:numel(varargin)
       presample = value;
     case 'start'
       start = value;
+    case 'fix'
+      if ~iscell(value) || mod(numel(value), 2) ~= 0
+        error('volfit:options', 'volfit: Fix must be a cell of parameter names and values: {''name'', value, ...}.');
+      end
+      fix = value;
     case 'maxeval'
       if ~isnumeric(value) || ~isscalar(value) || ~(value >= 1)
         error('volfit:options', 'volfit: MaxEval must be a positive number.');
@@ -232,6 +240,22 @@ if ~isempty(start)
   end
   start = double(start(:));
 end
+% Fix: the parameters held at values, NaN where estimated.
+fixed = [];
+if ~isempty(fix)
+  fixed = NaN(n, 1);
+  for k = 1:2:numel(fix)
+    i = find(strcmp(fix{k}, names));
+    if ~ischar(fix{k}) || isempty(i)
+      error('volfit:options', 'volfit: Fix names no parameter ''%s'' of this model (its parameters: %s).', ...
+            num2str(fix{k}), strjoin(names, ', '));
+    end
+    if ~isnumeric(fix{k + 1}) || ~isscalar(fix{k + 1}) || ~isfinite(fix{k + 1})
+      error('volfit:options', 'volfit: Fix''s value of %s must be a finite number.', fix{k});
+    end
+    fixed(i) = double(fix{k + 1});
+  end
+end
 at = codes.setup;
 setup = zeros(1, codes.setup_count);
 setup([at.variance, at.dist, at.mean, at.P, at.O, at.Q, at.maxeval, at.optimise, at.stationary, at.AR, at.MA]) = ...
@@ -240,11 +264,16 @@ if ~isempty(delta)
   setup(at.delta) = delta;
 end
 try
-  [params, info, V, Vr, h, z] = volengine(y, setup, start, double(presample(:)), X, XV);
+  [params, info, V, Vr, h, z] = volengine(y, setup, start, double(presample(:)), X, XV, fixed);
 catch err
   msg = regexprep(err.message, '^volengine: ', '');
   if ~isempty(strfind(msg, 'Starting values are outside'))
     error('volfit:start', 'volfit: the starting values are infeasible: %s', msg);
+  end
+  held = regexp(msg, '^Fixed value (\d+) ', 'tokens', 'once');
+  if ~isempty(held)
+    i = str2double(held{1});
+    error('volfit:options', 'volfit: Fix holds %s at %g, outside the parameter space of the model.', names{i}, fixed(i));
   end
   % The engine's sentence inside volfit's: lower case unless it opens
   % with a name in capitals (AR, MA).
@@ -259,7 +288,6 @@ se_robust = sqrt(diag(Vr));
 tstat = params ./ se;
 tstat_robust = params ./ se_robust;
 it = codes.info;
-held = info(it.held) > 0;  % mu held on a cusp is no constraint of the model
 fit = struct('model', model, 'dist', dist, 'mean', mean, 'P', P, 'O', O, 'Q', Q, 'delta', delta, ...
              'AR', AR, 'MA', MA, 'nobs', numel(y), 'presample', presample, 'params', params, 'names', {names(:)}, ...
              'se', se, 'se_robust', se_robust, 'tstat', tstat, 'pvalue', erfc(abs(tstat) / sqrt(2)), ...
@@ -269,10 +297,10 @@ fit = struct('model', model, 'dist', dist, 'mean', mean, 'P', P, 'O', O, 'Q', Q,
              'h', [NaN(AR, 1); h], 'z', [NaN(AR, 1); z], ...  % the first AR observations start the AR terms
              'iterations', info(it.evaluations), 'newton_steps', info(it.newton_steps), ...
              'converged', info(it.status) == codes.status.converged, ...  % an evaluation is not a converged fit
-             'status', info(it.status), 'decrement', info(it.decrement), 'binding', info(it.binding) - held, ...
+             'status', info(it.status), 'decrement', info(it.decrement), 'binding', info(it.binding), ...
              'message', message(codes, info, maxeval, names), ...
              'persistence', info(it.persistence), 'unconditional_variance', info(it.unconditional), ...
-             'half_life', half_life(info(it.persistence)), 'seconds', 0);
+             'half_life', half_life(info(it.persistence)), 'fixed', {fixed_names(fixed, names)}, 'seconds', 0);
 fit.seconds = toc(started);
 end
 
@@ -349,6 +377,15 @@ end
 names = [names, extra];
 end
 
+% The names of the parameters held by Fix.
+function s = fixed_names(fixed, names)
+s = {};
+if ~isempty(fixed)
+  s = names(~isnan(fixed));
+  s = s(:);
+end
+end
+
 % The days a shock takes to lose half its effect on the variance:
 % log(1/2) / log(persistence); Inf at a persistence of 1 or more.
 function n = half_life(persistence)
@@ -376,9 +413,8 @@ s = codes.status_messages{info(it.status) + 1};
 switch info(it.status)
   case status.converged
     s = sprintf('%s: Newton decrement %.1e', s, info(it.decrement));
-    binding = info(it.binding) - (info(it.held) > 0);
-    if binding > 0
-      s = sprintf('%s, %d constraint(s) binding', s, binding);
+    if info(it.binding) > 0
+      s = sprintf('%s, %d constraint(s) binding', s, info(it.binding));
     end
     if info(it.held) > 0
       s = [s, '; mu sits on an observation (a cusp of the likelihood: delta < 1), where it has no standard error'];

@@ -47,7 +47,9 @@ inline Result fit(Problem &problem, std::vector<double> params, const Options &o
                 c = std::move(other);
         }
     }
-    if (opt.optimise && kinked_in_mu(problem.model(), c.params)) {
+    const int im = problem.model().i_mu();
+    const bool mu_free = im >= 0 && problem.lower()[im] < problem.upper()[im];
+    if (opt.optimise && mu_free && kinked_in_mu(problem.model(), c.params)) {
         std::vector<double> from;
         for (int round = 0; round < 4 && better_piece(problem, c, from); ++round) {
             Climb next = climb(problem, from, opt);
@@ -62,10 +64,9 @@ inline Result fit(Problem &problem, std::vector<double> params, const Options &o
     // rounding error above the held climb's: the held one counts unless
     // the free one, or a free climb from a piece beside the cusp, is
     // higher by more than 1e-9.
-    const int im = problem.model().i_mu();
     const double mu_lo = im >= 0 ? problem.lower()[im] : 0.0, mu_hi = im >= 0 ? problem.upper()[im] : 0.0;
     bool held = false;
-    if (opt.optimise && cusped(problem.model(), c.params)) {
+    if (opt.optimise && mu_free && cusped(problem.model(), c.params)) {
         Climb at = best_cusp(problem, c, opt);
         if (at.ll >= c.ll - 1e-9) {
             // A free climb beside the cusp that does better ends on a smooth
@@ -117,9 +118,11 @@ inline Result fit(Problem &problem, std::vector<double> params, const Options &o
     for (int i = 0; i < n; ++i) {
         const double tol = 1e-9 * std::max(1.0, std::fabs(params[i]));
         const double lo = problem.lower()[i], hi = problem.upper()[i];
-        if (held && i == im)
+        if (lo == hi) {  // held on a cusp, or by the caller: no constraint of the model
             r.fixed.push_back(i);
-        else if (lo < hi && (params[i] - lo <= tol || hi - params[i] <= tol)) {
+            --r.active;
+        }
+        else if ( (params[i] - lo <= tol || hi - params[i] <= tol)) {
             r.fixed.push_back(i);
             r.on_bounds.push_back(i);
         } else
@@ -193,19 +196,53 @@ inline Result fit(Problem &problem, std::vector<double> params, const Options &o
 // data's units; none: the engine's own start), its results turned back.
 // Where no optimisation is asked for, the parameters returned are theta0
 // itself.
-inline Result estimate(Model model, const double *y, const double *theta0, const Options &opt)
+inline Result estimate(Model model, const double *y, const double *theta0, const Options &opt,
+                       const double *fixed = nullptr)
 {
-    const double c = data_unit(y, model.T);
+    const int n = model.n();
+    double c = data_unit(y, model.T);
+    // A parameter held at a value in the data's units is held at one value
+    // in the fit's units only where its change of units involves no other
+    // parameter (not EGARCH's omega with betas, nor APARCH's with its
+    // power estimated): else the fit runs in the data's own units.
+    auto is_fixed = [&](int i) { return fixed && !std::isnan(fixed[i]); };
+    if (fixed) {
+        std::vector<double> probe(n, 1.0);
+        const Eigen::MatrixXd J = to_units(model, c, probe);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                if (is_fixed(i) && j != i && J(i, j) != 0.0)
+                    c = 1.0;
+    }
     std::vector<double> yc(y, y + model.T);
     for (double &v : yc)
         v /= c;
     for (int i = 0; i < model.presamples; ++i)
         model.presample[i] /= c * c;
     Problem problem(model, yc.data());
+    if (fixed) {
+        std::vector<double> held(n, 1.0);
+        for (int i = 0; i < n; ++i)
+            if (is_fixed(i))
+                held[i] = fixed[i];
+        to_units(model, 1.0 / c, held);
+        for (int i = 0; i < n; ++i) {
+            if (!is_fixed(i))
+                continue;
+            if (!(held[i] >= problem.lower()[i] && held[i] <= problem.upper()[i])) {
+                Result r;
+                r.status = FixedOutside;
+                r.held = i;
+                return r;
+            }
+            problem.set_bounds(i, held[i], held[i]);
+        }
+    }
     std::vector<double> params;
     if (theta0) {
         params.assign(theta0, theta0 + model.n());
         to_units(model, 1.0 / c, params);
+        hold(problem, params);
         if (opt.optimise && !problem.feasible(params.data())) {
             Result r;
             r.status = OutsideSpace;

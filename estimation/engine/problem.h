@@ -200,6 +200,14 @@ private:
     int evaluations_ = 0;
 };
 
+// Parameters the caller holds (their bounds meet) at their values.
+inline void hold(const Problem &problem, std::vector<double> &params)
+{
+    for (int i = 0; i < problem.n(); ++i)
+        if (problem.lower()[i] == problem.upper()[i])
+            params[i] = problem.lower()[i];
+}
+
 // Starting values: the sample mean, the distribution's shapes, then the
 // best of a small grid of persistences and shares of the news terms, each
 // made into the variance block by its home with the sample variance as
@@ -216,6 +224,7 @@ inline std::vector<double> start(Problem &problem)
         for (double news : {0.05, 0.1, 0.2}) {
             with_variance(model.variance,
                           [&](auto home) { home.start(model, problem.var(), persistence, news, params.data()); });
+            hold(problem, params);
             if (!problem.feasible(params.data()))
                 continue;
             const double ll = problem.value(params.data());
@@ -224,6 +233,7 @@ inline std::vector<double> start(Problem &problem)
                 best = params;
             }
         }
+    hold(problem, params);
     return best.empty() ? params : best;
 }
 

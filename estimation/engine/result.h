@@ -23,7 +23,7 @@ struct Result {
     int newton_steps = 0;
     Status status = OptimiserFailed;
     double decrement = std::numeric_limits<double>::quiet_NaN();
-    int active = 0;  // constraints binding at the end
+    int active = 0;  // constraints binding at the end (not counting parameters held)
     int held = -1;   // a parameter held on a cusp, which has no variance
     // Parameters on one of their bounds, and those and a held one: no
     // variances there.

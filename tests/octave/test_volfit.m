@@ -115,6 +115,17 @@ enough = volfit(y, 'MaxEval', 20);
 check(few.iterations <= 3 + 3 && enough.converged && enough.iterations <= 20 + 3 && ...
       abs(enough.loglik - fit.loglik) < 1e-9, 'MaxEval is a budget');
 
+% Fix holds parameters at given values: no standard errors there, the
+% others free; a name the model lacks, or a value outside its space, is
+% refused.
+fx = volfit(y, 'gjr', 'Dist', 't', 'Fix', {'gamma1', 0, 'nu', 8});
+fr = volfit(y, 'gjr', 'Dist', 't');
+check(fx.converged && fx.params(4) == 0 && fx.params(6) == 8 && all(isnan(fx.se([4 6]))) && ...
+      all(fx.se([1:3, 5]) > 0) && isequal(fx.fixed, {'gamma1'; 'nu'}) && fx.loglik < fr.loglik && fx.binding == 0, ...
+      'Fix holds parameters');
+fails(@() volfit(y, 'Fix', {'beta9', 2}), 'volfit: Fix names no parameter ''beta9'' of this model (its parameters: mu, omega, alpha1, beta1).', 'Fix name');
+fails(@() volfit(y, 'Fix', {'beta1', 2}), 'volfit: Fix holds beta1 at 2, outside the parameter space of the model.', 'Fix value');
+
 % Refusals, each naming what is wrong.
 fails(@() volfit('abc'), 'volfit: the data y must be a real numeric vector.', 'text data');
 fails(@() volfit([1; NaN; 2]), 'volfit: the data y hold NaN or Inf (at observation 2).', 'NaN');
