@@ -25,7 +25,7 @@ function h = volplot(fit, varargin)
 %     fit = volfit(0.5 * randn(1000, 1), 'garch', 'Dist', 't');
 %     volplot(fit)
 %
-%   See also VOLFIT, VOLSUMMARY, VOLLABEL.
+%   See also VOLFIT, VOLSUMMARY, VOLLABEL, VOLDIST.
 
 if nargin < 1 || ~isstruct(fit) || ~isfield(fit, 'h') || ~isfield(fit, 'z')
   error('volplot:usage', 'volplot: give the result of volfit.');
@@ -119,51 +119,10 @@ end
 end
 
 % The fitted distribution's 0.5% and 99.5% quantiles of the standardised
-% residual: nu, and skew for the skewed t, from the estimates.
+% residual, its shapes (nu, and skew for the skewed t) from the estimates.
 function [lo, hi] = bands(fit)
-shape = @(name) fit.params(strcmp(fit.names, name));
-switch fit.dist
-  case 't'
-    q = student(0.005, shape('nu'));
-    lo = q;
-    hi = -q;
-  case 'ged'
-    % |z / lambda|^nu / 2 is Gamma(1 / nu); lambda gives z unit variance.
-    nu = shape('nu');
-    lambda = sqrt(2 ^ (-2 / nu) * gamma(1 / nu) / gamma(3 / nu));
-    hi = lambda * (2 * gammaincinv(0.99, 1 / nu)) ^ (1 / nu);
-    lo = -hi;
-  case 'skewt'
-    nu = shape('nu');
-    skew = shape('skew');
-    lo = hansen(0.005, nu, skew);
-    hi = hansen(0.995, nu, skew);
-  otherwise
-    lo = -2.5758293035489;
-    hi = 2.5758293035489;
-end
-end
-
-% The p-quantile (p < 1/2) of Student's t with nu degrees of freedom,
-% scaled to unit variance.
-function q = student(p, nu)
-x = betaincinv(2 * p, nu / 2, 0.5);
-q = -sqrt(nu * (1 / x - 1)) * sqrt((nu - 2) / nu);
-end
-
-% The p-quantile of Hansen's skewed t: below (1 - skew) / 2, the unit-
-% variance t's quantile at p / (1 - skew) on the left piece; above, at
-% 1/2 + (p - (1 - skew) / 2) / (1 + skew) on the right.
-function q = hansen(p, nu, skew)
-c = gamma((nu + 1) / 2) / (sqrt(pi * (nu - 2)) * gamma(nu / 2));
-a = 4 * skew * c * (nu - 2) / (nu - 1);
-b = sqrt(1 + 3 * skew ^ 2 - a ^ 2);
-if p < (1 - skew) / 2
-  w = student(p / (1 - skew), nu);
-  q = ((1 - skew) * w - a) / b;
-else
-  r = 0.5 + (p - (1 - skew) / 2) / (1 + skew);
-  w = -student(1 - r, nu);
-  q = ((1 + skew) * w - a) / b;
-end
+shape = fit.params(ismember(fit.names, {'nu', 'skew'}));
+q = voldist('quantile', fit.dist, shape, [0.005, 0.995]);
+lo = q(1);
+hi = q(2);
 end

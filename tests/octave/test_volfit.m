@@ -126,6 +126,62 @@ check(fx.converged && fx.params(4) == 0 && fx.params(6) == 8 && all(isnan(fx.se(
 fails(@() volfit(y, 'Fix', {'beta9', 2}), 'volfit: Fix names no parameter ''beta9'' of this model (its parameters: mu, omega, alpha1, beta1).', 'Fix name');
 fails(@() volfit(y, 'Fix', {'beta1', 2}), 'volfit: Fix holds beta1 at 2, outside the parameter space of the model.', 'Fix value');
 
+% voldiag: each statistic worked out here observation by observation on
+% the GJR-t fit's residuals, and the tests' size on GARCH series.
+dg = voldiag(fr);
+z = fr.z;
+T = numel(z);
+zc = z - mean(z);
+rho = zeros(1, 5);
+for k = 1:5
+  for t = k + 1:T
+    rho(k) = rho(k) + zc(t) * zc(t - k);
+  end
+end
+rho = rho / sum(zc .^ 2);
+q = 0;
+for k = 1:5
+  q = q + (5 - k + 1) / 5 * rho(k) ^ 2 / (T - k);
+end
+q = T * (T + 2) * q;
+e = z .^ 2;
+X = [ones(T - 5, 1), zeros(T - 5, 5)];
+for t = 6:T
+  X(t - 5, 2:6) = e(t - 1:-1:t - 5)';
+end
+yy = e(6:end);
+fitted = X * ((X' * X) \ (X' * yy));
+lm = (T - 5) * (1 - sum((yy - fitted) .^ 2) / sum((yy - mean(yy)) .^ 2));
+u = voldist('cdf', 't', fr.params(end), z);
+counts = zeros(20, 1);
+for t = 1:T
+  i = min(floor(20 * u(t)), 19) + 1;
+  counts(i) = counts(i) + 1;
+end
+pearson20 = sum((counts - T / 20) .^ 2) / (T / 20);
+check(abs(dg.ljungbox_z.statistic(2) - q) < 1e-9 * q && dg.ljungbox_z.lag(2) == 5 && ...
+      abs(dg.archlm.statistic(1) - lm) < 1e-8 * lm && abs(dg.pearson.statistic(1) - pearson20) < 1e-9 * pearson20 && ...
+      abs(dg.archlm.pvalue(1) - gammainc(lm / 2, 2.5, 'upper')) < 1e-12 && ...
+      ~isempty(strfind(evalc('voldiag(fr)'), 'Sign bias')), 'voldiag statistics');
+% Size at 5%: 200 GARCH(1,1) series of 1,500 with normal errors, fitted as
+% such: each test rejects in 1.5% to 10% of them (5% +- 2.8 standard
+% errors of a proportion of 200).
+randn('seed', 11);
+rejected = zeros(1, 14);
+for s = 1:200
+  w = randn(2000, 1);
+  h = 0.4;
+  x = zeros(2000, 1);
+  for t = 1:2000
+    h = 0.02 + 0.08 * x(max(t - 1, 1)) ^ 2 * (t > 1) + 0.9 * h;
+    x(t) = sqrt(h) * w(t);
+  end
+  ds = voldiag(volfit(x(501:end), 'garch', 'Mean', 'zero'));
+  p = [ds.ljungbox_z.pvalue, ds.ljungbox_z2.pvalue, ds.archlm.pvalue, ds.signbias.pvalue', ds.pearson.pvalue(1:2)];
+  rejected = rejected + (p < 0.05);
+end
+check(all(rejected >= 3 & rejected <= 20), sprintf('voldiag sizes: %s of 200', mat2str(rejected)));
+
 % Refusals, each naming what is wrong.
 fails(@() volfit('abc'), 'volfit: the data y must be a real numeric vector.', 'text data');
 fails(@() volfit([1; NaN; 2]), 'volfit: the data y hold NaN or Inf (at observation 2).', 'NaN');

@@ -1,0 +1,204 @@
+function d = voldiag(fit, varargin)
+% VOLDIAG  Diagnostic tests of a fitted volatility model's residuals.
+%
+%   voldiag(fit)                 prints the tests
+%   d = voldiag(fit)             returns them as a struct
+%   d = voldiag(fit, 'Name', value, ...)
+%
+%   On the standardised residuals z of a fit of VOLFIT:
+%     ljungbox_z, ljungbox_z2  Fisher and Gallagher's weighted Ljung-Box
+%                  tests of z (no autocorrelation left in the mean) and of
+%                  z^2 (none left in the variance), at three lags each:
+%                  Q = T (T + 2) sum_k w(k) r(k)^2 / (T - k) over the lags
+%                  k = p + 1 .. m, w(k) = (m - k + 1) / (m - p), the first
+%                  p lags (the model's ARMA terms for z, its ARCH and GARCH
+%                  terms for z^2), which the fit bends, left out; the
+%                  p-value from the gamma distribution with Q's mean and
+%                  variance under no autocorrelation (lag: m)
+%     archlm       Engle's ARCH-LM test: T R^2 of z^2 on its own lags,
+%                  chi-square with as many degrees of freedom as lags
+%     signbias     Engle and Ng's sign bias tests: z(t)^2 on a constant,
+%                  1(z(t-1) < 0), 1(z(t-1) < 0) z(t-1) and
+%                  1(z(t-1) >= 0) z(t-1); the t values of the sign, the
+%                  negative size and the positive size bias with normal
+%                  p-values, and the joint test T R^2, chi-square with 3
+%                  degrees of freedom
+%     pearson      the goodness-of-fit test of the fitted distribution:
+%                  the residuals' probabilities F(z) in g cells of equal
+%                  probability, sum (n_i - T / g)^2 / (T / g),
+%                  chi-square with g - 1 degrees of freedom
+%   Each is a struct with the fields lag (or groups), statistic and
+%   pvalue (vectors, one entry a lag or a number of cells); signbias has
+%   names, statistic and pvalue for its four tests.
+%
+%   Options
+%     'Lags'    the lags of the Ljung-Box tests beyond the terms left out
+%               (default [1 5 10])
+%     'ArchLags' the lags of the ARCH-LM test (default [5 10])
+%     'Groups'  the cells of the goodness-of-fit test (default [20 30 40 50])
+%
+%   Example
+%     y = dlmread('dem-gbp-returns.csv', ',', 1, 0);
+%     voldiag(volfit(y, 'gjr', 'Dist', 't'))
+%
+%   See also VOLFIT, VOLSUMMARY, VOLDIST.
+
+if nargin < 1 || ~isstruct(fit) || ~isfield(fit, 'z') || ~isfield(fit, 'dist')
+  error('voldiag:usage', 'voldiag: give the result of volfit.');
+end
+lags = [1 5 10];
+arch_lags = [5 10];
+groups = [20 30 40 50];
+if mod(numel(varargin), 2) ~= 0
+  error('voldiag:options', 'voldiag: options come in name-value pairs.');
+end
+for k = 1:2:numel(varargin)
+  value = varargin{k + 1};
+  if ~ischar(varargin{k})
+    error('voldiag:options', 'voldiag: option names must be strings.');
+  end
+  if ~isnumeric(value) || isempty(value) || any(value(:) < 1) || any(value(:) ~= round(value(:)))
+    error('voldiag:options', 'voldiag: %s must be whole numbers of at least 1.', varargin{k});
+  end
+  switch lower(varargin{k})
+    case 'lags'
+      lags = double(value(:)');
+    case 'archlags'
+      arch_lags = double(value(:)');
+    case 'groups'
+      if any(value(:) < 2)
+        error('voldiag:options', 'voldiag: Groups must be at least 2.');
+      end
+      groups = double(value(:)');
+    otherwise
+      error('voldiag:options', 'voldiag: unknown option ''%s''.', varargin{k});
+  end
+end
+z = fit.z(~isnan(fit.z));
+T = numel(z);
+if T < 2 * max([lags + fit.P + fit.Q + fit.AR + fit.MA, arch_lags]) + 10
+  error('voldiag:data', 'voldiag: %d residuals are too few for these lags.', T);
+end
+
+out.ljungbox_z = weighted_ljung_box(z, lags, fit.AR + fit.MA);
+out.ljungbox_z2 = weighted_ljung_box(z .^ 2, lags, fit.P + fit.Q);
+out.archlm = arch_lm(z, arch_lags);
+out.signbias = sign_bias(z);
+shape = fit.params(ismember(fit.names, {'nu', 'skew'}));
+out.pearson = pearson(voldist('cdf', fit.dist, shape, z), groups);
+if nargout > 0
+  d = out;
+else
+  show(fit, out);
+end
+end
+
+% Fisher and Gallagher's weighted Ljung-Box statistic over the lags
+% k = p + 1 .. p + L (the first p, which the fit's terms bend, left out),
+% weighted (p + L - k + 1) / L, and its p-value from the gamma
+% distribution with its mean and variance under no autocorrelation,
+% sum w(k) and 2 sum w(k)^2.
+function r = weighted_ljung_box(x, lags, p)
+x = x - mean(x);
+T = numel(x);
+top = max(lags) + p;
+rho = zeros(1, top);
+denominator = sum(x .^ 2);
+for k = 1:top
+  rho(k) = sum(x(1 + k:end) .* x(1:end - k)) / denominator;
+end
+r.lag = lags + p;
+r.statistic = zeros(size(lags));
+r.pvalue = zeros(size(lags));
+for j = 1:numel(lags)
+  L = lags(j);
+  k = p + (1:L);
+  w = (p + L - k + 1) / L;
+  r.statistic(j) = T * (T + 2) * sum(w .* rho(k) .^ 2 ./ (T - k));
+  mu = sum(w);
+  v = 2 * sum(w .^ 2);
+  r.pvalue(j) = gammainc(r.statistic(j) / (v / mu), mu ^ 2 / v, 'upper');
+end
+end
+
+% T R^2 of z^2 on a constant and its L lags.
+function r = arch_lm(z, lags)
+e = z .^ 2;
+r.lag = lags;
+r.statistic = zeros(size(lags));
+r.pvalue = zeros(size(lags));
+for j = 1:numel(lags)
+  L = lags(j);
+  n = numel(e) - L;
+  X = ones(n, L + 1);
+  for i = 1:L
+    X(:, i + 1) = e(L + 1 - i:end - i);
+  end
+  r.statistic(j) = n * rsquared(e(L + 1:end), X);
+  r.pvalue(j) = gammainc(r.statistic(j) / 2, L / 2, 'upper');
+end
+end
+
+% Engle and Ng's regression of z(t)^2 on the signs and sizes of z(t-1).
+function r = sign_bias(z)
+y = z(2:end) .^ 2;
+last = z(1:end - 1);
+negative = double(last < 0);
+X = [ones(numel(y), 1), negative, negative .* last, (1 - negative) .* last];
+beta = X \ y;
+resid = y - X * beta;
+n = numel(y);
+s2 = sum(resid .^ 2) / (n - 4);
+se = sqrt(diag(s2 * inv(X' * X)));
+t = beta(2:4) ./ se(2:4);
+r.names = {'sign bias'; 'negative size bias'; 'positive size bias'; 'joint'};
+joint = n * rsquared(y, X);
+r.statistic = [t; joint];
+r.pvalue = [erfc(abs(t) / sqrt(2)); gammainc(joint / 2, 1.5, 'upper')];
+end
+
+% The probabilities u in g cells of equal probability against T / g each.
+function r = pearson(u, groups)
+T = numel(u);
+r.groups = groups;
+r.statistic = zeros(size(groups));
+r.pvalue = zeros(size(groups));
+for j = 1:numel(groups)
+  g = groups(j);
+  bin = min(floor(u * g), g - 1);
+  counts = accumarray(bin(:) + 1, 1, [g, 1]);
+  r.statistic(j) = sum((counts - T / g) .^ 2) / (T / g);
+  r.pvalue(j) = gammainc(r.statistic(j) / 2, (g - 1) / 2, 'upper');
+end
+end
+
+function r2 = rsquared(y, X)
+resid = y - X * (X \ y);
+r2 = 1 - sum(resid .^ 2) / sum((y - mean(y)) .^ 2);
+end
+
+function show(fit, d)
+fprintf('Diagnostics of the standardised residuals: %s\n\n', vollabel(fit));
+fprintf('Weighted Ljung-Box tests        lag   statistic   p-value\n');
+rows(d.ljungbox_z, 'lag', 'on z');
+rows(d.ljungbox_z2, 'lag', 'on z^2');
+fprintf('\nARCH-LM test                    lag   statistic   p-value\n');
+rows(d.archlm, 'lag', '');
+fprintf('\nSign bias tests                       statistic   p-value\n');
+for i = 1:numel(d.signbias.names)
+  fprintf('  %-34s %10.4f %9.4f\n', d.signbias.names{i}, d.signbias.statistic(i), d.signbias.pvalue(i));
+end
+fprintf('\nGoodness of fit (Pearson)     cells   statistic   p-value\n');
+rows(d.pearson, 'groups', '');
+end
+
+function rows(r, field, what)
+for j = 1:numel(r.statistic)
+  if j == 1
+    label = what;
+  else
+    label = '';
+  end
+  fprintf('  %-28s %5d %11.4f %9.4f\n', label, r.(field)(j), r.statistic(j), r.pvalue(j));
+end
+end

@@ -1,0 +1,137 @@
+function v = voldist(what, dist, shape, x)
+% VOLDIST  Density, distribution function and quantiles of VOLFIT's errors.
+%
+%   f = voldist('pdf', dist, shape, z)
+%   p = voldist('cdf', dist, shape, z)
+%   z = voldist('quantile', dist, shape, p)
+%
+%   The standardised error distributions of VOLFIT (zero mean, unit
+%   variance): dist is 'normal' (shape []), 't' (Student's t, shape nu > 2),
+%   'ged' (generalised error, shape nu > 0: 2 is the normal, below 2
+%   heavier tails) or 'skewt' (Hansen's skewed t, shape [nu, skew],
+%   -1 < skew < 1).  x may be an array; the result has its size.
+%
+%   Example
+%     fit = volfit(0.5 * randn(1000, 1), 'garch', 'Dist', 't');
+%     voldist('quantile', 't', fit.params(end), [0.01 0.99])
+%
+%   See also VOLFIT, VOLPLOT, VOLDIAG.
+
+if nargin ~= 4 || ~ischar(what) || ~ischar(dist)
+  error('voldist:usage', 'voldist: call voldist(what, dist, shape, x).');
+end
+if ~isnumeric(x) || ~isreal(x)
+  error('voldist:usage', 'voldist: x must be real numbers.');
+end
+x = double(x);
+switch lower(dist)
+  case 'normal'
+    nshape = 0;
+  case {'t', 'ged'}
+    nshape = 1;
+  case 'skewt'
+    nshape = 2;
+  otherwise
+    error('voldist:dist', 'voldist: unknown distribution ''%s'': the distributions are ''normal'', ''t'', ''ged'' and ''skewt''.', dist);
+end
+if ~isnumeric(shape) || numel(shape) ~= nshape || any(~isfinite(shape(:)))
+  error('voldist:shape', 'voldist: the %s distribution takes %d shape parameter(s).', dist, nshape);
+end
+shape = double(shape(:));
+switch lower(what)
+  case 'pdf'
+    v = pdf(lower(dist), shape, x);
+  case 'cdf'
+    v = cdf(lower(dist), shape, x);
+  case 'quantile'
+    if any(~(x(:) > 0 & x(:) < 1))
+      error('voldist:usage', 'voldist: probabilities must lie strictly between 0 and 1.');
+    end
+    v = quantile(lower(dist), shape, x);
+  otherwise
+    error('voldist:usage', 'voldist: what is ''pdf'', ''cdf'' or ''quantile''.');
+end
+end
+
+function f = pdf(dist, shape, z)
+switch dist
+  case 'normal'
+    f = exp(-0.5 * z .^ 2) / sqrt(2 * pi);
+  case 't'
+    nu = shape(1);
+    f = gamma((nu + 1) / 2) / (sqrt(pi * (nu - 2)) * gamma(nu / 2)) * (1 + z .^ 2 / (nu - 2)) .^ (-(nu + 1) / 2);
+  case 'ged'
+    nu = shape(1);
+    lambda = ged_lambda(nu);
+    f = nu / (lambda * 2 ^ (1 + 1 / nu) * gamma(1 / nu)) * exp(-0.5 * abs(z / lambda) .^ nu);
+  case 'skewt'
+    [nu, skew, a, b] = hansen(shape);
+    s = 1 + skew * sign(z + a / b);
+    f = b * pdf('t', nu, (b * z + a) ./ s);
+end
+end
+
+function p = cdf(dist, shape, z)
+switch dist
+  case 'normal'
+    p = 0.5 * erfc(-z / sqrt(2));
+  case 't'
+    % The unit-variance t: z sqrt(nu / (nu - 2)) is Student's t_nu.
+    nu = shape(1);
+    t = z * sqrt(nu / (nu - 2));
+    tail = 0.5 * betainc(nu ./ (nu + t .^ 2), nu / 2, 0.5);
+    p = tail;
+    p(t > 0) = 1 - tail(t > 0);
+  case 'ged'
+    % |z / lambda|^nu / 2 is Gamma(1 / nu).
+    nu = shape(1);
+    half = 0.5 * gammainc(0.5 * abs(z / ged_lambda(nu)) .^ nu, 1 / nu);
+    p = 0.5 - half;
+    p(z > 0) = 0.5 + half(z > 0);
+  case 'skewt'
+    % Below -a / b, (1 - skew) times the t's distribution function at
+    % (b z + a) / (1 - skew); above, (1 - skew) / 2 + (1 + skew) (F - 1/2).
+    [nu, skew, a, b] = hansen(shape);
+    low = z < -a / b;
+    p = zeros(size(z));
+    p(low) = (1 - skew) * cdf('t', nu, (b * z(low) + a) / (1 - skew));
+    p(~low) = (1 - skew) / 2 + (1 + skew) * (cdf('t', nu, (b * z(~low) + a) / (1 + skew)) - 0.5);
+end
+end
+
+function z = quantile(dist, shape, p)
+switch dist
+  case 'normal'
+    z = -sqrt(2) * erfcinv(2 * p);
+  case 't'
+    nu = shape(1);
+    q = min(p, 1 - p);
+    z = -sqrt(nu * (1 ./ betaincinv(2 * q, nu / 2, 0.5) - 1)) * sqrt((nu - 2) / nu);
+    z(p > 0.5) = -z(p > 0.5);
+  case 'ged'
+    nu = shape(1);
+    q = min(p, 1 - p);
+    z = -ged_lambda(nu) * (2 * gammaincinv(1 - 2 * q, 1 / nu)) .^ (1 / nu);
+    z(p > 0.5) = -z(p > 0.5);
+  case 'skewt'
+    [nu, skew, a, b] = hansen(shape);
+    low = p < (1 - skew) / 2;
+    z = zeros(size(p));
+    z(low) = ((1 - skew) * quantile('t', nu, p(low) / (1 - skew)) - a) / b;
+    z(~low) = ((1 + skew) * quantile('t', nu, 0.5 + (p(~low) - (1 - skew) / 2) / (1 + skew)) - a) / b;
+end
+end
+
+% GED's lambda: lambda^2 = 2^(-2/nu) Gamma(1/nu) / Gamma(3/nu).
+function lambda = ged_lambda(nu)
+lambda = sqrt(2 ^ (-2 / nu) * gamma(1 / nu) / gamma(3 / nu));
+end
+
+% Hansen's a and b of the skewed t.
+function [nu, skew, a, b] = hansen(shape)
+nu = shape(1);
+skew = shape(2);
+c = gamma((nu + 1) / 2) / (sqrt(pi * (nu - 2)) * gamma(nu / 2));
+a = 4 * skew * c * (nu - 2) / (nu - 1);
+b = sqrt(1 + 3 * skew ^ 2 - a ^ 2);
+end
