@@ -43,10 +43,14 @@ function fit = volfit(y, model, varargin)
 %                    lagged variances (beta); default 1, 1 (0 for 'garch'), 1
 %     'Delta'        for 'aparch': a fixed power (0 < delta <= 4); [] (default)
 %                    estimates it
-%     'Dist'         error distribution: 'normal' (default), 't' (Student's
-%                    t), 'ged' (generalised error) or 'skewt' (Hansen's
-%                    skewed t); their shape parameters are estimated: nu,
-%                    and for 'skewt' nu and skew
+%     'Dist'         error distribution, with unit variance: 'normal'
+%                    (default), 't' (Student's t with nu > 2 degrees of
+%                    freedom), 'ged' (generalised error with shape nu: 2
+%                    the normal, below 2 heavier tails) or 'skewt' (Hansen's
+%                    skewed t: nu, and skew, Hansen's lambda in (-1, 1), 0
+%                    the t, below 0 a longer left tail); their shape
+%                    parameters are estimated (VOLDIST: their densities,
+%                    distribution functions and quantiles)
 %     'Mean'         'constant' (default), 'zero' or 'arma': a constant, AR
 %                    lags of y and MA lags of the residuals (the first AR
 %                    observations start the AR terms: h and z are NaN there)
@@ -110,7 +114,7 @@ function fit = volfit(y, model, varargin)
 %     fit = volfit(y, 'gjr', 'Dist', 't');
 %     volsummary(fit)
 %
-%   See also VOLSUMMARY, VOLPLOT, VOLENGINE.
+%   See also VOLSUMMARY, VOLPLOT, VOLDIAG, VOLDIST, VOLENGINE.
 
 started = tic;
 codes = volcodes();
