@@ -2,7 +2,7 @@
 // call: the optimisation, its finishing Newton steps and both covariance
 // matrices run here, on the same variance kernels as the filter modules.
 //
-//   [theta, info, V, Vr, h, z] = volengine(y, setup, theta0, presample [, X, XV [, fixed]])
+//   [theta, info, V, Vr, h, z, S] = volengine(y, setup, theta0, presample [, X, XV [, fixed]])
 //
 // setup = [variance dist mean P O Q maxeval optimise stationary delta AR MA],
 // its layout and the codes of the models, distributions and means in
@@ -22,7 +22,9 @@
 // X: regressors of the mean, XV: of the EGARCH model's log-variance, each
 // numel(y) x k (or empty); their coefficients follow mu, and the betas.
 // fixed: empty, or one value per parameter, NaN where it is estimated and
-// its value where it is held (it then has no standard errors).
+// its value where it is held (it then has no standard errors).  S: each
+// observation's score at the estimates, T x n (asked for, it costs a pass
+// of the likelihood with derivatives).
 #include <cmath>
 #include <algorithm>
 #include <cstring>
@@ -117,7 +119,7 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     namespace setup = eng::setup;
     if (nrhs != 4 && nrhs != 6 && nrhs != 7)
         mexErrMsgTxt("Four, six or seven inputs required.");
-    gw::outputs(nlhs >= 1 && nlhs <= 6, "One to six outputs required.");
+    gw::outputs(nlhs >= 1 && nlhs <= 7, "One to seven outputs required.");
     const gw::In y = gw::array(prhs[0], "Data series");
     const gw::In spec = gw::array(prhs[1], "Model setup");
     const gw::In theta0 = gw::array(prhs[2], "Starting values");
@@ -153,6 +155,7 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     eng::Options opt;
     opt.max_evaluations = static_cast<int>(spec.pr[setup::maxeval]);
     opt.optimise = spec.pr[setup::optimise] != 0.0;
+    opt.scores = nlhs >= 7;
     if (model.delta < 0.0 || model.delta > 4.0)
         gw::fail("Power delta must be 0 (estimated) or a fixed power up to 4.");
     if (opt.max_evaluations < 1)
@@ -261,4 +264,6 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         put(&plhs[4], r.h);
     if (nlhs >= 6)
         put(&plhs[5], r.z);
+    if (nlhs >= 7)
+        put(&plhs[6], r.scores);
 }

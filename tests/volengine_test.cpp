@@ -761,7 +761,7 @@ TEST(volengine, Refusals)
     ASSERT_TRUE(call("volengine", 1, valid).ok());
     expect_count_errors("volengine", valid,
                         {{3, 1, "Four, six or seven inputs required."}, {5, 1, "Four, six or seven inputs required."},
-                         {4, 7, "One to six outputs required."}});
+                         {4, 8, "One to seven outputs required."}});
     expect_refusals("volengine", 1, valid,
                     {{1, {1, 0, 1}, "Model setup must have 12 elements."},
                      {1, {7, 0, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0}, "Variance model must be 1 (GARCH), 2 (GJR), 3 (TARCH), 4 (EGARCH), 5 (APARCH) or 6 (GARCH-M)."},

@@ -23,13 +23,24 @@ function d = voldiag(fit, varargin)
 %                  negative size and the positive size bias with normal
 %                  p-values, and the joint test T R^2, chi-square with 3
 %                  degrees of freedom
+%     nyblom       Nyblom's stability test in Hansen's form, on each
+%                  observation's score s(t) at the estimates and their
+%                  partial sums S(t): for each free parameter
+%                  L = sum S(t)^2 / (T sum s(t)^2), and jointly
+%                  sum S(t)' inv(sum s s') S(t) / T; p-values from their
+%                  limits, integrals of squared Brownian bridges (one for
+%                  each parameter), by Imhof's inversion (a large
+%                  statistic: a parameter that moves over the sample)
 %     pearson      the goodness-of-fit test of the fitted distribution:
 %                  the residuals' probabilities F(z) in g cells of equal
 %                  probability, sum (n_i - T / g)^2 / (T / g),
 %                  chi-square with g - 1 degrees of freedom
 %   Each is a struct with the fields lag (or groups), statistic and
-%   pvalue (vectors, one entry a lag or a number of cells); signbias has
-%   names, statistic and pvalue for its four tests.
+%   pvalue (vectors, one entry a lag or a number of cells); signbias and
+%   nyblom have names, statistic and pvalue for their tests (nyblom's
+%   last is the joint one).  The scores come from fit.scores (volfit's
+%   'Scores', true), or else from the model evaluated again at the
+%   estimates.
 %
 %   Options
 %     'Lags'    the lags of the Ljung-Box tests beyond the terms left out
@@ -84,6 +95,7 @@ out.ljungbox_z = weighted_ljung_box(z, lags, fit.AR + fit.MA);
 out.ljungbox_z2 = weighted_ljung_box(z .^ 2, lags, fit.P + fit.Q);
 out.archlm = arch_lm(z, arch_lags);
 out.signbias = sign_bias(z);
+out.nyblom = nyblom(fit);
 shape = fit.params(ismember(fit.names, {'nu', 'skew'}));
 out.pearson = pearson(voldist('cdf', fit.dist, shape, z), groups);
 if nargout > 0
@@ -157,6 +169,46 @@ r.statistic = [t; joint];
 r.pvalue = [erfc(abs(t) / sqrt(2)); gammainc(joint / 2, 1.5, 'upper')];
 end
 
+% Nyblom's statistics on the free parameters' scores.
+function r = nyblom(fit)
+S = fit.scores;
+if isempty(S)
+  again = volfit(fit.y, fit.model, fit.options{:}, 'Start', fit.params, 'Optimise', false, 'Scores', true);
+  S = again.scores;
+end
+free = isfinite(fit.se(:))';
+S = S(:, free);
+T = size(S, 1);
+C = cumsum(S);
+r.names = [fit.names(free); {'joint'}];
+individual = sum(C .^ 2) ./ (T * sum(S .^ 2));
+joint = sum(sum((C / (S' * S)) .* C)) / T;
+r.statistic = [individual(:); joint];
+k = [ones(numel(individual), 1); size(S, 2)];
+r.pvalue = zeros(size(r.statistic));
+for i = 1:numel(k)
+  r.pvalue(i) = bridge_tail(r.statistic(i), k(i));
+end
+end
+
+% P(Q > x) for Q the sum of k integrals of independent squared Brownian
+% bridges: Q = sum_j chi2_k(j) / (j pi)^2, the first 50 terms by Imhof's
+% inversion of its characteristic function, the rest by their mean.
+function p = bridge_tail(x, k)
+lambda = 1 ./ ((1:50) * pi) .^ 2;
+x = x - k * (1 / 6 - sum(lambda));
+p = 0.5 + quadgk(@(u) reshape(imhof(u(:)', lambda, k, x), size(u)), 0, Inf, 'AbsTol', 1e-10) / pi;
+p = min(max(p, 0), 1);
+end
+
+% Imhof's integrand sin(theta(u)) / (u rho(u)) at the row u.
+function v = imhof(u, lambda, k, x)
+lu = lambda' * u;
+theta = 0.5 * k * sum(atan(lu), 1) - 0.5 * x * u;
+rho = prod((1 + lu .^ 2) .^ (k / 4), 1);
+v = sin(theta) ./ (u .* rho);
+end
+
 % The probabilities u in g cells of equal probability against T / g each.
 function r = pearson(u, groups)
 T = numel(u);
@@ -187,6 +239,10 @@ rows(d.archlm, 'lag', '');
 fprintf('\nSign bias tests                       statistic   p-value\n');
 for i = 1:numel(d.signbias.names)
   fprintf('  %-34s %10.4f %9.4f\n', d.signbias.names{i}, d.signbias.statistic(i), d.signbias.pvalue(i));
+end
+fprintf('\nNyblom stability tests                statistic   p-value\n');
+for i = 1:numel(d.nyblom.names)
+  fprintf('  %-34s %10.4f %9.4f\n', d.nyblom.names{i}, d.nyblom.statistic(i), d.nyblom.pvalue(i));
 end
 fprintf('\nGoodness of fit (Pearson)     cells   statistic   p-value\n');
 rows(d.pearson, 'groups', '');

@@ -93,6 +93,10 @@ function fit = volfit(y, model, varargin)
 %                    for 'egarch', sum(beta)
 %     'Optimise'     true (default); false evaluates the model at Start:
 %                    its log-likelihood, standard errors and series there
+%     'Scores'       true: fit.scores holds each observation's score at the
+%                    estimates (a row per observation, as VOLDIAG's
+%                    stability test takes them; false, the default, leaves
+%                    it empty and spares a pass)
 %
 %   The fit does not depend on the units of y (percent, decimals, ...):
 %   the engine works in units of their standard deviation and reports the
@@ -105,6 +109,7 @@ function fit = volfit(y, model, varargin)
 %   unconditional_variance (omega / (1 - persistence) for 'garch', 'gjr',
 %   'garch-m' and 'aparch' with delta 2; NaN where the model has no closed
 %   form) and half_life (the days a shock takes to lose half its effect);
+%   fixed (the names Fix holds), scores, options (the options given);
 %   iterations, converged, message, seconds;
 %   and the model's description.  A fit that does not converge says so in
 %   converged and message.  Print it with VOLSUMMARY, plot it with VOLPLOT.
@@ -128,7 +133,7 @@ elseif ~ischar(model)
   error('volfit:model', 'volfit: the model must be a name: %s.', names_list(models, 'or'));
 elseif ~any(strcmpi(model, models))
   if ~any(strcmpi(model, {'p', 'o', 'q', 'dist', 'mean', 'presample', 'start', 'fix', 'maxeval', 'stationary', ...
-                          'optimise', 'delta', 'ar', 'ma', 'x', 'xvar'}))
+                          'optimise', 'delta', 'ar', 'ma', 'x', 'xvar', 'scores'}))
     error('volfit:model', 'volfit: unknown model ''%s'': the models are %s.', model, names_list(models, 'and'));
   end
   % volfit(y, 'Name', value, ...): the default model with options.
@@ -149,7 +154,7 @@ end
 % the options make together (orders, means, regressors, the sample's
 % length) is checked by the engine, once.
 P = 1; O = double(codes.asymmetric(which)); Q = 1; mean = 'constant'; AR = []; MA = []; dist = 'normal';
-presample = []; start = []; fix = {}; maxeval = 10000; stationary = true; optimise = true; delta = []; X = []; XV = [];
+presample = []; start = []; fix = {}; maxeval = 10000; want_scores = false; stationary = true; optimise = true; delta = []; X = []; XV = [];
 if mod(numel(varargin), 2) ~= 0
   error('volfit:options', 'volfit: options come in name-value pairs.');
 end
@@ -196,6 +201,8 @@ for k = 1:2:numel(varargin)
       stationary = flag(value, 'Stationary');
     case 'optimise'
       optimise = flag(value, 'Optimise');
+    case 'scores'
+      want_scores = flag(value, 'Scores');
     case 'delta'
       if ~isempty(value) && (~isnumeric(value) || ~isscalar(value) || ~(value > 0 && value <= 4))
         error('volfit:options', 'volfit: Delta must be [] or a power above 0 and at most 4.');
@@ -268,7 +275,12 @@ if ~isempty(delta)
   setup(at.delta) = delta;
 end
 try
-  [params, info, V, Vr, h, z] = volengine(y, setup, start, double(presample(:)), X, XV, fixed);
+  if want_scores
+    [params, info, V, Vr, h, z, scores] = volengine(y, setup, start, double(presample(:)), X, XV, fixed);
+  else
+    [params, info, V, Vr, h, z] = volengine(y, setup, start, double(presample(:)), X, XV, fixed);
+    scores = [];
+  end
 catch err
   msg = regexprep(err.message, '^volengine: ', '');
   if ~isempty(strfind(msg, 'Starting values are outside'))
@@ -304,7 +316,8 @@ fit = struct('model', model, 'dist', dist, 'mean', mean, 'P', P, 'O', O, 'Q', Q,
              'status', info(it.status), 'decrement', info(it.decrement), 'binding', info(it.binding), ...
              'message', message(codes, info, maxeval, names), ...
              'persistence', info(it.persistence), 'unconditional_variance', info(it.unconditional), ...
-             'half_life', half_life(info(it.persistence)), 'fixed', {fixed_names(fixed, names)}, 'seconds', 0);
+             'half_life', half_life(info(it.persistence)), 'fixed', {fixed_names(fixed, names)}, ...
+             'scores', scores, 'options', {varargin}, 'seconds', 0);
 fit.seconds = toc(started);
 end
 

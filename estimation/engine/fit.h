@@ -189,6 +189,8 @@ inline Result fit(Problem &problem, std::vector<double> params, const Options &o
     r.persistence = problem.persistence(params.data());
     r.evaluations = problem.evaluations();
     problem.series(params.data(), r.h, r.z);
+    if (opt.scores)
+        r.scores = problem.scores(params.data());
     return r;
 }
 
@@ -269,6 +271,10 @@ inline Result estimate(Model model, const double *y, const double *theta0, const
         model.variance, [&](auto home) { return home.unconditional(model, r.theta.data(), r.persistence); });
     for (double &v : r.h)
         v *= c * c;
+    // The scores in the data's units: the fit's times J^-1 (a score is a
+    // row of derivatives, and the parameters moved by J).
+    if (r.scores.size() > 0)
+        r.scores = (J.transpose().partialPivLu().solve(r.scores.transpose())).transpose();
     return r;
 }
 

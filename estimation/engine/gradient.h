@@ -29,6 +29,9 @@ public:
     // it, where the model has them; false otherwise (or where the
     // likelihood is not defined at params).
     virtual bool hessian(const double *, Eigen::MatrixXd &, Eigen::MatrixXd *) { return false; }
+    // Each observation's score into the rows of S (T x n), where the pass
+    // keeps them; false otherwise.
+    virtual bool scores(const double *, Eigen::MatrixXd &) { return false; }
 };
 
 // Any model, on Dual numbers of N derivatives (N at least the parameter
@@ -49,6 +52,16 @@ public:
         for (int i = 0; i < model_.n(); ++i)
             g[i] = ll.d[i];
         return ll.v;
+    }
+
+    bool scores(const double *params, Eigen::MatrixXd &S) override
+    {
+        loglik(model_, y_, duals(params), work_, each_.data());
+        S.resize(model_.n_obs(), model_.n());
+        for (int t = 0; t < model_.n_obs(); ++t)
+            for (int i = 0; i < model_.n(); ++i)
+                S(t, i) = each_[t].d[i];
+        return true;
     }
 
     Eigen::MatrixXd score_outer(const double *params) override

@@ -16,12 +16,9 @@
 
 namespace eng {
 
-// The GARCH model's own recursions where they serve, otherwise the
-// smallest of a few derivative counts that holds the parameters.
-inline std::unique_ptr<Gradient> make_gradient(const Model &model, const double *y)
+// The smallest of a few derivative counts that holds the parameters.
+inline std::unique_ptr<Gradient> make_dual_gradient(const Model &model, const double *y)
 {
-    if (GarchGradient::serves(model))
-        return std::make_unique<GarchGradient>(model, y);
     const int n = model.n();
     if (n <= 4)
         return std::make_unique<GradientN<4>>(model, y);
@@ -30,6 +27,14 @@ inline std::unique_ptr<Gradient> make_gradient(const Model &model, const double 
     if (n <= 16)
         return std::make_unique<GradientN<16>>(model, y);
     return std::make_unique<GradientN<kMaxParams>>(model, y);
+}
+
+// The GARCH model's own recursions where they serve, otherwise Dual numbers.
+inline std::unique_ptr<Gradient> make_gradient(const Model &model, const double *y)
+{
+    if (GarchGradient::serves(model))
+        return std::make_unique<GarchGradient>(model, y);
+    return make_dual_gradient(model, y);
 }
 
 class Problem {
@@ -137,6 +142,16 @@ public:
     }
 
     Eigen::MatrixXd score_outer(const double *params) { return gradient_->score_outer(params); }
+
+    // Each observation's score (T x n): by Dual numbers where the fast
+    // path keeps no rows of them.
+    Eigen::MatrixXd scores(const double *params)
+    {
+        Eigen::MatrixXd S;
+        if (!gradient_->scores(params, S))
+            make_dual_gradient(model_, y_)->scores(params, S);
+        return S;
+    }
 
     // The exact Hessian, and with J the scores' outer product, where the
     // model has them (one pass, counted as an evaluation).

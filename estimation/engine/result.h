@@ -14,6 +14,7 @@ struct Options {
     int max_evaluations = 10000;  // gradient evaluations of the whole search
     bool optimise = true;
     double decrement_tolerance = 1e-10;  // on the Newton decrement, in log-likelihood units
+    bool scores = false;                 // each observation's score at the end
 };
 
 struct Result {
@@ -36,6 +37,7 @@ struct Result {
     double unconditional = std::numeric_limits<double>::quiet_NaN();
     Eigen::MatrixXd vcov, vcov_robust;
     std::vector<double> h, z;  // T entries each
+    Eigen::MatrixXd scores;    // each observation's score, when asked for
 };
 
 }  // namespace eng

@@ -159,6 +159,30 @@ for t = 1:T
   counts(i) = counts(i) + 1;
 end
 pearson20 = sum((counts - T / 20) .^ 2) / (T / 20);
+% Nyblom's statistics from the scores volfit keeps ('Scores'), which are
+% those voldiag works out again where they are not kept.
+frs = volfit(y, 'gjr', 'Dist', 't', 'Scores', true);
+S = frs.scores;
+C = zeros(size(S));
+acc = zeros(1, size(S, 2));
+for t = 1:size(S, 1)
+  acc = acc + S(t, :);
+  C(t, :) = acc;
+end
+L = sum(C .^ 2) ./ (T * sum(S .^ 2));
+Lc = 0;
+for t = 1:T
+  Lc = Lc + C(t, :) * ((S' * S) \ C(t, :)');
+end
+Lc = Lc / T;
+dgs = voldiag(frs);
+% The scores in the data's units (percent here, times 100): their outer
+% product is the sandwich's meat.
+es = volfit(100 * y, 'egarch', 'Dist', 't', 'Scores', true);
+check(norm(es.vcov * (es.scores' * es.scores) * es.vcov - es.vcov_robust) < 1e-10 * norm(es.vcov_robust), ...
+      'scores in the data''s units');
+check(max(abs(dgs.nyblom.statistic - [L(:); Lc])) < 1e-9 && max(abs(dg.nyblom.statistic - dgs.nyblom.statistic)) < 1e-9 && ...
+      isequal(dgs.nyblom.names{end}, 'joint'), 'voldiag Nyblom');
 check(abs(dg.ljungbox_z.statistic(2) - q) < 1e-9 * q && dg.ljungbox_z.lag(2) == 5 && ...
       abs(dg.archlm.statistic(1) - lm) < 1e-8 * lm && abs(dg.pearson.statistic(1) - pearson20) < 1e-9 * pearson20 && ...
       abs(dg.archlm.pvalue(1) - gammainc(lm / 2, 2.5, 'upper')) < 1e-12 && ...
@@ -167,7 +191,7 @@ check(abs(dg.ljungbox_z.statistic(2) - q) < 1e-9 * q && dg.ljungbox_z.lag(2) == 
 % such: each test rejects in 1.5% to 10% of them (5% +- 2.8 standard
 % errors of a proportion of 200).
 randn('seed', 11);
-rejected = zeros(1, 14);
+rejected = zeros(1, 18);
 for s = 1:200
   w = randn(2000, 1);
   h = 0.4;
@@ -177,7 +201,8 @@ for s = 1:200
     x(t) = sqrt(h) * w(t);
   end
   ds = voldiag(volfit(x(501:end), 'garch', 'Mean', 'zero'));
-  p = [ds.ljungbox_z.pvalue, ds.ljungbox_z2.pvalue, ds.archlm.pvalue, ds.signbias.pvalue', ds.pearson.pvalue(1:2)];
+  p = [ds.ljungbox_z.pvalue, ds.ljungbox_z2.pvalue, ds.archlm.pvalue, ds.signbias.pvalue', ds.pearson.pvalue(1:2), ...
+       ds.nyblom.pvalue'];
   rejected = rejected + (p < 0.05);
 end
 check(all(rejected >= 3 & rejected <= 20), sprintf('voldiag sizes: %s of 200', mat2str(rejected)));
