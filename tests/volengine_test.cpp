@@ -754,6 +754,43 @@ TEST(volengine, StationarityHoldsThePersistenceBelowOne)
     }
 }
 
+// TARCH(1,1,1)'s unconditional variance E[sd^2] from the errors' moments
+// against a long simulation of its recursion (batch means for the
+// standard error), with t and skewed t errors.
+TEST(volengine, ThresholdUnconditionalVarianceAgreesWithSimulation)
+{
+    const Vec y = dem_gbp_returns();
+    const double omega = 0.05, alpha = 0.08, gamma = 0.06, beta = 0.85;
+    struct Errors {
+        eng::Distribution dist;
+        Vec shape;
+    };
+    Rng g(5);
+    for (const Errors &e : {Errors{eng::StudentT, {7.0}}, Errors{eng::SkewT, {7.0, -0.2}}}) {
+        Vec theta = {0.0, omega, alpha, gamma, beta};
+        theta.insert(theta.end(), e.shape.begin(), e.shape.end());
+        const Result r = call("volengine", 2,
+                              engine_call(y, EngineSetup{eng::Tarch, e.dist, eng::Constant, 1, 1, 1, 100, false}.vec(), theta));
+        ASSERT_TRUE(r.ok()) << r.error;
+        const double want = values(r, 1)[eng::info::unconditional];
+        const int batches = 200, steps = 20000;
+        double sd = std::sqrt(want), z = 0, sum = 0, sum2 = 0;
+        for (int b = 0; b < batches; ++b) {
+            double mean = 0;
+            for (int t = 0; t < steps; ++t) {
+                sd = omega + (alpha * std::fabs(z) + (z < 0 ? gamma * -z : 0.0) + beta) * sd;
+                z = innovation(g, e.dist, e.shape.data());
+                mean += sd * sd / steps;
+            }
+            sum += mean;
+            sum2 += mean * mean;
+        }
+        const double mean = sum / batches, se = std::sqrt((sum2 / batches - mean * mean) / batches);
+        EXPECT_NEAR(want, mean, 4 * se) << "dist " << e.dist;
+        EXPECT_LT(se, 0.02 * mean);
+    }
+}
+
 TEST(volengine, Refusals)
 {
     const Vec y = dem_gbp_returns();

@@ -107,8 +107,10 @@ function fit = volfit(y, model, varargin)
 %   vcov_robust; loglik, aic, bic; h (conditional variances) and z
 %   (standardised residuals); persistence (as 'Stationary' defines it),
 %   unconditional_variance (omega / (1 - persistence) for 'garch', 'gjr',
-%   'garch-m' and 'aparch' with delta 2; NaN where the model has no closed
-%   form) and half_life (the days a shock takes to lose half its effect);
+%   'garch-m' and 'aparch' with delta 2; E[sd^2] from the errors' moments
+%   for 'tarch' of orders 1, 1, 1 and 'aparch' with delta 1; Inf where it
+%   does not exist, NaN where the model has no closed form) and half_life
+%   (the days a shock takes to lose half its effect);
 %   fixed (the names Fix holds), scores, options (the options given);
 %   iterations, converged, message, seconds;
 %   and the model's description.  A fit that does not converge says so in

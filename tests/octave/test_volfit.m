@@ -104,7 +104,8 @@ for m = {'tarch', 'aparch'}
   a = volfit(y, m{1}, 'Dist', 't');
   b = volfit(y, m{1}, 'Dist', 't', 'Stationary', false);
   check(a.converged && a.binding == 0 && abs(a.loglik - b.loglik) < 1e-8 && a.persistence > 0.97 && ...
-        a.persistence < 0.99 && isnan(a.unconditional_variance), [m{1} ' t: stationary as fitted']);
+        a.persistence < 0.99 && (isnan(a.unconditional_variance) == strcmp(m{1}, 'aparch')), ...
+        [m{1} ' t: stationary as fitted']);
 end
 few = volfit(y, 'MaxEval', 3);
 check(~few.converged && ~isempty(strfind(few.message, 'evaluation limit')), 'evaluation limit reported');

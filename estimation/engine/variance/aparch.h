@@ -110,11 +110,14 @@ struct Aparch : Base {
         alpha_w = abs_moment(model.dist, shape, d);
         gamma_w = neg_abs_moment(model.dist, shape, d);
     }
-    // With the power 2, the variance's.
+    // With the power 2, the variance's recursion; with 1, the standard
+    // deviation's; else none in closed form.
     static double unconditional(const Model &model, const double *params, double persistence)
     {
-        return power(model, params) == 2.0 ? variance_level(model, params, persistence)
-                                           : std::numeric_limits<double>::quiet_NaN();
+        const double d = power(model, params);
+        return d == 2.0   ? variance_level(model, params, persistence)
+               : d == 1.0 ? sd_recursion_variance(model, params)
+                          : std::numeric_limits<double>::quiet_NaN();
     }
 
     // Below 2, |e|^delta is kinked at e = 0: between 1 and 2 in its

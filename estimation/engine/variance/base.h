@@ -136,6 +136,29 @@ inline double variance_level(const Model &model, const double *params, double pe
                              : std::numeric_limits<double>::infinity();
 }
 
+// E[h] = E[sd^2] of sd(t) = omega + a(t-1) sd(t-1), a = alpha |z| + gamma
+// |z| 1(z < 0) + beta (the threshold model of the standard deviation, of
+// orders 1, 1, 1): E sd = omega / (1 - E a), E sd^2 = (omega^2 + 2 omega
+// E a E sd) / (1 - E a^2), the moments of a from the errors'.  Infinite
+// where E a^2 >= 1; NaN for other orders.
+inline double sd_recursion_variance(const Model &model, const double *params)
+{
+    if (!(model.P == 1 && model.O == 1 && model.Q == 1))
+        return std::numeric_limits<double>::quiet_NaN();
+    const double *shape = params + model.i_shape();
+    const double omega = params[model.i_omega()], alpha = params[model.i_alpha()], gamma = params[model.i_gamma()],
+                 beta = params[model.i_beta()];
+    const double m1 = abs_moment(model.dist, shape, 1.0), n1 = neg_abs_moment(model.dist, shape, 1.0),
+                 n2 = neg_square_moment(model.dist, shape);
+    const double ea = alpha * m1 + gamma * n1 + beta;
+    const double ea2 = alpha * alpha + (2.0 * alpha * gamma + gamma * gamma) * n2 + 2.0 * beta * (alpha * m1 + gamma * n1) +
+                       beta * beta;
+    if (!(ea < 1.0 && ea2 < 1.0))
+        return std::numeric_limits<double>::infinity();
+    const double esd = omega / (1.0 - ea);
+    return (omega * omega + 2.0 * omega * ea * esd) / (1.0 - ea2);
+}
+
 // Parameter i scaled by f, on the diagonal of the change's Jacobian.
 inline void scale(std::vector<double> &params, Eigen::MatrixXd &J, int i, double f)
 {

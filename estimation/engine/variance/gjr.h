@@ -82,11 +82,9 @@ struct Threshold : Base {
             gamma_w = neg_square_moment(model.dist, shape);
         }
     }
-    // Of the variance's recursion only: the standard deviation's level is
-    // not the variance's.
     static double unconditional(const Model &model, const double *params, double persistence)
     {
-        return on_sd ? std::numeric_limits<double>::quiet_NaN() : variance_level(model, params, persistence);
+        return on_sd ? sd_recursion_variance(model, params) : variance_level(model, params, persistence);
     }
 };
 
