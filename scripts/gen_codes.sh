@@ -31,7 +31,7 @@ header() {
     /^#/ || NF == 0 { next }
     {
         g = $1; k = ++n[g]; code[g, k] = $2; name[g, k] = $3; home[g, k] = $4
-        if (g == "model") { label[g, k] = $5; asym[k] = $6 == "yes" ? "true" : "false"; own[k] = $7 == "-" ? "" : $7 }
+        if (g == "model") { label[g, k] = $5; asym[k] = $6 == "yes" ? "true" : "false"; own[k] = $7 == "-" ? "" : $7; pre[k] = $8 }
         if (g == "dist") { shapes[k] = $5 == "-" ? 0 : split($5, parts, ","); $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); label[g, k] = $0 }
     }
     END {
@@ -45,11 +45,12 @@ header() {
         flush_layout("setup", "volengine'"'"'s model setup (its second input)")
         flush_layout("info", "volengine'"'"'s info (its second output)")
         print "\n// Each variance model: its name, label, whether it has asymmetric terms"
-        print "// (order O), and the name of its own parameter (\"\": none)."
-        print "struct VarianceCode {\n    Variance code;\n    const char *name, *label;\n    bool asymmetric;\n    const char *own;\n};"
+        print "// (order O), the name of its own parameter (\"\": none) and the number"
+        print "// of presample values it uses."
+        print "struct VarianceCode {\n    Variance code;\n    const char *name, *label;\n    bool asymmetric;\n    const char *own;\n    int presamples;\n};"
         print "inline constexpr VarianceCode kVarianceCodes[] = {"
         for (i = 1; i <= n["model"]; ++i)
-            printf "    {%s, \"%s\", \"%s\", %s, \"%s\"},\n", home["model", i], name["model", i], label["model", i], asym[i], own[i]
+            printf "    {%s, \"%s\", \"%s\", %s, \"%s\", %d},\n", home["model", i], name["model", i], label["model", i], asym[i], own[i], pre[i]
         print "};\n\n// Each distribution: its name, label and number of shape parameters."
         print "struct DistributionCode {\n    Distribution code;\n    const char *name, *label;\n    int shapes;\n};"
         print "inline constexpr DistributionCode kDistributionCodes[] = {"
@@ -80,7 +81,7 @@ mfile() {
     /^#/ || NF == 0 { next }
     {
         g = $1; k = ++n[g]; code[g, k] = $2; name[g, k] = $3
-        if (g == "model") { label[g, k] = $5; asym[k] = $6 == "yes" ? 1 : 0; rest[g, k] = $7 == "-" ? "" : $7 }
+        if (g == "model") { label[g, k] = $5; asym[k] = $6 == "yes" ? 1 : 0; rest[g, k] = $7 == "-" ? "" : $7; pre[k] = $8 }
         if (g == "dist") { sh[k] = $5; $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); label[g, k] = $0 }
         if (g == "status") { $1 = $2 = $3 = $4 = ""; sub(/^ +/, ""); rest[g, k] = $0 }
     }
@@ -105,6 +106,7 @@ mfile() {
         print "  codes.model_labels = " cells("model", "label") ";"
         s = "["; for (i = 1; i <= n["model"]; ++i) s = s (i > 1 ? " " : "") asym[i]; print "  codes.asymmetric = logical(" s "]);"
         print "  codes.own = " cells("model", "rest") ";"
+        s = "["; for (i = 1; i <= n["model"]; ++i) s = s (i > 1 ? " " : "") pre[i]; print "  codes.presamples = " s "];"
         print "  codes.dists = " cells("dist", "name") ";"
         print "  codes.dist_codes = " codes("dist") ";"
         print "  codes.dist_labels = " cells("dist", "label") ";"

@@ -19,6 +19,7 @@ if isempty(codes)
   codes.model_labels = {'GARCH', 'GJR', 'TARCH', 'EGARCH', 'APARCH', 'GARCH-M'};
   codes.asymmetric = logical([0 1 1 1 1 0]);
   codes.own = {'', '', '', '', 'delta', 'lambda'};
+  codes.presamples = [2 3 3 1 3 1];
   codes.dists = {'normal', 't', 'ged', 'skewt'};
   codes.dist_codes = [0 1 2 3];
   codes.dist_labels = {'normal', 'Student''s t', 'generalised error', 'Hansen''s skewed t'};

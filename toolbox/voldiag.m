@@ -35,7 +35,13 @@ function d = voldiag(fit, varargin)
 %                  the residuals' probabilities F(z) in g cells of equal
 %                  probability, sum (n_i - T / g)^2 / (T / g),
 %                  chi-square with g - 1 degrees of freedom
-%   Each is a struct with the fields lag (or groups), statistic and
+%     news         the news impact curve: the variance h after a residual e
+%                  (news.e, news.h), where the variance before it is the
+%                  unconditional one (the data's where there is none), as
+%                  the fitted model's own recursion gives it (for models
+%                  with a constant or zero mean and no regressors; empty
+%                  for the others)
+%   Each test is a struct with the fields lag (or groups), statistic and
 %   pvalue (vectors, one entry a lag or a number of cells); signbias and
 %   nyblom have names, statistic and pvalue for their tests (nyblom's
 %   last is the joint one).  The scores come from fit.scores (volfit's
@@ -47,6 +53,8 @@ function d = voldiag(fit, varargin)
 %               (default [1 5 10])
 %     'ArchLags' the lags of the ARCH-LM test (default [5 10])
 %     'Groups'  the cells of the goodness-of-fit test (default [20 30 40 50])
+%     'Plot'    true: also draws the news impact curve into the current
+%               figure (a new one where there is none); default false
 %
 %   Example
 %     y = dlmread('dem-gbp-returns.csv', ',', 1, 0);
@@ -60,6 +68,7 @@ end
 lags = [1 5 10];
 arch_lags = [5 10];
 groups = [20 30 40 50];
+draw = false;
 if mod(numel(varargin), 2) ~= 0
   error('voldiag:options', 'voldiag: options come in name-value pairs.');
 end
@@ -67,6 +76,13 @@ for k = 1:2:numel(varargin)
   value = varargin{k + 1};
   if ~ischar(varargin{k})
     error('voldiag:options', 'voldiag: option names must be strings.');
+  end
+  if strcmpi(varargin{k}, 'plot')
+    if ~(islogical(value) || isnumeric(value)) || ~isscalar(value)
+      error('voldiag:options', 'voldiag: Plot must be true or false.');
+    end
+    draw = logical(value);
+    continue
   end
   if ~isnumeric(value) || isempty(value) || any(value(:) < 1) || any(value(:) ~= round(value(:)))
     error('voldiag:options', 'voldiag: %s must be whole numbers of at least 1.', varargin{k});
@@ -98,6 +114,10 @@ out.signbias = sign_bias(z);
 out.nyblom = nyblom(fit);
 shape = fit.params(ismember(fit.names, {'nu', 'skew'}));
 out.pearson = pearson(voldist('cdf', fit.dist, shape, z), groups);
+out.news = news_impact(fit);
+if draw
+  plot_news(fit, out.news);
+end
 if nargout > 0
   d = out;
 else
@@ -167,6 +187,58 @@ r.names = {'sign bias'; 'negative size bias'; 'positive size bias'; 'joint'};
 joint = n * rsquared(y, X);
 r.statistic = [t; joint];
 r.pvalue = [erfc(abs(t) / sqrt(2)); gammainc(joint / 2, 1.5, 'upper')];
+end
+
+% The news impact curve: the model evaluated at its estimates on the two
+% observations mu + e and mu, from presample values at the variance level
+% v, so that h(2) is the variance after the residual e (h(1), the same for
+% every e, is the variance before it).
+function news = news_impact(fit)
+news = struct('e', [], 'h', []);
+codes = volcodes();
+which = strcmp(fit.model, codes.models);
+if ~any(strcmp(fit.mean, {'constant', 'zero'})) || any(strncmp(fit.names, 'x', 1) | strncmp(fit.names, 'v', 1))
+  return
+end
+v = fit.unconditional_variance;
+if ~(isfinite(v) && v > 0)
+  v = var(fit.y);
+end
+presample = v * [1, 1, 0.5];
+presample = presample(1:codes.presamples(which));
+at = @(y) volfit(y, fit.model, fit.options{:}, 'Start', fit.params, 'Optimise', false, 'Presample', presample);
+mu = sum(fit.params(strcmp(fit.names, 'mu')));
+% With lambda sqrt(h) in the mean, the first observation's level is mu
+% plus lambda sqrt(h(1)), h(1) the presample's (its MA terms' residuals
+% before the sample are 0).
+lambda = fit.params(strcmp(fit.names, 'lambda'));
+if ~isempty(lambda)
+  first = at([mu; mu]);
+  mu = mu + lambda * sqrt(first.h(1));
+end
+news.e = sqrt(v) * linspace(-5, 5, 201)';
+news.h = zeros(size(news.e));
+for i = 1:numel(news.e)
+  step = at([mu + news.e(i); mu]);
+  news.h(i) = step.h(2);
+end
+end
+
+function plot_news(fit, news)
+parent = get(0, 'CurrentFigure');
+if isempty(parent)
+  parent = figure();
+end
+clf(parent);
+ax = axes('Parent', parent);
+if isempty(news.e)
+  title(ax, 'No news impact curve for this model''s mean');
+  return
+end
+plot(ax, news.e, news.h, 'b');
+xlabel(ax, 'residual e(t-1)');
+ylabel(ax, 'variance h(t)');
+title(ax, ['News impact curve: ', vollabel(fit)], 'FontSize', 10);
 end
 
 % Nyblom's statistics on the free parameters' scores.

@@ -19,20 +19,22 @@ enum Entry { loglik = 0, evaluations = 1, newton_steps = 2, status = 3, decremen
 }
 
 // Each variance model: its name, label, whether it has asymmetric terms
-// (order O), and the name of its own parameter ("": none).
+// (order O), the name of its own parameter ("": none) and the number
+// of presample values it uses.
 struct VarianceCode {
     Variance code;
     const char *name, *label;
     bool asymmetric;
     const char *own;
+    int presamples;
 };
 inline constexpr VarianceCode kVarianceCodes[] = {
-    {Garch, "garch", "GARCH", false, ""},
-    {Gjr, "gjr", "GJR", true, ""},
-    {Tarch, "tarch", "TARCH", true, ""},
-    {Egarch, "egarch", "EGARCH", true, ""},
-    {Aparch, "aparch", "APARCH", true, "delta"},
-    {Garchm, "garch-m", "GARCH-M", false, "lambda"},
+    {Garch, "garch", "GARCH", false, "", 2},
+    {Gjr, "gjr", "GJR", true, "", 3},
+    {Tarch, "tarch", "TARCH", true, "", 3},
+    {Egarch, "egarch", "EGARCH", true, "", 1},
+    {Aparch, "aparch", "APARCH", true, "delta", 3},
+    {Garchm, "garch-m", "GARCH-M", false, "lambda", 1},
 };
 
 // Each distribution: its name, label and number of shape parameters.

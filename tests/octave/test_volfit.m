@@ -188,6 +188,26 @@ check(abs(dg.ljungbox_z.statistic(2) - q) < 1e-9 * q && dg.ljungbox_z.lag(2) == 
       abs(dg.archlm.statistic(1) - lm) < 1e-8 * lm && abs(dg.pearson.statistic(1) - pearson20) < 1e-9 * pearson20 && ...
       abs(dg.archlm.pvalue(1) - gammainc(lm / 2, 2.5, 'upper')) < 1e-12 && ...
       ~isempty(strfind(evalc('voldiag(fr)'), 'Sign bias')), 'voldiag statistics');
+% The news impact curve against GJR's and GARCH-M's recursions written
+% out: the variance before the residual from presample values at the
+% unconditional variance v (GJR's asymmetric one v / 2).
+gj = volfit(y, 'gjr');
+ng = voldiag(gj);
+p = gj.params;
+v = gj.unconditional_variance;
+want = p(2) + (p(3) + p(4) * (ng.news.e < 0)) .* ng.news.e .^ 2 + p(5) * (p(2) + (p(3) + p(4) / 2) * v + p(5) * v);
+gmf = volfit(y, 'garch-m');
+nm = voldiag(gmf);
+q = gmf.params;
+v = gmf.unconditional_variance;
+want_m = q(2) + q(3) * nm.news.e .^ 2 + q(4) * (q(2) + (q(3) + q(4)) * v);
+close all;
+fig = figure('visible', 'off');
+printed = evalc('nd = voldiag(gj, ''Plot'', true);');
+check(max(abs(ng.news.h - want) ./ want) < 1e-13 && max(abs(nm.news.h - want_m) ./ want_m) < 1e-13 && ...
+      numel(ng.news.e) == 201 && isempty(printed) && numel(findall(0, 'type', 'figure')) == 1 && ...
+      ~isempty(findobj(fig, 'type', 'line')), 'news impact curve');
+close all;
 % Size at 5%: 200 GARCH(1,1) series of 1,500 with normal errors, fitted as
 % such: each test rejects in 1.5% to 10% of them (5% +- 2.8 standard
 % errors of a proportion of 200).

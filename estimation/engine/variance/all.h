@@ -40,6 +40,14 @@ inline void describe(Model &model)
     model.shapes = with_distribution(model.dist, [](auto home) { return home.shapes; });
 }
 
+// The table of codes and the homes agree on the presample values each
+// model uses.
+#define VOLK_CHECK(V)                                                              \
+    static_assert(variance::V::presamples == kVarianceCodes[V - 1].presamples, \
+                  "codes.txt and the home of " #V " differ on its presample values");
+VOLK_VARIANCE_MODELS(VOLK_CHECK)
+#undef VOLK_CHECK
+
 }  // namespace eng
 
 #endif
