@@ -2,7 +2,7 @@
 %
 %   [theta, info, V, Vr, h, z] = volengine(y, setup, theta0, presample)
 %   [theta, info, V, Vr, h, z] = volengine(y, setup, theta0, presample, X, XV)
-%   [theta, info, V, Vr, h, z] = volengine(y, setup, theta0, presample, X, XV, fixed)
+%   [theta, info, V, Vr, h, z, S] = volengine(y, setup, theta0, presample, X, XV, fixed)
 %
 %   Fits a volatility model to the series y by maximum likelihood in one
 %   call: starting values, the constrained optimisation on the exact
@@ -66,6 +66,8 @@
 %     V, Vr      covariance of the estimates: inverse of the negative
 %                Hessian, and the sandwich (robust) form
 %     h, z       conditional variances and standardised residuals
+%     S          each observation's score at the estimates (T x n, in the
+%                data's units; asked for, it costs a pass with derivatives)
 %
 %   Example
 %     y = 0.5 * randn(1000, 1);
