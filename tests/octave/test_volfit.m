@@ -107,6 +107,10 @@ for m = {'tarch', 'aparch'}
         a.persistence < 0.99 && (isnan(a.unconditional_variance) == strcmp(m{1}, 'aparch')), ...
         [m{1} ' t: stationary as fitted']);
 end
+% Ten observations: what has no standard error is said, and why.
+ten = volfit(y(51:60));
+check(~isempty(strfind(ten.message, 'on a bound: omega, alpha1')) && all(isnan(ten.se([2 3]))) && all(ten.se([1 4]) > 0), ...
+      'a short sample says which standard errors it lacks');
 few = volfit(y, 'MaxEval', 3);
 check(~few.converged && ~isempty(strfind(few.message, 'evaluation limit')), 'evaluation limit reported');
 % MaxEval bounds the whole search (the last gradient and the Hessians for
@@ -160,6 +164,20 @@ for t = 1:T
   counts(i) = counts(i) + 1;
 end
 pearson20 = sum((counts - T / 20) .^ 2) / (T / 20);
+% The sign bias regression by its normal equations, sums taken one by one.
+A = zeros(4);
+c = zeros(4, 1);
+for t = 2:T
+  r = [1, z(t - 1) < 0, (z(t - 1) < 0) * z(t - 1), (z(t - 1) >= 0) * z(t - 1)];
+  A = A + r' * r;
+  c = c + r' * z(t) ^ 2;
+end
+coef = A \ c;
+ss = 0;
+for t = 2:T
+  ss = ss + (z(t) ^ 2 - [1, z(t - 1) < 0, (z(t - 1) < 0) * z(t - 1), (z(t - 1) >= 0) * z(t - 1)] * coef) ^ 2;
+end
+tvalues = coef(2:4) ./ sqrt(diag(inv(A))(2:4) * ss / (T - 1 - 4));
 % Nyblom's statistics from the scores volfit keeps ('Scores'), which are
 % those voldiag works out again where they are not kept.
 frs = volfit(y, 'gjr', 'Dist', 't', 'Scores', true);
@@ -187,6 +205,7 @@ check(max(abs(dgs.nyblom.statistic - [L(:); Lc])) < 1e-9 && max(abs(dg.nyblom.st
 check(abs(dg.ljungbox_z.statistic(2) - q) < 1e-9 * q && dg.ljungbox_z.lag(2) == 5 && ...
       abs(dg.archlm.statistic(1) - lm) < 1e-8 * lm && abs(dg.pearson.statistic(1) - pearson20) < 1e-9 * pearson20 && ...
       abs(dg.archlm.pvalue(1) - gammainc(lm / 2, 2.5, 'upper')) < 1e-12 && ...
+      max(abs(dg.signbias.statistic(1:3) - tvalues)) < 1e-9 && ...
       ~isempty(strfind(evalc('voldiag(fr)'), 'Sign bias')), 'voldiag statistics');
 % The news impact curve against GJR's and GARCH-M's recursions written
 % out: the variance before the residual from presample values at the
