@@ -791,6 +791,29 @@ TEST(volengine, ThresholdUnconditionalVarianceAgreesWithSimulation)
     }
 }
 
+// A GJR-skewed t series whose maximum lies beyond a persistence of 1:
+// the fit ends on the persistence constraint, curved in the shapes (its
+// gamma weight E[z^2; z < 0] moves with them), where it stopped short
+// 2.5e-9 inside it (its Newton steps left it and halved to nothing); it
+// reaches the best of its start and of a start beside it.
+TEST(volengine, CurvedPersistenceConstraint)
+{
+    const Vec y = test_series("gjr-skewt-curved-persistence.txt");
+    const Vec setup = EngineSetup{eng::Gjr, eng::SkewT, eng::Constant, 1, 1, 1}.vec();
+    const Result r = call("volengine", 2, engine_call(y, setup));
+    ASSERT_TRUE(r.ok()) << r.error;
+    const Vec th = values(r, 0), info = values(r, 1);
+    EXPECT_EQ(info[eng::info::status], eng::Converged);
+    EXPECT_EQ(info[eng::info::persistence_binds], 1);
+    EXPECT_GT(info[eng::info::persistence], 1 - 1e-7);
+    Vec s0 = th;
+    s0[4] -= 0.005;  // beta: a start inside the constraint
+    s0[5] = 5.3;
+    const Result o = call("volengine", 2, engine_call(y, setup, s0));
+    ASSERT_TRUE(o.ok()) << o.error;
+    EXPECT_GE(loglik(r), loglik(o) - 1e-6);
+}
+
 TEST(volengine, Refusals)
 {
     const Vec y = dem_gbp_returns();

@@ -122,12 +122,16 @@ inline Climb climb(Problem &problem, std::vector<double> params, const Options &
             break;
         }
         const bool close = step.decrement < 1e-8;
+        // A step along a binding persistence constraint whose weights move
+        // with the shapes leaves it by its curvature: the betas take the
+        // excess back.
+        const bool on_persistence = problem.persistence_binds(params.data());
         bool moved = false;
         for (double t = 1.0; t > 1e-6; t *= 0.5) {
             std::vector<double> x(n), gx(n);
             for (int i = 0; i < n; ++i)
                 x[i] = params[i] + t * step.d[i];
-            if (!problem.feasible(x.data()))
+            if (!problem.feasible(x.data()) && !(on_persistence && problem.restore_persistence(x)))
                 continue;
             const double lx = problem.gradient(x.data(), gx.data());
             if (std::isfinite(lx) && (lx >= ll || close)) {

@@ -157,15 +157,7 @@ inline Result fit(Problem &problem, std::vector<double> params, const Options &o
                 r.vcov_robust(f[a], f[b]) = Vr(a, b);
             }
     }
-    // Whether the persistence constraint holds the estimates back.
-    for (int k = 0; k < problem.constraint_count(); ++k)
-        if (problem.is_persistence(k)) {
-            const Linear &l = problem.constraint(k, params.data());
-            double v = 0.0;
-            for (int i = 0; i < n; ++i)
-                v += l.c[i] * params[i];
-            r.persistence_binds = v >= l.b - 1e-9;
-        }
+    r.persistence_binds = problem.persistence_binds(params.data());
     // Where the likelihood has a kink (a residual at zero under |e| terms,
     // or GED errors with a power below 2), the Newton model fails at the
     // maximum itself: the steps stop making progress (none raises the

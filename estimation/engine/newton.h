@@ -88,7 +88,7 @@ inline NewtonStep newton_step(const Problem &problem, const std::vector<double> 
         double v = 0.0;
         for (int i = 0; i < n; ++i)
             v += l.c[i] * params[i];
-        if (v >= l.b - 1e-9)
+        if (v >= l.b - problem.binding_tolerance(k))
             rows.push_back(gradient);
     }
     NewtonStep step;

@@ -57,7 +57,10 @@ public:
         });
         for (int i = model.i_ar(); i < model.i_omega(); ++i)
             limits_.bound(i, -0.999, 0.999);
-        with_variance(model.variance, [&](auto home) { home.limits(model, var_, limits_); });
+        with_variance(model.variance, [&](auto home) {
+            home.limits(model, var_, limits_);
+            curved_ = home.weights_vary(model);
+        });
     }
 
     const Model &model() const { return model_; }
@@ -67,7 +70,11 @@ public:
     const std::vector<double> &lower() const { return limits_.lower; }
     const std::vector<double> &upper() const { return limits_.upper; }
     int constraint_count() const { return static_cast<int>(limits_.linear.size()); }
-    bool is_persistence(int k) const { return k == limits_.persistence; }
+
+    // How near its bound constraint k counts as holding: 1e-9, or 1e-7 for
+    // a curved persistence constraint, on which the optimiser stops a few
+    // 1e-9 inside.
+    double binding_tolerance(int k) const { return k == limits_.persistence && curved_ ? 1e-7 : 1e-9; }
 
     // Constraint k as the row c . params <= b at params: the persistence's
     // news weights worked out there, the others as they are.  With
@@ -111,6 +118,35 @@ public:
             }
         }
         return row_;
+    }
+
+    // Whether the persistence constraint holds with equality at params.
+    bool persistence_binds(const double *params) const
+    {
+        if (limits_.persistence < 0)
+            return false;
+        const Linear &l = constraint(limits_.persistence, params);
+        double v = 0.0;
+        for (int i = 0; i < n(); ++i)
+            v += l.c[i] * params[i];
+        return v >= l.b - binding_tolerance(limits_.persistence);
+    }
+
+    // Brings params back onto the persistence constraint by taking its
+    // excess from the betas, equally; whether params are then feasible.
+    bool restore_persistence(std::vector<double> &params) const
+    {
+        if (limits_.persistence < 0 || model_.Q == 0)
+            return false;
+        const Linear &l = constraint(limits_.persistence, params.data());
+        double v = -l.b;
+        for (int i = 0; i < n(); ++i)
+            v += l.c[i] * params[i];
+        if (!(v > 0.0))
+            return false;
+        for (int j = 0; j < model_.Q; ++j)
+            params[model_.i_beta() + j] -= v / model_.Q;
+        return feasible(params.data());
     }
 
     // The persistence at params: sum w_alpha alpha + sum w_gamma gamma
@@ -206,6 +242,7 @@ private:
     }
 
     mutable Linear row_;  // the persistence's row at the last point asked
+    bool curved_ = false;  // the persistence's weights move with the parameters
     const Model &model_;
     const double *y_;
     std::unique_ptr<Gradient> gradient_;

@@ -24,6 +24,7 @@
 //                          persistence sum w_alpha alpha + sum w_gamma gamma
 //                          + sum beta (moments of the errors; a template on
 //                          the number type)
+//   weights_vary(model)    whether those weights move with the parameters
 //   unconditional(model, params, persistence)
 //                          the unconditional variance (NaN: none in
 //                          closed form)
@@ -55,6 +56,9 @@ struct Base {
     static const char *refusal(const Model &) { return nullptr; }
     static constexpr bool variance_regressors = false;  // takes regressors in the variance
     static constexpr int presamples = 2;  // the presample values it uses: news, variance
+    // Whether the news terms' weights in the persistence move with the
+    // shapes or the power (then the constraint is curved).
+    static bool weights_vary(const Model &) { return true; }
     static double unconditional(const Model &, const double *, double)
     {
         return std::numeric_limits<double>::quiet_NaN();

@@ -87,6 +87,7 @@ struct Egarch : Base {
     }
 
     // The log-variance's persistence: the sum of the betas.
+    static bool weights_vary(const Model &) { return false; }
     template <class R>
     static void news_weights(const Model &, const R *, R &alpha_w, R &gamma_w)
     {

@@ -39,6 +39,7 @@ struct Garch : Base {
     }
 
     // E z^2 = 1.
+    static bool weights_vary(const Model &) { return false; }
     template <class R>
     static void news_weights(const Model &, const R *, R &alpha_w, R &gamma_w)
     {

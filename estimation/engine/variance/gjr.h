@@ -70,6 +70,10 @@ struct Threshold : Base {
 
     // E|z|^POWER and E[|z|^POWER; z < 0] (for the variance, 1 and
     // E[z^2; z < 0], a half for symmetric errors).
+    static bool weights_vary(const Model &model)
+    {
+        return on_sd || !with_distribution(model.dist, [](auto home) { return home.symmetric; });
+    }
     template <class R>
     static void news_weights(const Model &model, const R *params, R &alpha_w, R &gamma_w)
     {
