@@ -116,13 +116,10 @@ inline Result fit(Problem &problem, std::vector<double> params, const Options &o
     // there).
     std::vector<int> f;
     for (int i = 0; i < n; ++i) {
-        const double tol = 1e-9 * std::max(1.0, std::fabs(params[i]));
-        const double lo = problem.lower()[i], hi = problem.upper()[i];
-        if (lo == hi) {  // held on a cusp, or by the caller: no constraint of the model
+        if (problem.lower()[i] == problem.upper()[i]) {  // held on a cusp or by the caller: no constraint
             r.fixed.push_back(i);
             --r.active;
-        }
-        else if ( (params[i] - lo <= tol || hi - params[i] <= tol)) {
+        } else if (problem.bound_side(i, params[i])) {
             r.fixed.push_back(i);
             r.on_bounds.push_back(i);
         } else

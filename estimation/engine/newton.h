@@ -72,23 +72,16 @@ inline NewtonStep newton_step(const Problem &problem, const std::vector<double> 
             rows.push_back(Eigen::VectorXd::Unit(n, i));
         }
     const int held = static_cast<int>(rows.size());
-    for (int i = 0; i < n; ++i) {
-        const double tol = 1e-9 * std::max(1.0, std::fabs(params[i]));
-        if (problem.lower()[i] == problem.upper()[i])
-            continue;
-        if (params[i] - problem.lower()[i] <= tol || problem.upper()[i] - params[i] <= tol) {
+    for (int i = 0; i < n; ++i)
+        if (const int side = problem.bound_side(i, params[i])) {
             Eigen::VectorXd c = Eigen::VectorXd::Zero(n);
-            c[i] = params[i] - problem.lower()[i] <= tol ? -1.0 : 1.0;
+            c[i] = side;
             rows.push_back(c);
         }
-    }
     Eigen::VectorXd gradient(n);
     for (int k = 0; k < problem.constraint_count(); ++k) {
         const Linear &l = problem.constraint(k, params.data(), gradient.data());
-        double v = 0.0;
-        for (int i = 0; i < n; ++i)
-            v += l.c[i] * params[i];
-        if (v >= l.b - problem.binding_tolerance(k))
+        if (problem.level(l, params.data()) >= l.b - problem.binding_tolerance(k))
             rows.push_back(gradient);
     }
     NewtonStep step;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "garch_gradient.h"
@@ -61,6 +62,16 @@ public:
             home.limits(model, var_, limits_);
             curved_ = home.weights_vary(model);
         });
+        // Weights that do not move make the persistence a linear
+        // constraint like the others: its row is filled in once.
+        if (limits_.persistence >= 0) {
+            row_ = limits_.linear[limits_.persistence];
+            if (!curved_) {
+                const std::vector<double> any(model.n(), 0.0);
+                set_weights(row_, any.data());
+                limits_.linear[limits_.persistence] = row_;
+            }
+        }
     }
 
     const Model &model() const { return model_; }
@@ -70,6 +81,17 @@ public:
     const std::vector<double> &lower() const { return limits_.lower; }
     const std::vector<double> &upper() const { return limits_.upper; }
     int constraint_count() const { return static_cast<int>(limits_.linear.size()); }
+
+    // Whether parameter i at value x sits on its lower bound (-1) or its
+    // upper bound (1), within 1e-9 relative; 0 where it is off them or held
+    // (both bounds one value).
+    int bound_side(int i, double x) const
+    {
+        const double tol = 1e-9 * std::max(1.0, std::fabs(x)), lo = limits_.lower[i], hi = limits_.upper[i];
+        if (lo == hi)
+            return 0;
+        return x - lo <= tol ? -1 : hi - x <= tol ? 1 : 0;
+    }
 
     // How near its bound constraint k counts as holding: 1e-9, or 1e-7 for
     // a curved persistence constraint, on which the optimiser stops a few
@@ -83,18 +105,12 @@ public:
     const Linear &constraint(int k, const double *params, double *gradient = nullptr) const
     {
         const Linear &fixed = limits_.linear[k];
-        if (k != limits_.persistence) {
+        if (k != limits_.persistence || !curved_) {
             if (gradient)
                 std::copy(fixed.c.begin(), fixed.c.end(), gradient);
             return fixed;
         }
-        double wa, wg;
-        news_weights(params, wa, wg);
-        row_ = fixed;
-        for (int i = 0; i < model_.P; ++i)
-            row_.c[model_.i_alpha() + i] = std::min(wa, kHeavy);
-        for (int i = 0; i < model_.O; ++i)
-            row_.c[model_.i_gamma() + i] = std::min(wg, kHeavy);
+        const auto [wa, wg] = set_weights(row_, params);
         if (gradient) {
             // The weights' derivatives in the variance model's own
             // parameter and the shapes, times the news terms' coefficients.
@@ -120,16 +136,22 @@ public:
         return row_;
     }
 
+    // c . params, summed in the parameters' order.
+    double level(const Linear &l, const double *params) const
+    {
+        double v = 0.0;
+        for (int i = 0; i < n(); ++i)
+            v += l.c[i] * params[i];
+        return v;
+    }
+
     // Whether the persistence constraint holds with equality at params.
     bool persistence_binds(const double *params) const
     {
         if (limits_.persistence < 0)
             return false;
         const Linear &l = constraint(limits_.persistence, params);
-        double v = 0.0;
-        for (int i = 0; i < n(); ++i)
-            v += l.c[i] * params[i];
-        return v >= l.b - binding_tolerance(limits_.persistence);
+        return level(l, params) >= l.b - binding_tolerance(limits_.persistence);
     }
 
     // Brings params back onto the persistence constraint by taking its
@@ -139,9 +161,7 @@ public:
         if (limits_.persistence < 0 || model_.Q == 0)
             return false;
         const Linear &l = constraint(limits_.persistence, params.data());
-        double v = -l.b;
-        for (int i = 0; i < n(); ++i)
-            v += l.c[i] * params[i];
+        const double v = level(l, params.data()) - l.b;
         if (!(v > 0.0))
             return false;
         for (int j = 0; j < model_.Q; ++j)
@@ -220,10 +240,7 @@ public:
                 return false;
         for (int k = 0; k < constraint_count(); ++k) {
             const Linear &l = constraint(k, params);
-            double v = 0.0;
-            for (int i = 0; i < n(); ++i)
-                v += l.c[i] * params[i];
-            if (v > l.b + 1e-9)
+            if (level(l, params) > l.b + 1e-9)
                 return false;
         }
         return true;
@@ -239,6 +256,19 @@ private:
     void news_weights(const R *params, R &alpha_w, R &gamma_w) const
     {
         with_variance(model_.variance, [&](auto home) { home.news_weights(model_, params, alpha_w, gamma_w); });
+    }
+
+    // The news weights at params into the persistence's row (an infinite
+    // moment as kHeavy); the weights themselves.
+    std::pair<double, double> set_weights(Linear &row, const double *params) const
+    {
+        double wa, wg;
+        news_weights(params, wa, wg);
+        for (int i = 0; i < model_.P; ++i)
+            row.c[model_.i_alpha() + i] = std::min(wa, kHeavy);
+        for (int i = 0; i < model_.O; ++i)
+            row.c[model_.i_gamma() + i] = std::min(wg, kHeavy);
+        return {wa, wg};
     }
 
     mutable Linear row_;  // the persistence's row at the last point asked
