@@ -14,13 +14,12 @@
 
 namespace kern {
 
-// With EXOG, x[t] joins the constant of step t (the estimation engine's
-// EGARCH with regressors in the log-variance); the module runs without.
+// The recursion over t = m .. T-1.  With EXOG, x[t] joins the constant of
+// step t (the estimation engine's EGARCH with regressors in the
+// log-variance); the module runs without.
 template <bool EXOG, class R>
-void logvarfilter_steps(const Filter &f, const R *e, const R *theta, const R *backcast, const R *x, R *h)
+void logvar_steps(const Filter &f, const R *e, const R *theta, const R *x, R *h)
 {
-    if (!f.open(h, backcast, true))
-        return;
     const Blocks w(f, theta);
     using crm::exp;
     using std::fabs;
@@ -43,13 +42,15 @@ void logvarfilter_steps(const Filter &f, const R *e, const R *theta, const R *ba
 template <class R>
 void logvarfilter(const Filter &f, const R *e, const R *theta, const R *backcast, R *h)
 {
-    logvarfilter_steps<false>(f, e, theta, backcast, static_cast<const R *>(nullptr), h);
+    if (f.open(h, backcast, true))
+        logvar_steps<false>(f, e, theta, static_cast<const R *>(nullptr), h);
 }
 
 template <class R>
 void logvarfilter(const Filter &f, const R *e, const R *theta, const R *backcast, const R *x, R *h)
 {
-    logvarfilter_steps<true>(f, e, theta, backcast, x, h);
+    if (f.open(h, backcast, true))
+        logvar_steps<true>(f, e, theta, x, h);
 }
 
 }  // namespace kern

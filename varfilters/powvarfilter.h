@@ -51,12 +51,10 @@ struct Power<double> {
     }
 };
 
+// The recursion over t = m .. T-1.
 template <class R>
-void powvarfilter(const Filter &f, const R *x, const R *y, const R *theta, const R *lambda, const R *nu,
-                  const R *backcast, R *h)
+void powvar_steps(const Filter &f, const R *x, const R *y, const R *theta, const R *lambda, const R *nu, R *h)
 {
-    if (!f.open(h, backcast))
-        return;
     const R lam = f.p > 0 || f.o > 0 ? lambda[0] : R(0.0);
     const R v = nu[0];
     const Power<R> data(lam), lagged(v), root(1.0 / v);
@@ -71,6 +69,14 @@ void powvarfilter(const Filter &f, const R *x, const R *y, const R *theta, const
             s += w.b[j] * lagged(h[t - 1 - j]);
         h[t] = root(s);
     }
+}
+
+template <class R>
+void powvarfilter(const Filter &f, const R *x, const R *y, const R *theta, const R *lambda, const R *nu,
+                  const R *backcast, R *h)
+{
+    if (f.open(h, backcast))
+        powvar_steps(f, x, y, theta, lambda, nu, h);
 }
 
 }  // namespace kern

@@ -23,6 +23,18 @@ R level(const Model &model, const R *params, int t)
     return v;
 }
 
+// An observation *y less its level and the AR terms of the observations
+// before it (y[-1], y[-2], ...).
+template <class R>
+R less_ar(const Model &model, const R *params, const double *y, const R &lev)
+{
+    const R *phi = params + model.i_ar();
+    R x = y[0] - lev;
+    for (int i = 0; i < model.AR; ++i)
+        x -= phi[i] * y[-1 - i];
+    return x;
+}
+
 // The mean's residuals into work.e[m ..]: the observations less the
 // level; with an ARMA mean, less the AR terms too, then the MA recursion
 // with zero innovations before the sample.  (With the mean in the
@@ -37,13 +49,8 @@ void residuals(const Model &model, const double *y, const R *params, Work<R> &wo
             work.e[m + t] = y[t] - level(model, params, t);
         return;
     }
-    const R *phi = params + model.i_ar();
-    for (int t = 0; t < T; ++t) {
-        R x = y[model.AR + t] - level(model, params, model.AR + t);
-        for (int i = 0; i < model.AR; ++i)
-            x -= phi[i] * y[model.AR + t - 1 - i];
-        work.u[model.MA + t] = x;
-    }
+    for (int t = 0; t < T; ++t)
+        work.u[model.MA + t] = less_ar(model, params, y + model.AR + t, level(model, params, model.AR + t));
     R ss(0.0);
     kern::innovfilter(work.u.data(), params + model.i_ma(), model.MA, model.MA + T, work.v.data(), &ss);
     for (int t = 0; t < T; ++t)

@@ -11,10 +11,12 @@ namespace eng {
 // m presample entries, then the observations; for an ARMA mean the MA
 // presample entries, then the observations.  e holds the residuals, e2
 // their squares, h the variances; x and y serve the variance kernels that
-// read two series or write a second one, u and v the ARMA mean.
+// read two series or write a second one, u and v the ARMA mean; s, where a
+// simulation steps a kernel whose recursion is of the standard deviation,
+// that recursion's own values (sized by the simulation).
 template <class R>
 struct Work {
-    std::vector<R> e, e2, x, y, h, u, v;
+    std::vector<R> e, e2, x, y, h, u, v, s;
     explicit Work(const Model &model)
         : e(model.m() + model.n_obs()), e2(model.m() + model.n_obs()),
           x(model.two_series ? model.m() + model.n_obs() : 0), y(model.two_series ? model.m() + model.n_obs() : 0),
@@ -22,6 +24,8 @@ struct Work {
           v(model.arma() ? model.MA + model.n_obs() : 0)
     {
     }
+    // n entries in every series (a simulation's).
+    explicit Work(int n) : e(n), e2(n), x(n), y(n), h(n), u(n), v(n), s(n) {}
 };
 
 }  // namespace eng

@@ -5,11 +5,14 @@
 // exact gradients) with the constants worked out once per evaluation, and
 // the moments the variance models' persistence takes: E|z|^d
 // (abs_moment), and where it is not symmetric E[|z|^d; z < 0]
-// (neg_abs_moment), templates on the number type too.
+// (neg_abs_moment), templates on the number type too; and its draws
+// (Draw: constants worked out once, then a draw from a random stream per
+// call, the same bits on every target).
 #ifndef VOLK_ENGINE_DISTRIBUTION_BASE_H
 #define VOLK_ENGINE_DISTRIBUTION_BASE_H
 
 #include "../dual.h"
+#include "../random.h"
 #include "kernel.h"
 
 #include <cmath>

@@ -48,6 +48,18 @@ struct Ged : Base {
             return (value(u) > 0.0 ? k0 - 0.5 * pow(u, 0.5 * nu) : k0) - 0.5 * log(h);
         }
     };
+
+    // |z / lambda|^nu / 2 has the gamma distribution with shape 1 / nu:
+    // z = lambda (2 g)^(1/nu) with a sign of even odds.
+    struct Draw {
+        double inv_nu, lambda;
+        explicit Draw(const double *shape) : inv_nu(1.0 / shape[0]), lambda(crm::exp(log_lambda(shape[0]))) {}
+        double operator()(random::Stream &s) const
+        {
+            const double r = lambda * crm::pow(2.0 * s.gamma(inv_nu), inv_nu);
+            return s.uniform() < 0.5 ? -r : r;
+        }
+    };
 };
 
 }  // namespace eng::distribution

@@ -22,6 +22,11 @@ struct Normal : Base {
         // log f(e / sqrt(h)) - log(h) / 2, e2 = e^2
         R at(const R &, const R &e2, const R &h) const { return -kLogSqrt2Pi - 0.5 * (e2 / h + log(h)); }
     };
+
+    struct Draw {
+        explicit Draw(const double *) {}
+        double operator()(random::Stream &s) const { return s.normal(); }
+    };
 };
 
 }  // namespace eng::distribution

@@ -102,6 +102,24 @@ struct SkewT : Base {
             return k0 - k1 * log(1.0 + kern::sq(w) / (nu - 2.0)) - 0.5 * log(h);
         }
     };
+
+    // w of the unit-variance t, put on the left side (scale 1 - skew) with
+    // probability (1 - skew) / 2 and on the right (1 + skew) otherwise;
+    // z = (side w - a) / b.
+    struct Draw {
+        StudentT::Draw t;
+        double skew, a, b;
+        explicit Draw(const double *shape) : t(shape), skew(shape[1])
+        {
+            coefficients(shape[0], skew, StudentT::log_constant(shape[0]), a, b);
+        }
+        double operator()(random::Stream &s) const
+        {
+            const double w = std::fabs(t(s));
+            const double x = s.uniform() < 0.5 * (1.0 - skew) ? -(1.0 - skew) * w : (1.0 + skew) * w;
+            return (x - a) / b;
+        }
+    };
 };
 
 }  // namespace eng::distribution

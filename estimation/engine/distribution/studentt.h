@@ -58,6 +58,18 @@ struct StudentT : Base {
         }
         R at(const R &, const R &e2, const R &h) const { return k0 - k1 * log(1.0 + e2 / h * k2) - 0.5 * log(h); }
     };
+
+    // A normal over the root of a chi-square's share: n sqrt((nu - 2) / c),
+    // c = 2 g with g of the gamma distribution with shape nu / 2.
+    struct Draw {
+        double half_nu, nu2;
+        explicit Draw(const double *shape) : half_nu(0.5 * shape[0]), nu2(shape[0] - 2.0) {}
+        double operator()(random::Stream &s) const
+        {
+            const double n = s.normal();
+            return n * std::sqrt(nu2 / (2.0 * s.gamma(half_nu)));
+        }
+    };
 };
 
 }  // namespace eng::distribution

@@ -40,9 +40,7 @@ struct Aparch : Base {
         const R root = 1.0 / d, one(1.0);
         R sx(0.0), sy(0.0);
         for (int t = m; t < N; ++t) {
-            const R a = fabs(work.e[t]);
-            work.x[t] = value(a) > 0.0 ? pow(a, d) : R(0.0);
-            work.y[t] = value(work.e[t]) < 0.0 ? work.x[t] : R(0.0);
+            prepare(d, work, t);
             sx += work.x[t];
             sy += work.y[t];
         }
@@ -60,6 +58,34 @@ struct Aparch : Base {
                            params + model.i_omega(), &one, &d, &hb, work.h.data());
         for (int t = m; t < N; ++t)
             work.h[t] = kern::sq(work.h[t]);
+    }
+
+    // The series the kernel reads at t: |e|^d and the same on negative
+    // days.
+    template <class R>
+    static void prepare(const R &d, Work<R> &work, int t)
+    {
+        const R a = fabs(work.e[t]);
+        work.x[t] = value(a) > 0.0 ? pow(a, d) : R(0.0);
+        work.y[t] = value(work.e[t]) < 0.0 ? work.x[t] : R(0.0);
+    }
+
+    // The recursion of the standard deviation steps in work.s.
+    static void step(const Model &model, const double *params, Work<double> &work, int t, int)
+    {
+        const double d = power(model, params), one = 1.0;
+        kern::powvar_steps(step_at(model, t), work.x.data(), work.y.data(), params + model.i_omega(), &one, &d,
+                           work.s.data());
+        work.h[t] = kern::sq(work.s[t]);
+    }
+    static void take(const Model &model, const double *params, Work<double> &work, int t)
+    {
+        prepare(power(model, params), work, t);
+    }
+    static void take_start(const Model &model, const double *params, Work<double> &work, int t)
+    {
+        take(model, params, work, t);
+        work.s[t] = std::sqrt(work.h[t]);
     }
 
     // omega on the scale of a power of the standard deviation, from 0.2

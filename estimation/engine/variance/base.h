@@ -31,6 +31,21 @@
 //   kinked_in_mu, kinks_searched, cusped, restart
 //                          where its likelihood is kinked in mu, and the
 //                          climbs it needs beyond the first
+// and, for a simulation that steps its recursion one observation at a
+// time through the same kernel (so that filtering the simulated residuals
+// gives the simulated variances to the bit):
+//   step(model, params, work, t, row)
+//                          the variance work.h[t] from the entries before
+//                          t (row: the regressors' row of step t)
+//   in_mean(model, params, work, t)
+//                          what the variance model adds to the mean at t
+//                          beyond the mean model's own terms
+//   take(model, params, work, t)
+//                          the series its kernel reads, from the residual
+//                          work.e[t] after the draw at t
+//   take_start(model, params, work, t)
+//                          the same for a starting state: work.e[t] and
+//                          work.h[t] given
 #ifndef VOLK_ENGINE_VARIANCE_BASE_H
 #define VOLK_ENGINE_VARIANCE_BASE_H
 
@@ -77,7 +92,14 @@ struct Base {
     {
         return false;
     }
+    // A simulation's defaults: the kernel reads the residuals themselves.
+    static double in_mean(const Model &, const double *, const Work<double> &, int) { return 0.0; }
+    static void take(const Model &, const double *, Work<double> &, int) {}
+    static void take_start(const Model &, const double *, Work<double> &, int) {}
 };
+
+// One step, t, of a filter over the entries before it.
+inline kern::Filter step_at(const Model &model, int t) { return kern::Filter(model.P, model.O, model.Q, t, t + 1); }
 
 // The persistence constraint, when asked for: sum w_alpha alpha
 // + sum w_gamma gamma + sum beta below 1, the news terms' weights from the

@@ -33,14 +33,31 @@ struct Egarch : Base {
             kern::logvarfilter(f, work.e.data(), block, &sd, work.h.data());
             return;
         }
-        // The regressors' term of each step.
-        for (int t = 0; t < T; ++t) {
-            R v(0.0);
-            for (int k = 0; k < model.kv; ++k)
-                v += params[model.i_xv() + k] * model.xv[model.AR + t + static_cast<std::ptrdiff_t>(k) * model.T];
-            work.y[m + t] = v;
-        }
+        for (int t = 0; t < T; ++t)
+            work.y[m + t] = regressors_term(model, params, model.AR + t);
         kern::logvarfilter(f, work.e.data(), block, &sd, work.y.data(), work.h.data());
+    }
+
+    // The regressors' term in the log-variance at their row.
+    template <class R>
+    static R regressors_term(const Model &model, const R *params, int row)
+    {
+        R v(0.0);
+        for (int k = 0; k < model.kv; ++k)
+            v += params[model.i_xv() + k] * model.xv[row + static_cast<std::ptrdiff_t>(k) * model.T];
+        return v;
+    }
+
+    static void step(const Model &model, const double *params, Work<double> &work, int t, int row)
+    {
+        const double *block = params + model.i_omega();
+        if (model.kv == 0) {
+            kern::logvar_steps<false>(step_at(model, t), work.e.data(), block, static_cast<const double *>(nullptr),
+                                      work.h.data());
+            return;
+        }
+        work.y[t] = regressors_term(model, params, row);
+        kern::logvar_steps<true>(step_at(model, t), work.e.data(), block, work.y.data(), work.h.data());
     }
 
     // The log-variance is positive whatever the coefficients; the sum of

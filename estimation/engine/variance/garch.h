@@ -24,6 +24,11 @@ struct Garch : Base {
                            &back.variance, work.h.data());
     }
 
+    static void step(const Model &model, const double *params, Work<double> &work, int t, int)
+    {
+        kern::linvar_steps<double, 0>(step_at(model, t), work.e.data(), params + model.i_omega(), work.h.data());
+    }
+
     // omega on the scale of the variance.
     static void limits(const Model &model, double var, Limits &limits)
     {

@@ -34,12 +34,43 @@ struct Garchm : Garch {
         for (int t = m; t < N; ++t)
             work.x[t] = work.e[t];
         const R b = sqrt(back.variance);
-        const kern::RiskPremModel<R> kernel{kern::Filter(model.P, 0, model.Q, m, N), model.MA,
-                                            params + model.i_ma(),    params + model.i_omega(),
-                                            params + model.i_own(),   params + model.i_alpha(),
-                                            params + model.i_beta()};
-        kern::riskpremfilter(kernel, work.x.data(), &b, work.y.data(), work.e.data(), work.h.data());
+        kern::riskpremfilter(kernel(model, params, m, N), work.x.data(), &b, work.y.data(), work.e.data(),
+                             work.h.data());
     }
+
+    template <class R>
+    static kern::RiskPremModel<R> kernel(const Model &model, const R *params, int m, int N)
+    {
+        return {kern::Filter(model.P, 0, model.Q, m, N), model.MA,        params + model.i_ma(),
+                params + model.i_omega(),                params + model.i_own(), params + model.i_alpha(),
+                params + model.i_beta()};
+    }
+
+    // A simulation's step runs the kernel over t (its residual there a
+    // placeholder, x[t] = 0) for the variance; after the draw, again on the
+    // observation less the level, for the residual as a fit computes it.
+    static void step(const Model &model, const double *params, Work<double> &work, int t, int)
+    {
+        work.x[t] = 0.0;
+        kern::riskprem_steps<double, 0>(kernel(model, params, t, t + 1), work.x.data(), work.y.data(), work.e.data(),
+                                        work.h.data());
+    }
+    // lambda sqrt(h(t)) and the MA terms.
+    static double in_mean(const Model &model, const double *params, const Work<double> &work, int t)
+    {
+        double v = params[model.i_own()] * std::sqrt(work.h[t]);
+        for (int j = 0; j < model.MA; ++j)
+            v += params[model.i_ma() + j] * work.e[t - 1 - j];
+        return v;
+    }
+    static void take(const Model &model, const double *params, Work<double> &work, int t)
+    {
+        work.x[t] = work.e[t];
+        kern::riskprem_steps<double, 0>(kernel(model, params, t, t + 1), work.x.data(), work.y.data(), work.e.data(),
+                                        work.h.data());
+    }
+    // The kernel's squared news (work.y) and residuals (work.e) before t.
+    static void take_start(const Model &, const double *, Work<double> &work, int t) { work.y[t] = work.e[t]; }
 
     static void limits(const Model &model, double var, Limits &limits)
     {

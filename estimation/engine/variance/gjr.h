@@ -30,8 +30,7 @@ struct Threshold : Base {
         const int m = model.m(), T = model.n_obs(), N = m + T;
         R sx(0.0), sy(0.0);
         for (int t = m; t < N; ++t) {
-            work.x[t] = on_sd ? fabs(work.e[t]) : kern::sq(work.e[t]);
-            work.y[t] = value(work.e[t]) < 0.0 ? work.x[t] : R(0.0);
+            prepare(work, t);
             sx += work.x[t];
             sy += work.y[t];
         }
@@ -50,6 +49,30 @@ struct Threshold : Base {
         if (on_sd)
             for (int t = m; t < N; ++t)
                 work.h[t] = kern::sq(work.h[t]);
+    }
+
+    // The series the kernel reads at t.
+    template <class R>
+    static void prepare(Work<R> &work, int t)
+    {
+        work.x[t] = on_sd ? fabs(work.e[t]) : kern::sq(work.e[t]);
+        work.y[t] = value(work.e[t]) < 0.0 ? work.x[t] : R(0.0);
+    }
+
+    // The recursion of the standard deviation steps in work.s.
+    static void step(const Model &model, const double *params, Work<double> &work, int t, int)
+    {
+        double *k = on_sd ? work.s.data() : work.h.data();
+        kern::threshvar_steps<double, 0>(step_at(model, t), work.x.data(), work.y.data(), params + model.i_omega(), k);
+        if (on_sd)
+            work.h[t] = kern::sq(work.s[t]);
+    }
+    static void take(const Model &, const double *, Work<double> &work, int t) { prepare(work, t); }
+    static void take_start(const Model &, const double *, Work<double> &work, int t)
+    {
+        prepare(work, t);
+        if (on_sd)
+            work.s[t] = std::sqrt(work.h[t]);
     }
 
     // omega on the scale of the recursion: the variance, or the standard

@@ -1,0 +1,60 @@
+// A random model of the estimation engine and parameters inside its
+// space, for the random calls of the engine and of the simulation.
+#ifndef VOLK_TEST_RANDOM_MODEL_H
+#define VOLK_TEST_RANDOM_MODEL_H
+
+#include "calls.h"
+#include "engine_setup.h"
+
+namespace th {
+
+struct RandomModel {
+    EngineSetup setup;
+    Vec theta;
+};
+
+// Every model, distribution and mean, orders up to 2; mean regressors
+// none (their coefficients are the caller's).
+inline RandomModel random_model(Rng &g)
+{
+    RandomModel r;
+    EngineSetup &s = r.setup;
+    s.variance = static_cast<eng::Variance>(g.integer(eng::Garch, eng::Garchm));
+    s.dist = static_cast<eng::Distribution>(g.integer(eng::Normal, eng::SkewT));
+    const bool garchm = s.variance == eng::Garchm, asymmetric = eng::kVarianceCodes[s.variance - 1].asymmetric;
+    s.mean = static_cast<eng::Mean>(garchm ? g.integer(eng::Zero, eng::Constant) : g.integer(eng::Zero, eng::Arma));
+    s.AR = s.mean == eng::Arma ? g.integer(0, 2) : 0;
+    s.MA = s.mean == eng::Arma || garchm ? g.integer(0, 2) : 0;
+    s.P = g.integer(0, 2);
+    s.O = asymmetric ? g.integer(0, 2) : 0;
+    s.Q = g.integer(0, 2);
+    Vec &theta = r.theta;
+    if (s.mean)
+        theta.push_back(g.uniform(-0.1, 0.1));
+    for (int i = 0; i < s.AR + s.MA; ++i)
+        theta.push_back(g.uniform(-0.4, 0.4));
+    theta.push_back(g.uniform(0.05, 0.3));
+    for (int i = 0; i < s.P; ++i)
+        theta.push_back(g.uniform(0.0, 0.3 / (s.P + 1)));
+    for (int i = 0; i < s.O; ++i)
+        theta.push_back(g.uniform(0.0, 0.2 / (s.O + 1)));
+    for (int j = 0; j < s.Q; ++j)
+        theta.push_back(g.uniform(0.0, 0.5 / (s.Q + 1)));
+    const bool aparch = s.variance == eng::Aparch;
+    s.delta = aparch && g.integer(0, 1) ? g.uniform(0.8, 2.5) : 0.0;
+    if (aparch && s.delta == 0.0)
+        theta.push_back(g.uniform(0.8, 2.5));
+    if (garchm)
+        theta.push_back(g.uniform(-0.3, 0.3));
+    if (s.dist == eng::StudentT || s.dist == eng::SkewT)
+        theta.push_back(g.uniform(3.0, 20.0));
+    if (s.dist == eng::Ged)
+        theta.push_back(g.uniform(0.8, 2.5));
+    if (s.dist == eng::SkewT)
+        theta.push_back(g.uniform(-0.5, 0.5));
+    return r;
+}
+
+}  // namespace th
+
+#endif
