@@ -38,6 +38,8 @@ for dir in common $(awk '/^[a-z]/ { print $2 }' "$ROOT/modules.list" | sort -u);
     done
 done
 cp "$ROOT"/toolbox/*.m "$pkg/inst/"
+mkdir -p "$pkg/inst/private"
+cp "$ROOT"/toolbox/private/*.m "$pkg/inst/private/"
 cp "$ROOT/examples/garch_dem.m" "$ROOT/examples/data/dem-gbp-returns.csv" "$pkg/inst/"
 
 tar -C "$stage" -czf "$out/$NAME-$VERSION.tar.gz" "$NAME"

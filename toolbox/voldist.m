@@ -4,12 +4,16 @@ function v = voldist(what, dist, shape, x)
 %   f = voldist('pdf', dist, shape, z)
 %   p = voldist('cdf', dist, shape, z)
 %   z = voldist('quantile', dist, shape, p)
+%   s = voldist('es', dist, shape, p)
 %
 %   The standardised error distributions of VOLFIT (zero mean, unit
 %   variance): dist is 'normal' (shape []), 't' (Student's t, shape nu > 2),
 %   'ged' (generalised error, shape nu > 0: 2 is the normal, below 2
 %   heavier tails) or 'skewt' (Hansen's skewed t, shape [nu, skew],
 %   -1 < skew < 1).  x may be an array; the result has its size.
+%   'es' gives the expected shortfall at level p, E[z | z < quantile(p)],
+%   in closed form (the t's and the GED's partial moments by the
+%   incomplete beta and gamma functions).
 %
 %   Example
 %     fit = volfit(0.5 * randn(1000, 1), 'garch', 'Dist', 't');
@@ -48,8 +52,13 @@ switch lower(what)
       error('voldist:usage', 'voldist: probabilities must lie strictly between 0 and 1.');
     end
     v = quantile(lower(dist), shape, x);
+  case 'es'
+    if any(~(x(:) > 0 & x(:) < 1))
+      error('voldist:usage', 'voldist: probabilities must lie strictly between 0 and 1.');
+    end
+    v = partial(lower(dist), shape, quantile(lower(dist), shape, x)) ./ x;
   otherwise
-    error('voldist:usage', 'voldist: what is ''pdf'', ''cdf'' or ''quantile''.');
+    error('voldist:usage', 'voldist: what is ''pdf'', ''cdf'', ''quantile'' or ''es''.');
 end
 end
 
@@ -120,6 +129,47 @@ switch dist
     z(low) = ((1 - skew) * quantile('t', nu, p(low) / (1 - skew)) - a) / b;
     z(~low) = ((1 + skew) * quantile('t', nu, 0.5 + (p(~low) - (1 - skew) / 2) / (1 + skew)) - a) / b;
 end
+end
+
+% E[z; z < q], the partial first moment below q.  The symmetric
+% distributions by their upper tails, -int_|q|^Inf x f(x) dx: the normal's
+% -phi(q); the t's -s (nu + t^2) / (nu - 1) f_nu(t), t = |q| / s,
+% s = sqrt((nu - 2) / nu); the GED's -K Q(2 / nu, |q / lambda|^nu / 2),
+% K = lambda 2^(1/nu - 1) Gamma(2/nu) / Gamma(1/nu), Q the regularised
+% upper incomplete gamma function.  The skewed t by its two sides, each
+% a scaled |w| of the unit-variance t.
+function m = partial(dist, shape, q)
+switch dist
+  case 'normal'
+    m = -exp(-0.5 * q .^ 2) / sqrt(2 * pi);
+  case 't'
+    m = -tail_moment(shape(1), abs(q));
+  case 'ged'
+    nu = shape(1);
+    lambda = ged_lambda(nu);
+    K = lambda * 2 ^ (1 / nu - 1) * gamma(2 / nu) / gamma(1 / nu);
+    m = -K * gammainc(0.5 * abs(q / lambda) .^ nu, 2 / nu, 'upper');
+  case 'skewt'
+    % z = (x - a) / b, x = -(1 - skew) |w| with probability (1 - skew) / 2,
+    % else (1 + skew) |w|.  Below the mode's side only the left part
+    % counts; above it, E z = 0 less the right part above q.
+    [nu, skew, a, b] = hansen(shape);
+    x = b * q + a;
+    m = zeros(size(q));
+    left = x < 0;
+    c = -x(left) / (1 - skew);
+    m(left) = (1 - skew) / 2 / b * (-(1 - skew) * 2 * tail_moment(nu, c) - a * 2 * (1 - cdf('t', nu, c)));
+    c = x(~left) / (1 + skew);
+    m(~left) = -(1 + skew) / 2 / b * ((1 + skew) * 2 * tail_moment(nu, c) - a * 2 * (1 - cdf('t', nu, c)));
+end
+end
+
+% int_c^Inf x f(x) dx for the unit-variance t, c >= 0.
+function m = tail_moment(nu, c)
+s = sqrt((nu - 2) / nu);
+t = c / s;
+f = gamma((nu + 1) / 2) / (sqrt(pi * nu) * gamma(nu / 2)) * (1 + t .^ 2 / nu) .^ (-(nu + 1) / 2);
+m = s * (nu + t .^ 2) / (nu - 1) .* f;
 end
 
 % GED's lambda: lambda^2 = 2^(-2/nu) Gamma(1/nu) / Gamma(3/nu).

@@ -112,6 +112,7 @@ function fit = volfit(y, model, varargin)
 %   does not exist, NaN where the model has no closed form) and half_life
 %   (the days a shock takes to lose half its effect);
 %   fixed (the names Fix holds), scores, options (the options given);
+%   setup (the engine's setup vector), X and XVar (the regressors);
 %   iterations, converged, message, seconds;
 %   and the model's description.  A fit that does not converge says so in
 %   converged and message.  Print it with VOLSUMMARY, plot it with VOLPLOT.
@@ -319,7 +320,7 @@ fit = struct('model', model, 'dist', dist, 'mean', mean, 'P', P, 'O', O, 'Q', Q,
              'message', message(codes, info, maxeval, names), ...
              'persistence', info(it.persistence), 'unconditional_variance', info(it.unconditional), ...
              'half_life', half_life(info(it.persistence)), 'fixed', {fixed_names(fixed, names)}, ...
-             'scores', scores, 'options', {varargin}, 'seconds', 0);
+             'scores', scores, 'options', {varargin}, 'setup', setup, 'X', X, 'XVar', XV, 'seconds', 0);
 fit.seconds = toc(started);
 end
 

@@ -22,22 +22,26 @@ namespace eng::random {
 struct Block {
     std::uint32_t w[4];
 };
+inline void philox_round(std::uint32_t &c0, std::uint32_t &c1, std::uint32_t &c2, std::uint32_t &c3,
+                         std::uint32_t k0, std::uint32_t k1)
+{
+    const std::uint64_t p0 = std::uint64_t{0xD2511F53u} * c0, p1 = std::uint64_t{0xCD9E8D57u} * c2;
+    const std::uint32_t hi0 = static_cast<std::uint32_t>(p0 >> 32), lo0 = static_cast<std::uint32_t>(p0);
+    const std::uint32_t hi1 = static_cast<std::uint32_t>(p1 >> 32), lo1 = static_cast<std::uint32_t>(p1);
+    c0 = hi1 ^ c1 ^ k0;
+    c1 = lo1;
+    c2 = hi0 ^ c3 ^ k1;
+    c3 = lo0;
+}
 inline Block philox(std::uint32_t c0, std::uint32_t c1, std::uint32_t c2, std::uint32_t c3, std::uint32_t k0,
                     std::uint32_t k1)
 {
-    const std::uint64_t M0 = 0xD2511F53u, M1 = 0xCD9E8D57u;
-    for (int round = 0; round < 10; ++round) {
-        if (round > 0) {
-            k0 += 0x9E3779B9u;
-            k1 += 0xBB67AE85u;
-        }
-        const std::uint64_t p0 = M0 * c0, p1 = M1 * c2;
-        const std::uint32_t hi0 = static_cast<std::uint32_t>(p0 >> 32), lo0 = static_cast<std::uint32_t>(p0);
-        const std::uint32_t hi1 = static_cast<std::uint32_t>(p1 >> 32), lo1 = static_cast<std::uint32_t>(p1);
-        c0 = hi1 ^ c1 ^ k0;
-        c1 = lo1;
-        c2 = hi0 ^ c3 ^ k1;
-        c3 = lo0;
+    // Ten rounds, the key bumped by Weyl's constants between them.
+    philox_round(c0, c1, c2, c3, k0, k1);
+    for (int round = 1; round < 10; ++round) {
+        k0 += 0x9E3779B9u;
+        k1 += 0xBB67AE85u;
+        philox_round(c0, c1, c2, c3, k0, k1);
     }
     return {{c0, c1, c2, c3}};
 }

@@ -39,13 +39,24 @@ struct Simulation {
 // The rows of a starting state the model reads.
 inline int start_rows(const Model &model) { return std::max({model.m(), model.AR, model.MA, 1}); }
 
+// A path runs in a window of s + kWindow entries of each series, the last
+// s moved to the front when it fills: short series stay in the cache
+// (full-length ones, a page apart, would share its sets).
+constexpr int kWindow = 1024;
+
+inline void slide(std::vector<double> &v, int from, int s)
+{
+    if (!v.empty())
+        std::copy(v.begin() + from, v.begin() + from + s, v.begin());
+}
+
 // N paths into the T x N outputs y (observations), h (variances), e
 // (residuals) and z (shocks).  The model's regressors, when it has any,
 // hold burn + T rows (model.T).
 inline void simulate(const Model &model, const double *params, const Simulation &sim, double *y, double *h, double *e,
                      double *z)
 {
-    const int s = start_rows(model), L = s + sim.burn + sim.T;
+    const int s = start_rows(model), steps = sim.burn + sim.T, L = s + std::min(steps, kWindow);
     const double *phi = params + model.i_ar(), *theta = params + model.i_ma();
     with_distribution(model.dist, [&](auto dist) {
         const typename decltype(dist)::Draw draw(params + model.i_shape());
@@ -73,8 +84,13 @@ inline void simulate(const Model &model, const double *params, const Simulation 
                     work.v[t] = work.e[t];
                     home.take_start(model, params, work, t);
                 }
-                for (int t = s; t < L; ++t) {
-                    const int row = t - s;
+                for (int row = 0, t = s; row < steps; ++row, ++t) {
+                    if (t == L) {
+                        for (std::vector<double> *v : {&work.e, &work.e2, &work.x, &work.y, &work.h, &work.u,
+                                                       &work.v, &work.s, &obs})
+                            slide(*v, L - s, s);
+                        t = s;
+                    }
                     home.step(model, params, work, t, row);
                     const double shock = sim.shocks == Shocks::Drawn ? draw(stream)
                                          : sim.shocks == Shocks::Given

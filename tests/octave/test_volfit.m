@@ -5,27 +5,10 @@
 %   octave-cli test_volfit.m <module dir> <dem-gbp-returns.csv> <scratch dir>
 1;
 
-function check(ok, what)
-  global failed
-  if ~ok
-    failed = failed + 1;
-    printf('FAIL %s\n', what);
-  end
-end
-
-function fails(fn, msg, what)
-  try
-    fn();
-    check(false, [what ': no error']);
-  catch err
-    check(strcmp(err.message, msg), sprintf('%s: got "%s", want "%s"', what, err.message, msg));
-  end
-end
-
 global failed
 failed = 0;
 args = argv();
-addpath(args{1});
+addpath(args{1}, fileparts(mfilename('fullpath')));
 y = dlmread(args{2}, ',', 1, 0);
 scratch = args{3};
 

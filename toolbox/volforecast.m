@@ -1,0 +1,441 @@
+function f = volforecast(fit, H, varargin)
+% VOLFORECAST  Forecast the variance, the mean, Value-at-Risk and expected shortfall.
+%
+%   f = volforecast(fit)
+%   f = volforecast(fit, H, 'Name', value, ...)
+%
+%   Forecasts from a fit of VOLFIT, for the horizons 1 to H (default 10)
+%   after the fit's last observation (or after 'Origin'): the expected
+%   conditional variance E[h(t+k)], never exp(E log h).  The variance at
+%   horizon 1 is known at the origin; beyond it, closed forms where they
+%   exist:
+%     'garch', 'gjr', 'garch-m' and 'aparch' with delta 2, any orders:
+%        the recursion of E h with E[z^2; z < 0] of the errors
+%     'tarch' and 'aparch' with delta 1, orders 1, 1, 1: the joint
+%        recursion of the first two moments of the standard deviation
+%     'egarch' with normal or GED errors, Q = 1 and no regressors: the
+%        product of the news terms' moment generating functions
+%   and elsewhere the mean of simulated paths, whose Monte Carlo standard
+%   error is variance_se.  EGARCH with t or skewed t errors has no E h
+%   beyond horizon 1 (E exp(c|z|) is infinite for the t): variance is NaN
+%   there, variance_exists false, and the median and quantiles of the
+%   simulated variances describe the forecast.
+%
+%   Value-at-Risk and expected shortfall at each level (the alpha-quantile
+%   of the return and the mean return below it, so a loss is a negative
+%   number): of the one-period return at each horizon (VaR, ES) and of the
+%   cumulative return over horizons 1..k (VaR_cumulative, ES_cumulative).
+%   At horizon 1 in closed form from the errors' distribution (VOLDIST);
+%   beyond it from the simulated paths (the returns there are a mixture).
+%
+%   Options (names are not case-sensitive):
+%     'Levels'    the VaR levels (default [0.01 0.05])
+%     'Origin'    the observation after which to forecast (default the
+%                 last): forecasts from inside the sample, at the fitted
+%                 parameters, can be compared with what happened
+%     'X', 'XVar' future values of the model's regressors, H x k
+%                 (required where the model has them)
+%     'Paths'     simulated paths (default 10000)
+%     'Seed'      the simulation's seed (default 0)
+%     'Bootstrap' B > 0: intervals for the variance forecasts and the VaR
+%                 from parameter uncertainty, by Pascual, Romo and Ruiz's
+%                 bootstrap: B series simulated from the fit with its
+%                 resampled standardised residuals, each refitted, and the
+%                 forecasts made from the data with each refit's
+%                 parameters (default 0: none)
+%     'Coverage'  the intervals' coverage (default 0.95)
+%     'Progress'  true (default): progress of a bootstrap of more than a
+%                 few seconds
+%
+%   The result is a struct: horizon, origin; variance, volatility
+%   (its root), variance_se, variance_exists, variance_median and
+%   variance_quantiles (5% and 95% of the simulated variances), mean and
+%   mean_se; levels, VaR, ES, VaR_cumulative, ES_cumulative (H x levels);
+%   method (how the variance was forecast), notes; with 'Bootstrap',
+%   variance_interval (H x 2), VaR_interval (H x 2 x levels), bootstrap
+%   (the refits used) and bootstrap_failed (refits that did not converge,
+%   left out).  Print it with VOLSUMMARY, plot it with VOLPLOT.
+%
+%   Example
+%     y = dlmread('dem-gbp-returns.csv', ',', 1, 0);
+%     fit = volfit(y, 'gjr', 'Dist', 't');
+%     f = volforecast(fit, 20);
+%     volsummary(f)
+%
+%   See also VOLFIT, VOLSIMULATE, VOLROLL, VOLBACKTEST.
+
+if nargin < 1
+  error('volforecast:usage', 'volforecast: call volforecast(fit, H, ...).');
+end
+if ~isstruct(fit) || ~isfield(fit, 'setup') || ~isfield(fit, 'y')
+  error('volforecast:fit', 'volforecast: the first argument must be a fit of volfit.');
+end
+if nargin < 2 || isempty(H)
+  H = 10;
+end
+if ~isnumeric(H) || ~isscalar(H) || ~(H >= 1) || H ~= round(H)
+  error('volforecast:usage', 'volforecast: the horizon H must be a positive whole number.');
+end
+levels = [0.01 0.05]; origin = fit.nobs; X = []; XV = []; paths = 10000; seed = 0; B = 0; coverage = 0.95;
+show = true;
+if mod(numel(varargin), 2) ~= 0
+  error('volforecast:options', 'volforecast: options come in name-value pairs.');
+end
+for k = 1:2:numel(varargin)
+  name = varargin{k};
+  value = varargin{k + 1};
+  if ~ischar(name)
+    error('volforecast:options', 'volforecast: option names must be strings.');
+  end
+  switch lower(name)
+    case 'levels'
+      if ~isnumeric(value) || isempty(value) || any(~(value(:) > 0 & value(:) < 1))
+        error('volforecast:options', 'volforecast: Levels must lie strictly between 0 and 1.');
+      end
+      levels = double(value(:)');
+    case 'origin'
+      origin = value;
+    case 'x'
+      X = value;
+    case 'xvar'
+      XV = value;
+    case 'paths'
+      if ~isnumeric(value) || ~isscalar(value) || ~(value >= 100) || value ~= round(value)
+        error('volforecast:options', 'volforecast: Paths must be a whole number of at least 100.');
+      end
+      paths = double(value);
+    case 'seed'
+      seed = value;
+    case 'bootstrap'
+      if ~isnumeric(value) || ~isscalar(value) || ~(value >= 0) || value ~= round(value)
+        error('volforecast:options', 'volforecast: Bootstrap must be a whole number of refits.');
+      end
+      B = double(value);
+    case 'coverage'
+      if ~isnumeric(value) || ~isscalar(value) || ~(value > 0 && value < 1)
+        error('volforecast:options', 'volforecast: Coverage must lie strictly between 0 and 1.');
+      end
+      coverage = double(value);
+    case 'progress'
+      show = logical(value);
+    otherwise
+      error('volforecast:options', 'volforecast: unknown option ''%s''.', name);
+  end
+end
+if ~isnumeric(origin) || ~isscalar(origin) || origin ~= round(origin) || origin < fit.AR + 1 || origin > fit.nobs
+  error('volforecast:options', 'volforecast: Origin must be an observation of the fit, from %d to %d.', fit.AR + 1, fit.nobs);
+end
+fit.is_fit = true;
+f = forecast(fit, H, origin, levels, paths, seed, X, XV, false);
+if B > 0
+  f = bootstrap(f, fit, H, origin, levels, min(paths, 1000), seed, X, XV, B, coverage, show);
+end
+end
+
+% The forecasts from the state after observation `origin`.
+% lean: the variances and VaR alone (a bootstrap's refits).
+function f = forecast(fit, H, origin, levels, paths, seed, X, XV, lean)
+sim = volsimulate(fit, H, paths, 'Origin', origin, 'Seed', seed, 'X', X, 'XVar', XV);
+h1 = sim.h(1, 1);
+mean1 = sim.y(1, 1) - sim.e(1, 1);  % the known mean of horizon 1
+state = fit_state(fit, origin);
+[variance, exists, method, note] = expected_variance(fit, state, h1, H);
+notes = {};
+if ~isempty(note)
+  notes{end + 1} = note;
+end
+simulated = isnan(variance) & exists;
+variance_se = zeros(H, 1);
+variance_se(~exists) = NaN;
+mc = mean(sim.h, 2);
+variance(simulated) = mc(simulated);
+variance_se(simulated) = std(sim.h(simulated, :), 0, 2) / sqrt(paths);
+variance(1) = h1;
+variance_se(1) = 0;
+[mu, mean_se] = expected_mean(fit, state, sim, H, X);
+mu(1) = mean1;
+mean_se(1) = 0;
+
+% Horizon 1 in closed form, beyond it from the paths.
+shape = fit.params(end - numel(shape_names(fit)) + 1:end);
+L = numel(levels);
+VaR = zeros(H, L);
+returns = sort(sim.y', 1)';
+for l = 1:L
+  VaR(:, l) = tail(returns, levels(l));
+end
+VaR(1, :) = mean1 + sqrt(h1) * voldist('quantile', fit.dist, shape, levels);
+if lean
+  f = struct('variance', variance, 'VaR', VaR);
+  return
+end
+[ES, VaRc, ESc] = deal(zeros(H, L));
+cumulative = sort(cumsum(sim.y, 1)', 1)';
+for l = 1:L
+  [~, ES(:, l)] = tail(returns, levels(l));
+  [VaRc(:, l), ESc(:, l)] = tail(cumulative, levels(l));
+end
+ES(1, :) = mean1 + sqrt(h1) * voldist('es', fit.dist, shape, levels);
+VaRc(1, :) = VaR(1, :);
+ESc(1, :) = ES(1, :);
+sorted = sort(sim.h', 1)';
+q = @(p) sorted(:, max(1, round(p * paths)));
+f = struct('horizon', (1:H)', 'origin', origin, 'variance', variance, 'volatility', sqrt(variance), ...
+           'variance_se', variance_se, 'variance_exists', exists, 'variance_median', q(0.5), ...
+           'variance_quantiles', [q(0.05), q(0.95)], 'mean', mu, 'mean_se', mean_se, 'levels', levels, ...
+           'VaR', VaR, 'ES', ES, 'VaR_cumulative', VaRc, 'ES_cumulative', ESc, 'method', method, ...
+           'notes', {notes}, 'paths', paths, 'seed', seed, 'model', fit.model, 'dist', fit.dist);
+end
+
+% The lower alpha-quantile of each row of a sorted sample,
+% inf{x : F_n(x) >= alpha}, and the mean of the values up to it.
+function [v, s] = tail(sorted, alpha)
+j = max(1, ceil(alpha * size(sorted, 2)));
+v = sorted(:, j);
+s = mean(sorted(:, 1:j), 2);
+end
+
+function names = shape_names(fit)
+codes = volcodes();
+names = codes.shapes{strcmp(fit.dist, codes.dists)};
+end
+
+% The parameters named prefix1, prefix2, ... (or prefix itself), in order.
+function v = block(fit, prefix)
+hit = ~cellfun(@isempty, regexp(fit.names, ['^', prefix, '\d*$']));
+v = fit.params(hit);
+end
+
+% E h(t + k), k = 1..H, where it has a closed form (NaN elsewhere, to be
+% simulated); exists false where E h is infinite.
+function [v, exists, method, note] = expected_variance(fit, state, h1, H)
+v = NaN(H, 1);
+exists = true(H, 1);
+method = 'simulation';
+note = '';
+shape = fit.params(end - numel(shape_names(fit)) + 1:end);
+omega = block(fit, 'omega');
+alpha = block(fit, 'alpha');
+gamma = block(fit, 'gamma');
+beta = block(fit, 'beta');
+delta = fit.delta;
+if strcmp(fit.model, 'aparch') && isempty(delta)
+  delta = block(fit, 'delta');
+end
+% E[z^2; z < 0], and (where asked) E[|z|; z < 0], E|z| twice it (E z = 0).
+if any(strcmp(fit.dist, {'normal', 't', 'ged'}))
+  n2 = 0.5;
+else
+  n2 = quadgk(@(z) z .^ 2 .* voldist('pdf', fit.dist, shape, z), -Inf, 0);
+end
+n1 = @() -voldist('cdf', fit.dist, shape, 0) * voldist('es', fit.dist, shape, voldist('cdf', fit.dist, shape, 0));
+e = state(:, 2);
+hs = state(:, 3);
+switch fit.model
+  case {'garch', 'gjr', 'garch-m', 'aparch'}
+    if strcmp(fit.model, 'aparch') && delta ~= 2
+      if delta == 1
+        [v, method] = sd_recursion(fit, omega, alpha, gamma, beta, n1, n2, h1, H);
+      end
+      return
+    end
+    % E h(k) = omega + sum alpha(i) E e^2(k-i) + sum gamma(i) E[e^2; e < 0](k-i)
+    %        + sum beta(j) E h(k-j); before the origin what happened.
+    P = numel(alpha);
+    O = numel(gamma);
+    Q = numel(beta);
+    past = numel(e);
+    eh = [e .^ 2; zeros(H, 1)];
+    en = [e .^ 2 .* (e < 0); zeros(H, 1)];
+    hh = [hs; h1; zeros(H - 1, 1)];
+    for k = 2:H
+      t = past + k;
+      s = omega;
+      for i = 1:P
+        if k - i >= 1
+          s = s + alpha(i) * hh(t - i);
+        else
+          s = s + alpha(i) * eh(t - i);
+        end
+      end
+      for i = 1:O
+        if k - i >= 1
+          s = s + gamma(i) * n2 * hh(t - i);
+        else
+          s = s + gamma(i) * en(t - i);
+        end
+      end
+      for j = 1:Q
+        s = s + beta(j) * hh(t - j);
+      end
+      hh(t) = s;
+    end
+    v = hh(past + (1:H));
+    method = 'closed form';
+  case 'tarch'
+    [v, method] = sd_recursion(fit, omega, alpha, gamma, beta, n1, n2, h1, H);
+  case 'egarch'
+    if numel(alpha) > 1 || numel(gamma) > 1 || numel(beta) ~= 1 || ~isempty(fit.XVar)
+      return
+    end
+    if any(strcmp(fit.dist, {'t', 'skewt'}))
+      exists(2:end) = false;
+      note = 'E h does not exist beyond horizon 1 for EGARCH with t errors (E exp(c|z|) is infinite): see variance_median and variance_quantiles';
+      return
+    end
+    % log h(k) = omega (1 + ... + beta^(k-2)) + sum_i beta^i (alpha z + gamma |z|)
+    % + beta^(k-1) log h(1), the news independent of each other.
+    a = sum(alpha);
+    g = sum(gamma);
+    logv = zeros(H, 1);
+    logv(1) = log(h1);
+    logm = 0;
+    for k = 2:H
+      c = beta ^ (k - 2);
+      logm = logm + log(news_mgf(fit.dist, shape, c * a, c * g));
+      logv(k) = omega * (1 - beta ^ (k - 1)) / (1 - beta) + beta ^ (k - 1) * log(h1) + logm;
+    end
+    v = exp(logv);
+    exists = isfinite(v);
+    v(~exists) = NaN;
+    method = 'closed form';
+    if ~all(exists)
+      note = 'E h does not exist beyond horizon 1 for EGARCH with these GED errors (E exp(c|z|) is infinite below a shape of 1)';
+    end
+end
+end
+
+% E sd and E sd^2 of sd(k) = omega + a(k-1) sd(k-1), a = alpha |z| + gamma
+% |z| 1(z < 0) + beta: orders 1, 1, 1 only (NaN elsewhere: simulated).
+function [v, method] = sd_recursion(fit, omega, alpha, gamma, beta, n1, n2, h1, H)
+v = NaN(H, 1);
+method = 'simulation';
+if numel(alpha) ~= 1 || numel(gamma) ~= 1 || numel(beta) ~= 1
+  return
+end
+n1 = n1();
+m1 = 2 * n1;
+ea = alpha * m1 + gamma * n1 + beta;
+ea2 = alpha ^ 2 + (2 * alpha * gamma + gamma ^ 2) * n2 + 2 * beta * (alpha * m1 + gamma * n1) + beta ^ 2;
+s1 = sqrt(h1);
+s2 = h1;
+v(1) = h1;
+for k = 2:H
+  s2 = omega ^ 2 + 2 * omega * ea * s1 + ea2 * s2;
+  s1 = omega + ea * s1;
+  v(k) = s2;
+end
+method = 'closed form';
+end
+
+% E exp(a z + b |z|) of the standardised errors.
+function m = news_mgf(dist, shape, a, b)
+if strcmp(dist, 'normal')
+  m = exp((a + b) ^ 2 / 2) * 0.5 * erfc(-(a + b) / sqrt(2)) + exp((a - b) ^ 2 / 2) * 0.5 * erfc(-(b - a) / sqrt(2));
+  return
+end
+% GED: finite for a shape above 1 (at 1, for |a| + |b| small enough).
+if shape(1) < 1
+  m = Inf;
+  return
+end
+% The density's logarithm joins the exponent: far out, exp(b |z|) alone
+% overflows where the density is 0.
+nu = shape(1);
+lambda = sqrt(2 ^ (-2 / nu) * gamma(1 / nu) / gamma(3 / nu));
+logc = log(nu / (lambda * 2 ^ (1 + 1 / nu) * gamma(1 / nu)));
+g = @(z) exp(a * z + b * abs(z) + logc - 0.5 * abs(z / lambda) .^ nu);
+m = quadgk(g, -Inf, 0, 'AbsTol', 1e-14, 'RelTol', 1e-12) + quadgk(g, 0, Inf, 'AbsTol', 1e-14, 'RelTol', 1e-12);
+end
+
+% E y(t + k): the mean's own recursion (AR terms of the expected values,
+% MA terms of what happened), or for GARCH-M the simulated mean.
+function [mu, se] = expected_mean(fit, state, sim, H, X)
+se = zeros(H, 1);
+if strcmp(fit.model, 'garch-m')
+  mu = mean(sim.y, 2);
+  se = std(sim.y, 0, 2) / sqrt(size(sim.y, 2));
+  return
+end
+level = zeros(H, 1);
+c = block(fit, 'mu');
+if ~isempty(c)
+  level(:) = c;
+end
+if ~isempty(X)
+  level = level + X * block(fit, 'x');
+end
+phi = block(fit, 'ar');
+theta = block(fit, 'ma');
+past = size(state, 1);
+yy = [state(:, 1); zeros(H, 1)];
+ee = [state(:, 2); zeros(H, 1)];
+for k = 1:H
+  t = past + k;
+  s = level(k);
+  for i = 1:numel(phi)
+    s = s + phi(i) * yy(t - i);
+  end
+  for j = 1:numel(theta)
+    s = s + theta(j) * ee(t - j);
+  end
+  yy(t) = s;
+end
+mu = yy(past + (1:H));
+end
+
+% Pascual, Romo and Ruiz: series simulated from the fit with its resampled
+% standardised residuals, refitted; each refit's parameters filter the
+% data and forecast from there.
+function f = bootstrap(f, fit, H, origin, levels, paths, seed, X, XV, B, coverage, show)
+L = numel(levels);
+V = NaN(H, B);
+R = NaN(H, L, B);
+failed = 0;
+opts = [fit.options, {'Scores', false, 'Optimise', true}];
+p = progress('volforecast: bootstrap', B, show);
+for b = 1:B
+  sim = volsimulate(fit, fit.nobs, 1, 'Start', 'unconditional', 'Burn', 500, 'Shocks', 'bootstrap', ...
+                    'Seed', seed + b, 'X', fit.X, 'XVar', fit.XVar);
+  try
+    refit = volfit(sim.y, fit.model, opts{:}, 'Start', fit.params);
+  catch
+    refit.converged = false;
+  end
+  if ~refit.converged
+    failed = failed + 1;
+  else
+    try
+      again = volfit(fit.y, fit.model, opts{:}, 'Start', refit.params, 'Optimise', false);
+      again.is_fit = true;
+      g = forecast(again, H, origin, levels, paths, seed + b, X, XV, true);
+      V(:, b) = g.variance;
+      R(:, :, b) = g.VaR;
+    catch
+      failed = failed + 1;
+    end
+  end
+  p = progress(p, b);
+end
+keep = ~isnan(V(1, :));
+lo = (1 - coverage) / 2;
+f.variance_interval = band(V(:, keep), lo);
+f.VaR_interval = zeros(H, 2, L);
+for l = 1:L
+  f.VaR_interval(:, :, l) = band(reshape(R(:, l, keep), H, []), lo);
+end
+f.bootstrap = sum(keep);
+f.bootstrap_failed = failed;
+f.coverage = coverage;
+end
+
+% The lo and 1 - lo quantiles of each row.
+function b = band(M, lo)
+n = size(M, 2);
+if n == 0
+  b = NaN(size(M, 1), 2);
+  return
+end
+M = sort(M', 1)';
+b = [M(:, max(1, ceil(lo * n))), M(:, min(n, floor((1 - lo) * n) + 1))];
+end

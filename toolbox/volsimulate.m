@@ -1,0 +1,161 @@
+function sim = volsimulate(model, T, N, varargin)
+% VOLSIMULATE  Simulate paths of a fitted or specified volatility model.
+%
+%   sim = volsimulate(fit, T)
+%   sim = volsimulate(fit, T, N, 'Name', value, ...)
+%   sim = volsimulate(spec, T, N, ...)
+%
+%   N paths (default 1) of T returns from a fit of VOLFIT, or from a
+%   specification: a struct with the model's name and its parameters in
+%   VOLFIT's order, and optionally VOLFIT's options by name (dist, mean,
+%   P, O, Q, AR, MA, delta), for example
+%     spec = struct('model', 'gjr', 'dist', 't', 'params', [0 0.02 0.03 0.1 0.85 7]);
+%   The model's recursion runs in one compiled call (VOLPATHS) with the
+%   shocks drawn there: a seed gives the same paths, bit for bit, on
+%   every platform, and path j is the same whatever the number of paths.
+%
+%   Options (names are not case-sensitive):
+%     'Seed'    an integer from 0 to 2^53 - 1 (default 0)
+%     'Start'   'last' (default for a fit): from the fit's state after its
+%               last observation (or after 'Origin'); 'unconditional'
+%               (default for a specification): from the unconditional
+%               variance (where the model has none in closed form, the
+%               sample variance of the fit's data, or for a specification
+%               the mean variance of a long simulated path), with no news
+%               before the first step
+%     'Burn'    steps run and dropped before the first kept (default 0
+%               from the last state, 500 from the unconditional variance)
+%     'Origin'  with 'Start' 'last': the observation of the fit after
+%               which the paths start (default its last)
+%     'Shocks'  'model' (default): drawn from the fitted distribution;
+%               'bootstrap': resampled from the fit's standardised
+%               residuals; or a (Burn + T) x N matrix of shocks to use
+%     'X', 'XVar'  future values of the model's regressors in the mean and
+%               in the log-variance, T x k (required where the model has
+%               them; the first row also serves the burn-in)
+%
+%   The result is a struct: y (returns), h (conditional variances), z
+%   (shocks), e (residuals, as a fit computes them from y), each T x N;
+%   and seed, start, burn, params and the model's description.
+%
+%   Example
+%     y = dlmread('dem-gbp-returns.csv', ',', 1, 0);
+%     fit = volfit(y, 'garch', 'Dist', 't');
+%     sim = volsimulate(fit, 250, 1000, 'Seed', 7);
+%     plot(sqrt(mean(sim.h, 2)))   % the mean path of the volatility
+%
+%   See also VOLFIT, VOLFORECAST, VOLPATHS.
+
+if nargin < 2
+  error('volsimulate:usage', 'volsimulate: call volsimulate(fit, T, N, ...).');
+end
+if nargin < 3 || isempty(N)
+  N = 1;
+end
+m = model_of(model, 'volsimulate');
+count(T, 'T');
+count(N, 'N');
+seed = 0; start = ''; burn = []; origin = m.nobs; shocks = 'model'; X = []; XV = [];
+if mod(numel(varargin), 2) ~= 0
+  error('volsimulate:options', 'volsimulate: options come in name-value pairs.');
+end
+for k = 1:2:numel(varargin)
+  name = varargin{k};
+  value = varargin{k + 1};
+  if ~ischar(name)
+    error('volsimulate:options', 'volsimulate: option names must be strings.');
+  end
+  switch lower(name)
+    case 'seed'
+      if ~isnumeric(value) || ~isscalar(value) || ~(value >= 0 && value < 2 ^ 53) || value ~= round(value)
+        error('volsimulate:options', 'volsimulate: Seed must be an integer from 0 to 2^53 - 1.');
+      end
+      seed = double(value);
+    case 'start'
+      if ~ischar(value) || ~any(strcmpi(value, {'last', 'unconditional'}))
+        error('volsimulate:options', 'volsimulate: Start must be ''last'' or ''unconditional''.');
+      end
+      start = lower(value);
+    case 'burn'
+      if ~isnumeric(value) || ~isscalar(value) || ~(value >= 0) || value ~= round(value)
+        error('volsimulate:options', 'volsimulate: Burn must be a whole number.');
+      end
+      burn = double(value);
+    case 'origin'
+      origin = value;
+    case 'shocks'
+      shocks = value;
+    case 'x'
+      X = value;
+    case 'xvar'
+      XV = value;
+    otherwise
+      error('volsimulate:options', 'volsimulate: unknown option ''%s''.', name);
+  end
+end
+if isempty(start)
+  start = 'last';
+  if ~m.is_fit
+    start = 'unconditional';
+  end
+end
+if isempty(burn)
+  burn = 500 * strcmp(start, 'unconditional');
+end
+if strcmp(start, 'last')
+  if ~m.is_fit
+    error('volsimulate:options', 'volsimulate: a specification has no last state: use ''Start'', ''unconditional''.');
+  end
+  if ~isnumeric(origin) || ~isscalar(origin) || origin ~= round(origin) || origin < m.AR + 1 || origin > m.nobs
+    error('volsimulate:options', 'volsimulate: Origin must be an observation of the fit, from %d to %d.', m.AR + 1, m.nobs);
+  end
+  state = fit_state(m, origin);
+else
+  state = level(m, seed);
+end
+% The shocks' source: drawn (0), given (1) or resampled (2).
+if ischar(shocks) && strcmpi(shocks, 'model')
+  source = 0;
+  pool = [];
+elseif ischar(shocks) && strcmpi(shocks, 'bootstrap')
+  if ~m.is_fit
+    error('volsimulate:options', 'volsimulate: a specification has no residuals to resample: Shocks ''bootstrap'' needs a fit.');
+  end
+  source = 2;
+  pool = m.z(isfinite(m.z));
+elseif isnumeric(shocks) && isreal(shocks)
+  if ~isequal(size(shocks), [burn + T, N])
+    error('volsimulate:options', 'volsimulate: Shocks given must be a (Burn + T) x N = %d x %d matrix.', burn + T, N);
+  end
+  source = 1;
+  pool = double(shocks);
+else
+  error('volsimulate:options', 'volsimulate: Shocks must be ''model'', ''bootstrap'' or a matrix.');
+end
+[X, XV] = future_regressors(m, X, XV, T, burn, 'volsimulate');
+[y, h, e, z] = volpaths(m.setup, m.params, [T, N, burn, seed, source], state, pool, X, XV);
+sim = struct('y', y, 'h', h, 'z', z, 'e', e, 'seed', seed, 'start', start, 'burn', burn, 'params', m.params, ...
+             'names', {m.names}, 'model', m.model, 'dist', m.dist, 'mean', m.mean);
+end
+
+function count(v, name)
+if ~isnumeric(v) || ~isscalar(v) || ~(v >= 1) || v ~= round(v)
+  error('volsimulate:usage', 'volsimulate: %s must be a positive whole number.', name);
+end
+end
+
+% The unconditional variance: in closed form, else the sample variance
+% of the fit's data, else the mean variance of a long path.
+function v = level(m, seed)
+v = m.unconditional_variance;
+if isfinite(v) && v > 0
+  return
+end
+if m.is_fit
+  v = var(m.y);
+  return
+end
+[X, XV] = deal(zeros(4000, size(m.X, 2)), zeros(4000, size(m.XVar, 2)));
+[~, h] = volpaths(m.setup, m.params, [2000, 1, 2000, seed, 0], 1, [], X, XV);
+v = mean(h);
+end
