@@ -1,8 +1,10 @@
 function h = volplot(fit, varargin)
-% VOLPLOT  Plot a fitted volatility model.
+% VOLPLOT  Plot a fitted volatility model, a forecast or a rolling backtest.
 %
 %   volplot(fit)
-%   volplot(fit, 'Name', value, ...)
+%   volplot(forecast)        a result of VOLFORECAST
+%   volplot(roll)            a result of VOLROLL
+%   volplot(..., 'Name', value, ...)
 %   handle = volplot(...)
 %
 %   Draws three panels into the current figure (cleared first; a new one
@@ -12,6 +14,14 @@ function h = volplot(fit, varargin)
 %   distribution's 0.5% and 99.5% quantiles (for Student's t, GED and the
 %   skewed t at the fitted shape, not the normal's +-2.58).  The title
 %   names the model.
+%
+%   A forecast: the fan of the volatility by horizon (the expected
+%   variance's root, and the median and the 5% to 95% band of the
+%   simulated variances' roots, with the bootstrap interval where there is
+%   one), and the VaR and ES by horizon at each level (the one-period
+%   return's solid, the cumulative return's dashed).  A rolling run: the
+%   returns with each level's VaR and its violations marked, and the
+%   forecast volatility.
 %
 %   Options
 %     'Parent'  the figure to draw into (default: the current figure)
@@ -27,8 +37,15 @@ function h = volplot(fit, varargin)
 %
 %   See also VOLFIT, VOLSUMMARY, VOLLABEL, VOLDIST.
 
-if nargin < 1 || ~isstruct(fit) || ~isfield(fit, 'h') || ~isfield(fit, 'z')
-  error('volplot:usage', 'volplot: give the result of volfit.');
+if nargin < 1 || ~isstruct(fit) || ~(isfield(fit, 'h') && isfield(fit, 'z') || isfield(fit, 'horizon') || ...
+                                      isfield(fit, 'backtest'))
+  error('volplot:usage', 'volplot: give the result of volfit, volforecast or volroll.');
+end
+kind = 'fit';
+if isfield(fit, 'horizon')
+  kind = 'forecast';
+elseif isfield(fit, 'backtest')
+  kind = 'roll';
 end
 file = '';
 parent = [];
@@ -53,6 +70,9 @@ for k = 1:2:numel(varargin)
       end
       parent = value;
     case 'dates'
+      if strcmp(kind, 'forecast')
+        error('volplot:options', 'volplot: a forecast is drawn by horizon: Dates is for fits and rolling runs.');
+      end
       if ~isnumeric(value) || numel(value) ~= numel(fit.y) || any(~isfinite(value(:)))
         error('volplot:options', 'volplot: Dates must be %d date numbers, one per observation.', numel(fit.y));
       end
@@ -72,7 +92,24 @@ if isempty(parent)
   end
 end
 clf(parent);
+switch kind
+  case 'forecast'
+    fan(parent, fit);
+  case 'roll'
+    roll(parent, fit, dates);
+  otherwise
+    panels(parent, fit, dates);
+end
+if ~isempty(file)
+  print(parent, file);
+end
+if nargout > 0
+  h = parent;
+end
+end
 
+% A fit's three panels.
+function panels(parent, fit, dates)
 t = dates;
 if isempty(t)
   t = (1:numel(fit.y))';
@@ -110,11 +147,76 @@ for k = 1:3
   end
   set(ax, 'FontSize', 9);
 end
-if ~isempty(file)
-  print(parent, file);
 end
-if nargout > 0
-  h = parent;
+
+% A forecast's fan: the volatility by horizon, then VaR and ES.
+function fan(parent, f)
+k = f.horizon;
+ax = axes('Parent', parent, 'Position', [0.1, 0.58, 0.85, 0.33]);
+q = sqrt(f.variance_quantiles);
+fill([k; flipud(k)], [q(:, 1); flipud(q(:, 2))], [0.85 0.88 1], 'EdgeColor', 'none', 'Parent', ax);
+hold(ax, 'on');
+plot(ax, k, sqrt(f.variance_median), 'b--', k, f.volatility, 'b', 'LineWidth', 1.5);
+labels = {'5% to 95% of the paths', 'median', 'sqrt E h'};
+if isfield(f, 'variance_interval')
+  plot(ax, k, sqrt(f.variance_interval), 'r:');
+  labels{end + 1} = sprintf('%g%% bootstrap interval', 100 * f.coverage);
+end
+hold(ax, 'off');
+xlim(ax, [k(1), max(k(end), k(1) + 1)]);
+legend(ax, labels, 'Location', 'northwest');
+title(ax, sprintf('%s with %s errors: volatility forecasts from observation %d', upper(f.model), f.dist, f.origin), ...
+      'FontSize', 10);
+set(ax, 'FontSize', 9);
+ax = axes('Parent', parent, 'Position', [0.1, 0.1, 0.85, 0.33]);
+colors = lines(numel(f.levels));
+hold(ax, 'on');
+for l = 1:numel(f.levels)
+  plot(ax, k, f.VaR(:, l), '-', 'Color', colors(l, :), 'LineWidth', 1.5);
+  plot(ax, k, f.ES(:, l), ':', 'Color', colors(l, :));
+  plot(ax, k, f.VaR_cumulative(:, l), '--', 'Color', colors(l, :));
+end
+hold(ax, 'off');
+xlim(ax, [k(1), max(k(end), k(1) + 1)]);
+xlabel(ax, 'horizon');
+title(ax, sprintf('VaR (solid), ES (dotted) and cumulative VaR (dashed) at %s', ...
+                  strjoin(arrayfun(@(a) sprintf('%g%%', 100 * a), f.levels, 'UniformOutput', false), ', ')), ...
+      'FontSize', 10);
+set(ax, 'FontSize', 9);
+end
+
+% A rolling run: the returns, each level's VaR and its violations; the
+% forecast volatility.
+function roll(parent, r, dates)
+t = dates;
+if isempty(t)
+  t = r.index;
+end
+ax = axes('Parent', parent, 'Position', [0.1, 0.45, 0.85, 0.45]);
+plot(ax, t, r.y, 'Color', [0.6 0.6 0.6]);
+hold(ax, 'on');
+colors = lines(numel(r.levels));
+for l = 1:numel(r.levels)
+  plot(ax, t, r.VaR(:, l), 'Color', colors(l, :));
+  hit = r.y < r.VaR(:, l);
+  plot(ax, t(hit), r.y(hit), 'x', 'Color', colors(l, :));
+end
+hold(ax, 'off');
+xlim(ax, [t(1), t(end)]);
+counts = '';
+for l = 1:numel(r.levels)
+  counts = sprintf('%s, %g%%: %d of %d violations', counts, 100 * r.levels(l), sum(r.y < r.VaR(:, l)), ...
+                   sum(isfinite(r.VaR(:, l))));
+end
+title(ax, sprintf('%s rolling VaR%s', upper(r.model), counts), 'FontSize', 10);
+set(ax, 'FontSize', 9);
+ax = axes('Parent', parent, 'Position', [0.1, 0.1, 0.85, 0.25]);
+plot(ax, t, r.volatility, 'b');
+xlim(ax, [t(1), t(end)]);
+title(ax, 'Forecast volatility', 'FontSize', 10);
+set(ax, 'FontSize', 9);
+if ~isempty(dates)
+  datetick(ax, 'x', 'keeplimits');
 end
 end
 

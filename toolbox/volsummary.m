@@ -1,7 +1,10 @@
 function volsummary(fit)
-% VOLSUMMARY  Print a fitted volatility model as a table.
+% VOLSUMMARY  Print a fitted volatility model, a forecast or a backtest as a table.
 %
 %   volsummary(fit)
+%   volsummary(forecast)     a result of VOLFORECAST
+%   volsummary(backtest)     a result of VOLBACKTEST
+%   volsummary(roll)         a result of VOLROLL: the run and its backtest
 %
 %   Prints the model, the sample, the log-likelihood with AIC and BIC, how
 %   the fit ended (converged or not, the Newton decrement, evaluations and
@@ -10,15 +13,37 @@ function volsummary(fit)
 %   Hessian with its t value and two-sided p-value, and the robust
 %   (sandwich) standard error with its t value and p-value.
 %
+%   A forecast: a row per horizon with the mean, the volatility, the
+%   variance (with its Monte Carlo standard error where simulated, and the
+%   bootstrap interval where asked), and the VaR and ES of the one-period
+%   and the cumulative return at each level.  A backtest: a block per
+%   level with the violations against their expected number, each test's
+%   statistic and p-value, and the traffic light.
+%
 %   Example
 %     fit = volfit(0.5 * randn(1000, 1));
 %     volsummary(fit)
+%     volsummary(volforecast(fit, 10))
 %
-%   See also VOLFIT, VOLPLOT, VOLLABEL.
+%   See also VOLFIT, VOLFORECAST, VOLBACKTEST, VOLROLL, VOLPLOT, VOLLABEL.
 
-if nargin < 1 || ~isstruct(fit) || ~isfield(fit, 'params') || ~isfield(fit, 'names')
-  error('volsummary:usage', 'volsummary: give the result of volfit.');
+if nargin < 1 || ~isstruct(fit)
+  error('volsummary:usage', 'volsummary: give the result of volfit, volforecast, volbacktest or volroll.');
 end
+if isfield(fit, 'horizon') && isfield(fit, 'VaR')
+  forecast_table(fit);
+elseif isfield(fit, 'traffic')
+  backtest_table(fit);
+elseif isfield(fit, 'backtest') && isfield(fit, 'failed')
+  roll_table(fit);
+elseif isfield(fit, 'params') && isfield(fit, 'names')
+  fit_table(fit);
+else
+  error('volsummary:usage', 'volsummary: give the result of volfit, volforecast, volbacktest or volroll.');
+end
+end
+
+function fit_table(fit)
 codes = volcodes();
 mean = ['a ', fit.mean];
 if strcmp(fit.mean, 'arma')
@@ -54,5 +79,69 @@ for i = 1:numel(fit.params)
   fprintf('%-8s %13.6g %12.6g %8.3f %9.2g %12.6g %8.3f %9.2g\n', fit.names{i}, fit.params(i), ...
           fit.se(i), fit.tstat(i), fit.pvalue(i), fit.se_robust(i), fit.tstat_robust(i), ...
           fit.pvalue_robust(i));
+end
+end
+
+function forecast_table(f)
+fprintf('Forecasts of a %s model with %s errors from observation %d (variance: %s)\n', upper(f.model), f.dist, ...
+        f.origin, f.method);
+for k = 1:numel(f.notes)
+  fprintf('Note: %s\n', f.notes{k});
+end
+boot = isfield(f, 'variance_interval');
+head = sprintf('%4s %10s %10s %11s %9s', 'h', 'mean', 'volatility', 'variance', 's.e.');
+if boot
+  head = sprintf('%s %23s', head, sprintf('%g%% bootstrap interval', 100 * f.coverage));
+end
+for l = 1:numel(f.levels)
+  a = 100 * f.levels(l);
+  head = sprintf('%s %9s %9s %9s %9s', head, sprintf('VaR %g%%', a), sprintf('ES %g%%', a), ...
+                 sprintf('cVaR %g%%', a), sprintf('cES %g%%', a));
+end
+fprintf('%s\n', head);
+for k = 1:numel(f.horizon)
+  row = sprintf('%4d %10.4g %10.4g %11.5g %9.2g', k, f.mean(k), f.volatility(k), f.variance(k), f.variance_se(k));
+  if boot
+    row = sprintf('%s %11.5g %11.5g', row, f.variance_interval(k, 1), f.variance_interval(k, 2));
+  end
+  for l = 1:numel(f.levels)
+    row = sprintf('%s %9.4g %9.4g %9.4g %9.4g', row, f.VaR(k, l), f.ES(k, l), f.VaR_cumulative(k, l), f.ES_cumulative(k, l));
+  end
+  fprintf('%s\n', row);
+end
+fprintf('(VaR and ES: returns, a loss negative; c: of the return cumulated over horizons 1..h; %d paths)\n', f.paths);
+if boot
+  fprintf('Bootstrap: %d refits (%d failed, left out)\n', f.bootstrap, f.bootstrap_failed);
+end
+end
+
+function backtest_table(bt)
+for l = 1:numel(bt)
+  b = bt(l);
+  fprintf('VaR at %g%%: %d violations in %d (%.4g%%), %.4g expected; traffic light %s (%.4f, type I error %.3g)\n', ...
+          100 * b.alpha, b.violations, b.n, 100 * b.rate, b.expected, upper(b.traffic.zone), ...
+          b.traffic.probability, b.traffic.type1);
+  tests = {'pof', 'Kupiec proportion of failures'; 'ind', 'Christoffersen independence'; ...
+           'cc', 'Christoffersen conditional coverage'; 'tuff', 'Kupiec time until first failure'; ...
+           'duration', 'Christoffersen-Pelletier duration'; 'es', 'McNeil-Frey expected shortfall (t)'};
+  for k = 1:size(tests, 1)
+    t = b.(tests{k, 1});
+    note = '';
+    if ~isempty(t.note)
+      note = ['  (', t.note, ')'];
+    end
+    fprintf('  %-38s %10.4g  p = %-8.4g%s\n', tests{k, 2}, t.statistic, t.pvalue, note);
+  end
+end
+end
+
+function roll_table(r)
+fprintf('Rolling %s forecasts: %d, from %s windows of %d observations refitted every %d; %d fits, %d failed (last estimates kept), %.1f s\n', ...
+        upper(r.model), numel(r.index), r.type, r.window, r.refit_every, numel(r.fits), numel(r.failed), r.seconds);
+if ~isempty(r.failed)
+  fprintf('Failed windows end at: %s\n', mat2str(r.failed'));
+end
+if ~isempty(r.backtest)
+  backtest_table(r.backtest);
 end
 end
