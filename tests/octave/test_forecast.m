@@ -97,6 +97,12 @@ for c = {{'normal', []}, {'t', 5}, {'ged', 0.9}, {'skewt', [7 -0.3]}}
   end
 end
 
+% The t's quantiles far out in the tails, where Octave's inverse
+% incomplete beta function fails for a large nu (R's qt(1e-8, 30) and
+% qt(1e-8, 300), scaled to unit variance, to 10 digits).
+check(abs(voldist('quantile', 't', 30, 1e-8) / -7.3003060357 - 1) < 1e-9, 't quantile at 1e-8, nu 30');
+check(abs(voldist('quantile', 't', 300, 1e-8) / -5.7483227350 - 1) < 1e-9, 't quantile at 1e-8, nu 300');
+
 % Simulation: the same seed, the same paths; a path's first step is the
 % fit's recursion one step on; bootstrap shocks come from the residuals.
 fit = volfit(y, 'egarch', 'Dist', 'ged');
