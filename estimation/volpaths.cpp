@@ -1,6 +1,6 @@
 // volpaths: paths of a fitted volatility model, simulated in one call.
 //
-//   [y, h, e, z] = volpaths(setup, theta, control, start, shocks [, X [, XV]])
+//   [y, h, e, z, v] = volpaths(setup, theta, control, start, shocks [, X [, XV]])
 //
 // setup: volengine's model setup (the entries for the search unread);
 // theta: the model's parameters, in volengine's order and the data's
@@ -15,7 +15,9 @@
 // standard deviation starts from the root of h).  X, XV: the regressors of
 // the mean and of EGARCH's log-variance, burn + T rows each.
 // y, h, e, z: T x N observations, variances, residuals (as a fit computes
-// them from y) and shocks.  The shocks come from a Philox4x32-10 stream
+// them from y) and shocks; v: T x 1, E h at each step from the start in
+// closed form (+Inf where it does not exist; empty where the model has
+// none in closed form).  The shocks come from a Philox4x32-10 stream
 // per path (seed, path number) and transforms on correctly rounded
 // arithmetic: a seed gives the same bits on every target.
 #include <cmath>
@@ -39,8 +41,8 @@ std::string outside(const eng::Model &model, const double *shape)
         return "The t distributions' nu must be above 2.";
     if (model.dist == eng::SkewT && !(std::fabs(shape[1]) < 1.0))
         return "The skewed t's skew must lie between -1 and 1.";
-    if (model.dist == eng::Ged && !(shape[0] >= 0.05))
-        return "The GED's nu must be at least 0.05.";
+    if (model.dist == eng::Ged && !(shape[0] > 0.0))
+        return "The GED's nu must be positive.";
     return "";
 }
 
@@ -50,7 +52,7 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
 {
     if (nrhs < 5 || nrhs > 7)
         mexErrMsgTxt("Five to seven inputs required.");
-    gw::outputs(nlhs >= 1 && nlhs <= 4, "One to four outputs required.");
+    gw::outputs(nlhs >= 1 && nlhs <= 5, "One to five outputs required.");
     const gw::In spec = gw::array(prhs[0], "Model setup");
     const gw::In theta = gw::array(prhs[1], "Parameter vector");
     const gw::In control = gw::array(prhs[2], "Control vector");
@@ -143,5 +145,14 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     for (int k = 0; k < 4; ++k)
         out[k] = k < nlhs ? gw::create(&plhs[k], sim.T, sim.N)
                           : gw::scratch(spare[k], static_cast<std::int64_t>(sim.T) * sim.N);
+    if (nlhs >= 5) {
+        std::vector<double> v(static_cast<std::size_t>(rows));
+        if (eng::expected_variance(model, theta.pr, sim, v.data())) {
+            double *kept = gw::create(&plhs[4], sim.T, 1);
+            std::copy(v.begin() + sim.burn, v.end(), kept);
+        } else {
+            gw::create(&plhs[4], 0, 0);
+        }
+    }
     eng::simulate(model, theta.pr, sim, out[0], out[1], out[2], out[3]);
 }

@@ -1,7 +1,7 @@
 % VOLPATHS  Simulated paths of a volatility model, in one compiled call.
 %
-%   [y, h, e, z] = volpaths(setup, theta, control, start, shocks)
-%   [y, h, e, z] = volpaths(setup, theta, control, start, shocks, X, XV)
+%   [y, h, e, z, v] = volpaths(setup, theta, control, start, shocks)
+%   [y, h, e, z, v] = volpaths(setup, theta, control, start, shocks, X, XV)
 %
 %   The engine under volsimulate (which builds these inputs from a fit or
 %   a specification; use it unless you need this call itself).
@@ -31,6 +31,12 @@
 %     h        conditional variances
 %     e        residuals, as a fit computes them from y
 %     z        shocks (standardised residuals)
+%     v        T x 1: E h at each step from the start, in closed form
+%              (GARCH, GJR, GARCH-M and APARCH with delta 2, any orders;
+%              TARCH and APARCH with delta 1 of orders 1, 1, 1; EGARCH with
+%              one beta, at most one alpha and gamma, and no regressors);
+%              Inf where E h does not exist (EGARCH with t errors beyond
+%              the first step); empty where the model has no closed form
 %
 %   Each path draws from its own Philox4x32-10 stream (the seed and the
 %   path's number), through transforms on correctly rounded arithmetic:

@@ -16,10 +16,10 @@ data="$ROOT/examples/data/dem-gbp-returns.csv"
 Rscript "$ROOT/bench/peers_speed.R" "$data" 5 > "$out/peers_speed.txt"
 octave-cli --no-gui --norc --no-history "$ROOT/bench/volfit_speed.m" "$ROOT/dist/octave" "$data" \
     "$out/peers_speed.txt" 50 "$out/volfit.md"
-# Simulation, the rolling backtest and the bootstrap, fGarch's time per fit
+# The rolling backtest and the bootstrap, fGarch's time per fit
 # from the same run.
 octave-cli --no-gui --norc --no-history "$ROOT/bench/forecast_speed.m" "$ROOT/dist/octave" "$data" \
-    "$out/peers_speed.txt" 1000 1000 500 "$out/forecast.md"
+    "$out/peers_speed.txt" 1000 500 "$out/forecast.md"
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p; T; q' /proc/cpuinfo)
 {

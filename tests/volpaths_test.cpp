@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/distribution/all.h"
 #include "engine/random.h"
 #include "engine_setup.h"
 #include "harness.h"
@@ -125,6 +126,33 @@ TEST(volpaths, DrawsHaveTheirMoments)
     }
 }
 
+// EGARCH's forecasts take E exp(a z + b |z|): the normal's against its
+// closed form, exp((a+b)^2/2) Phi(a+b) + exp((a-b)^2/2) Phi(b-a), to 1e-11;
+// the GED's against a fine midpoint sum of its density; infinite for the
+// t's where a slope is positive, and for the GED below a shape of 1.
+TEST(volpaths, NewsMomentGeneratingFunction)
+{
+    auto Phi = [](double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); };
+    for (const auto &[a, b] : {std::pair{0.0, 0.0}, {-0.1, 0.2}, {0.05, 0.3}, {-0.4, 0.1}, {0.0, -0.2}}) {
+        const double want = std::exp((a + b) * (a + b) / 2) * Phi(a + b) + std::exp((a - b) * (a - b) / 2) * Phi(b - a);
+        EXPECT_NEAR(eng::news_mgf(eng::Normal, nullptr, a, b) / want, 1.0, 1e-11) << a << " " << b;
+        for (double nu : {1.2, 1.5, 3.0}) {
+            const double lambda = std::sqrt(std::pow(2.0, -2.0 / nu) * std::tgamma(1 / nu) / std::tgamma(3 / nu));
+            const double c = nu / (lambda * std::pow(2.0, 1 + 1 / nu) * std::tgamma(1 / nu));
+            double sum = 0.0;
+            const double dz = 1e-4;
+            for (double z = -80 + dz / 2; z < 80; z += dz)
+                sum += std::exp(a * z + b * std::fabs(z) - 0.5 * std::pow(std::fabs(z / lambda), nu)) * c * dz;
+            EXPECT_NEAR(eng::news_mgf(eng::Ged, &nu, a, b) / sum, 1.0, 1e-7) << "GED " << nu << ": " << a << " " << b;
+        }
+    }
+    const double t[2] = {8.0, -0.2}, ged[1] = {0.8};
+    EXPECT_TRUE(std::isinf(eng::news_mgf(eng::StudentT, t, -0.1, 0.2)));
+    EXPECT_TRUE(std::isinf(eng::news_mgf(eng::SkewT, t, 0.1, 0.0)));
+    EXPECT_TRUE(std::isinf(eng::news_mgf(eng::Ged, ged, 0.0, 0.1)));
+    EXPECT_NEAR(eng::news_mgf(eng::StudentT, t, 0.0, 0.0), 1.0, 1e-9);  // no news: the density's mass
+}
+
 // The variance filter modules, run on a simulated path's residuals (the
 // start's residuals before them, the start's variance as back-cast value),
 // give its variances to the bit: every variance model with every
@@ -144,15 +172,15 @@ TEST(volpaths, FiltersReproduceTheVariances)
         int AR = 0, MA = 0;
     };
     const Case cases[] = {
-        {eng::Garch, 1, 0, 1, {0.05, 0.08, 0.9}},
+        {eng::Garch, 1, 0, 1, {0.05, 0.08, 0.9}, 0, {}, eng::Constant, 0, 0},
         {eng::Garch, 2, 0, 2, {0.05, 0.05, 0.03, 0.5, 0.4}, 0, {}, eng::Arma, 1, 1},
-        {eng::Gjr, 1, 1, 1, {0.05, 0.03, 0.1, 0.88}},
-        {eng::Gjr, 2, 1, 2, {0.05, 0.03, 0.02, 0.1, 0.5, 0.38}},
-        {eng::Tarch, 1, 1, 1, {0.03, 0.05, 0.08, 0.9}},
-        {eng::Egarch, 1, 1, 1, {0.01, -0.06, 0.12, 0.97}},
-        {eng::Aparch, 1, 1, 1, {0.04, 0.06, 0.05, 0.9}, 1.4},
-        {eng::Aparch, 1, 1, 1, {0.04, 0.06, 0.05, 0.9}, 0, {2.0}},
-        {eng::Garchm, 1, 0, 1, {0.05, 0.08, 0.9}, 0, {0.1}},
+        {eng::Gjr, 1, 1, 1, {0.05, 0.03, 0.1, 0.88}, 0, {}, eng::Constant, 0, 0},
+        {eng::Gjr, 2, 1, 2, {0.05, 0.03, 0.02, 0.1, 0.5, 0.38}, 0, {}, eng::Constant, 0, 0},
+        {eng::Tarch, 1, 1, 1, {0.03, 0.05, 0.08, 0.9}, 0, {}, eng::Constant, 0, 0},
+        {eng::Egarch, 1, 1, 1, {0.01, -0.06, 0.12, 0.97}, 0, {}, eng::Constant, 0, 0},
+        {eng::Aparch, 1, 1, 1, {0.04, 0.06, 0.05, 0.9}, 1.4, {}, eng::Constant, 0, 0},
+        {eng::Aparch, 1, 1, 1, {0.04, 0.06, 0.05, 0.9}, 0, {2.0}, eng::Constant, 0, 0},
+        {eng::Garchm, 1, 0, 1, {0.05, 0.08, 0.9}, 0, {0.1}, eng::Constant, 0, 0},
     };
     const struct {
         eng::Distribution dist;
@@ -290,7 +318,7 @@ TEST(volpaths, Refusals)
     const Args valid = sim_call(s, {0.0, 0.05, 0.1, 0.85, 6.0}, {10, 2, 0, 1, 0}, scalar(1.0));
     ASSERT_TRUE(call("volpaths", 4, valid).ok());
     expect_count_errors("volpaths", valid, {{4, 1, "Five to seven inputs required."},
-                                               {5, 5, "One to four outputs required."}});
+                                               {5, 6, "One to five outputs required."}});
     expect_refusals("volpaths", 4, valid,
                     {{1, {0.0, 0.05, 0.1, 0.85}, "Parameter vector must have 5 elements for this model."},
                      {1, {0.0, 0.05, 0.1, 0.85, 2.0}, "The t distributions' nu must be above 2."},
@@ -313,4 +341,11 @@ TEST(volpaths, Refusals)
                       sim_call(s, {0.0, 0.05, 0.1, 0.85, 6.0}, {10, 2, 0, 1, 0},
                                make(1, 3, {0.0, 0.0, -1.0}))),
                  "Starting state's variances must be positive.");
+    // Any positive GED shape is served (the tiniest ones with infinite draws).
+    const EngineSetup ged{eng::Garch, eng::Ged, eng::Constant, 1, 0, 1};
+    expect_error(call("volpaths", 1, sim_call(ged, {0.0, 0.05, 0.1, 0.85, 0.0}, {10, 2, 0, 1, 0}, scalar(1.0))),
+                 "The GED's nu must be positive.");
+    for (double nu : {0.01, 1e-300})
+        EXPECT_TRUE(call("volpaths", 4, sim_call(ged, {0.0, 0.05, 0.1, 0.85, nu}, {10, 2, 0, 1, 0}, scalar(1.0))).ok())
+            << nu;
 }

@@ -139,17 +139,27 @@ sim = volsimulate(fit, H, paths, 'Origin', origin, 'Seed', seed, 'X', X, 'XVar',
 h1 = sim.h(1, 1);
 mean1 = sim.y(1, 1) - sim.e(1, 1);  % the known mean of horizon 1
 state = fit_state(fit, origin);
-[variance, exists, method, note] = expected_variance(fit, state, h1, H);
+
+% E h in closed form where the model has it (VOLPATHS), else the paths'
+% mean with its standard error.
 notes = {};
-if ~isempty(note)
-  notes{end + 1} = note;
-end
-simulated = isnan(variance) & exists;
 variance_se = zeros(H, 1);
+if isempty(sim.expected_h)
+  method = 'simulation';
+  variance = mean(sim.h, 2);
+  variance_se = std(sim.h, 0, 2) / sqrt(paths);
+else
+  method = 'closed form';
+  variance = sim.expected_h;
+end
+exists = isfinite(variance);
+variance(~exists) = NaN;
 variance_se(~exists) = NaN;
-mc = mean(sim.h, 2);
-variance(simulated) = mc(simulated);
-variance_se(simulated) = std(sim.h(simulated, :), 0, 2) / sqrt(paths);
+if ~all(exists)
+  notes{end + 1} = sprintf(['E h does not exist from horizon %d on: the errors lack the moment it needs ', ...
+                            '(for EGARCH, E exp(c|z|), infinite for the t); see variance_median and variance_quantiles'], ...
+                           find(~exists, 1));
+end
 variance(1) = h1;
 variance_se(1) = 0;
 [mu, mean_se] = expected_mean(fit, state, sim, H, X);
@@ -204,148 +214,6 @@ end
 function v = block(fit, prefix)
 hit = ~cellfun(@isempty, regexp(fit.names, ['^', prefix, '\d*$']));
 v = fit.params(hit);
-end
-
-% E h(t + k), k = 1..H, where it has a closed form (NaN elsewhere, to be
-% simulated); exists false where E h is infinite.
-function [v, exists, method, note] = expected_variance(fit, state, h1, H)
-v = NaN(H, 1);
-exists = true(H, 1);
-method = 'simulation';
-note = '';
-shape = fit.params(end - numel(shape_names(fit)) + 1:end);
-omega = block(fit, 'omega');
-alpha = block(fit, 'alpha');
-gamma = block(fit, 'gamma');
-beta = block(fit, 'beta');
-delta = fit.delta;
-if strcmp(fit.model, 'aparch') && isempty(delta)
-  delta = block(fit, 'delta');
-end
-% E[z^2; z < 0], and (where asked) E[|z|; z < 0], E|z| twice it (E z = 0).
-if any(strcmp(fit.dist, {'normal', 't', 'ged'}))
-  n2 = 0.5;
-else
-  n2 = quadgk(@(z) z .^ 2 .* voldist('pdf', fit.dist, shape, z), -Inf, 0);
-end
-n1 = @() -voldist('cdf', fit.dist, shape, 0) * voldist('es', fit.dist, shape, voldist('cdf', fit.dist, shape, 0));
-e = state(:, 2);
-hs = state(:, 3);
-switch fit.model
-  case {'garch', 'gjr', 'garch-m', 'aparch'}
-    if strcmp(fit.model, 'aparch') && delta ~= 2
-      if delta == 1
-        [v, method] = sd_recursion(fit, omega, alpha, gamma, beta, n1, n2, h1, H);
-      end
-      return
-    end
-    % E h(k) = omega + sum alpha(i) E e^2(k-i) + sum gamma(i) E[e^2; e < 0](k-i)
-    %        + sum beta(j) E h(k-j); before the origin what happened.
-    P = numel(alpha);
-    O = numel(gamma);
-    Q = numel(beta);
-    past = numel(e);
-    eh = [e .^ 2; zeros(H, 1)];
-    en = [e .^ 2 .* (e < 0); zeros(H, 1)];
-    hh = [hs; h1; zeros(H - 1, 1)];
-    for k = 2:H
-      t = past + k;
-      s = omega;
-      for i = 1:P
-        if k - i >= 1
-          s = s + alpha(i) * hh(t - i);
-        else
-          s = s + alpha(i) * eh(t - i);
-        end
-      end
-      for i = 1:O
-        if k - i >= 1
-          s = s + gamma(i) * n2 * hh(t - i);
-        else
-          s = s + gamma(i) * en(t - i);
-        end
-      end
-      for j = 1:Q
-        s = s + beta(j) * hh(t - j);
-      end
-      hh(t) = s;
-    end
-    v = hh(past + (1:H));
-    method = 'closed form';
-  case 'tarch'
-    [v, method] = sd_recursion(fit, omega, alpha, gamma, beta, n1, n2, h1, H);
-  case 'egarch'
-    if numel(alpha) > 1 || numel(gamma) > 1 || numel(beta) ~= 1 || ~isempty(fit.XVar)
-      return
-    end
-    if any(strcmp(fit.dist, {'t', 'skewt'}))
-      exists(2:end) = false;
-      note = 'E h does not exist beyond horizon 1 for EGARCH with t errors (E exp(c|z|) is infinite): see variance_median and variance_quantiles';
-      return
-    end
-    % log h(k) = omega (1 + ... + beta^(k-2)) + sum_i beta^i (alpha z + gamma |z|)
-    % + beta^(k-1) log h(1), the news independent of each other.
-    a = sum(alpha);
-    g = sum(gamma);
-    logv = zeros(H, 1);
-    logv(1) = log(h1);
-    logm = 0;
-    for k = 2:H
-      c = beta ^ (k - 2);
-      logm = logm + log(news_mgf(fit.dist, shape, c * a, c * g));
-      logv(k) = omega * (1 - beta ^ (k - 1)) / (1 - beta) + beta ^ (k - 1) * log(h1) + logm;
-    end
-    v = exp(logv);
-    exists = isfinite(v);
-    v(~exists) = NaN;
-    method = 'closed form';
-    if ~all(exists)
-      note = 'E h does not exist beyond horizon 1 for EGARCH with these GED errors (E exp(c|z|) is infinite below a shape of 1)';
-    end
-end
-end
-
-% E sd and E sd^2 of sd(k) = omega + a(k-1) sd(k-1), a = alpha |z| + gamma
-% |z| 1(z < 0) + beta: orders 1, 1, 1 only (NaN elsewhere: simulated).
-function [v, method] = sd_recursion(fit, omega, alpha, gamma, beta, n1, n2, h1, H)
-v = NaN(H, 1);
-method = 'simulation';
-if numel(alpha) ~= 1 || numel(gamma) ~= 1 || numel(beta) ~= 1
-  return
-end
-n1 = n1();
-m1 = 2 * n1;
-ea = alpha * m1 + gamma * n1 + beta;
-ea2 = alpha ^ 2 + (2 * alpha * gamma + gamma ^ 2) * n2 + 2 * beta * (alpha * m1 + gamma * n1) + beta ^ 2;
-s1 = sqrt(h1);
-s2 = h1;
-v(1) = h1;
-for k = 2:H
-  s2 = omega ^ 2 + 2 * omega * ea * s1 + ea2 * s2;
-  s1 = omega + ea * s1;
-  v(k) = s2;
-end
-method = 'closed form';
-end
-
-% E exp(a z + b |z|) of the standardised errors.
-function m = news_mgf(dist, shape, a, b)
-if strcmp(dist, 'normal')
-  m = exp((a + b) ^ 2 / 2) * 0.5 * erfc(-(a + b) / sqrt(2)) + exp((a - b) ^ 2 / 2) * 0.5 * erfc(-(b - a) / sqrt(2));
-  return
-end
-% GED: finite for a shape above 1 (at 1, for |a| + |b| small enough).
-if shape(1) < 1
-  m = Inf;
-  return
-end
-% The density's logarithm joins the exponent: far out, exp(b |z|) alone
-% overflows where the density is 0.
-nu = shape(1);
-lambda = sqrt(2 ^ (-2 / nu) * gamma(1 / nu) / gamma(3 / nu));
-logc = log(nu / (lambda * 2 ^ (1 + 1 / nu) * gamma(1 / nu)));
-g = @(z) exp(a * z + b * abs(z) + logc - 0.5 * abs(z / lambda) .^ nu);
-m = quadgk(g, -Inf, 0, 'AbsTol', 1e-14, 'RelTol', 1e-12) + quadgk(g, 0, Inf, 'AbsTol', 1e-14, 'RelTol', 1e-12);
 end
 
 % E y(t + k): the mean's own recursion (AR terms of the expected values,

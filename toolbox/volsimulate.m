@@ -36,6 +36,8 @@ function sim = volsimulate(model, T, N, varargin)
 %
 %   The result is a struct: y (returns), h (conditional variances), z
 %   (shocks), e (residuals, as a fit computes them from y), each T x N;
+%   expected_h, E h at each step in closed form where the model has it
+%   (T x 1; Inf where it does not exist; empty elsewhere: see VOLPATHS);
 %   and seed, start, burn, params and the model's description.
 %
 %   Example
@@ -133,9 +135,9 @@ else
   error('volsimulate:options', 'volsimulate: Shocks must be ''model'', ''bootstrap'' or a matrix.');
 end
 [X, XV] = future_regressors(m, X, XV, T, burn, 'volsimulate');
-[y, h, e, z] = volpaths(m.setup, m.params, [T, N, burn, seed, source], state, pool, X, XV);
-sim = struct('y', y, 'h', h, 'z', z, 'e', e, 'seed', seed, 'start', start, 'burn', burn, 'params', m.params, ...
-             'names', {m.names}, 'model', m.model, 'dist', m.dist, 'mean', m.mean);
+[y, h, e, z, v] = volpaths(m.setup, m.params, [T, N, burn, seed, source], state, pool, X, XV);
+sim = struct('y', y, 'h', h, 'z', z, 'e', e, 'expected_h', v, 'seed', seed, 'start', start, 'burn', burn, ...
+             'params', m.params, 'names', {m.names}, 'model', m.model, 'dist', m.dist, 'mean', m.mean);
 end
 
 function count(v, name)

@@ -50,6 +50,48 @@ inline void slide(std::vector<double> &v, int from, int s)
         std::copy(v.begin() + from, v.begin() + from + s, v.begin());
 }
 
+// The state before the first step into the first s entries of work and
+// obs: given, or at the level with no news and the observations at their
+// mean.
+template <class Home>
+void start_state(const Model &model, const double *params, const Simulation &sim, Home home, Work<double> &work,
+                 std::vector<double> &obs)
+{
+    const int s = start_rows(model);
+    double phi_sum = 0.0;
+    for (int i = 0; i < model.AR; ++i)
+        phi_sum += params[model.i_ar() + i];
+    const double mean0 = level(model, params, 0) / (std::fabs(phi_sum) < 1.0 ? 1.0 - phi_sum : 1.0);
+    for (int t = 0; t < s; ++t) {
+        if (sim.start) {
+            const int r = sim.rows - s + t;
+            obs[t] = sim.start[r];
+            work.e[t] = sim.start[r + sim.rows];
+            work.h[t] = sim.start[r + 2 * static_cast<std::ptrdiff_t>(sim.rows)];
+        } else {
+            obs[t] = mean0;
+            work.e[t] = 0.0;
+            work.h[t] = sim.level;
+        }
+        work.v[t] = work.e[t];
+        home.take_start(model, params, work, t);
+    }
+}
+
+// E h at each of a path's burn + T steps from the simulation's start, in
+// closed form, into v; false where the model has none.
+inline bool expected_variance(const Model &model, const double *params, const Simulation &sim, double *v)
+{
+    const int s = start_rows(model);
+    return with_variance(model.variance, [&](auto home) {
+        Work<double> work(s + 1);
+        std::vector<double> obs(s + 1);
+        start_state(model, params, sim, home, work, obs);
+        home.step(model, params, work, s, 0);
+        return home.expected_variance(model, params, work, s, sim.burn + sim.T, v);
+    });
+}
+
 // N paths into the T x N outputs y (observations), h (variances), e
 // (residuals) and z (shocks).  The model's regressors, when it has any,
 // hold burn + T rows (model.T).
@@ -63,27 +105,9 @@ inline void simulate(const Model &model, const double *params, const Simulation 
         with_variance(model.variance, [&](auto home) {
             Work<double> work(L);
             std::vector<double> obs(L);
-            // The observations' unconditional mean for a start at the level.
-            double phi_sum = 0.0;
-            for (int i = 0; i < model.AR; ++i)
-                phi_sum += phi[i];
-            const double mean0 = level(model, params, 0) / (std::fabs(phi_sum) < 1.0 ? 1.0 - phi_sum : 1.0);
             for (int j = 0; j < sim.N; ++j) {
                 random::Stream stream(sim.seed, static_cast<std::uint64_t>(j));
-                for (int t = 0; t < s; ++t) {
-                    if (sim.start) {
-                        const int r = sim.rows - s + t;
-                        obs[t] = sim.start[r];
-                        work.e[t] = sim.start[r + sim.rows];
-                        work.h[t] = sim.start[r + 2 * static_cast<std::ptrdiff_t>(sim.rows)];
-                    } else {
-                        obs[t] = mean0;
-                        work.e[t] = 0.0;
-                        work.h[t] = sim.level;
-                    }
-                    work.v[t] = work.e[t];
-                    home.take_start(model, params, work, t);
-                }
+                start_state(model, params, sim, home, work, obs);
                 for (int row = 0, t = s; row < steps; ++row, ++t) {
                     if (t == L) {
                         for (std::vector<double> *v : {&work.e, &work.e2, &work.x, &work.y, &work.h, &work.u,

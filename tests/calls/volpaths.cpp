@@ -33,7 +33,7 @@ Generator volpaths_calls()
         const Vec shocks = source == 1 ? g.vec(static_cast<size_t>(rows) * N, -2.0, 2.0) : g.vec(g.integer(1, 30), -2.0, 2.0);
         const Vec control = {static_cast<double>(T), static_cast<double>(N), static_cast<double>(burn),
                              static_cast<double>(g.integer(0, 1 << 30)), static_cast<double>(source)};
-        return {g.integer(1, 4), args(make(1, eng::setup::count, s.vec()), column(r.theta), make(1, 5, control),
+        return {g.integer(1, 5), args(make(1, eng::setup::count, s.vec()), column(r.theta), make(1, 5, control),
                                       std::move(start), column(shocks),
                                       km ? make(rows, 1, g.vec(rows, -1.0, 1.0)) : empty(),
                                       kv ? make(rows, 1, g.vec(rows, -1.0, 1.0)) : empty())};

@@ -201,6 +201,26 @@ bt = volbacktest(sim.y, -1.6448536269514722 * ones(5000, 1), 0.05);
 check(bt.duration.pvalue > 0.05 && bt.pof.pvalue > 0.05 && bt.ind.pvalue > 0.05, ...
       sprintf('independent violations pass: %g %g %g', bt.duration.pvalue, bt.pof.pvalue, bt.ind.pvalue));
 
+% The duration test's likelihood ratio against the Weibull likelihood
+% maximised over both parameters (the profile in the shape is the test's
+% own route), on violations at random days.
+days = false(600, 1);
+days([7 19 22 60 75 81 140 150 152 230 301 305 330 410 470 471 520 590]) = true;
+bt = volbacktest(-double(days), -0.5 * ones(600, 1), 0.03);
+at = find(days);
+d = [at(1); diff(at); 600 - at(end)];
+cens = [true; false(numel(at) - 1, 1); true];
+ll = @(a, b) sum(log(b) + b * log(a) + (b - 1) * log(d(~cens)) - (a * d(~cens)) .^ b) - sum((a * d(cens)) .^ b);
+best = fminsearch(@(v) -ll(exp(v(1)), exp(v(2))), [log(0.03), 0], optimset('TolX', 1e-12, 'TolFun', 1e-12, 'MaxFunEvals', 4000));
+expo = fminsearch(@(v) -ll(exp(v), 1), log(0.03), optimset('TolX', 1e-12, 'TolFun', 1e-12));
+check(abs(bt.duration.statistic - 2 * (ll(exp(best(1)), exp(best(2))) - ll(exp(expo), 1))) < 1e-6, ...
+      sprintf('duration LR %g', bt.duration.statistic));
+% McNeil and Frey: exceedances y - ES of 0.5, -0.5 and -1.5 (mean -0.5, sd 1):
+% t = -0.5 sqrt(3) and, with 2 degrees of freedom, P(T < t) = 1/2 + t / (2 sqrt(2 + t^2)).
+bt = volbacktest([-2; -3; -4; 1], -ones(4, 1), 0.05, 'ES', -2.5 * ones(4, 1));
+t = -0.5 * sqrt(3);
+check(abs(bt.es.statistic - t) < 1e-12 && abs(bt.es.pvalue - (0.5 + t / (2 * sqrt(2 + t ^ 2)))) < 1e-12, 'McNeil-Frey');
+
 % A rolling run of 1,000 windows over a series with a constant stretch:
 % the windows inside it cannot be fitted (nor, mostly, those that reach
 % into it); the run lists them and goes on with the last estimates.

@@ -3,8 +3,11 @@
 #ifndef VOLK_ENGINE_DISTRIBUTION_ALL_H
 #define VOLK_ENGINE_DISTRIBUTION_ALL_H
 
+#include <limits>
+
 #include "../codes.h"
 #include "ged.h"
+#include "quadrature.h"
 #include "normal.h"
 #include "skewt.h"
 #include "studentt.h"
@@ -52,6 +55,31 @@ R neg_square_moment(Distribution code, const R *shape)
             return R(0.5);
         else
             return home.neg_abs_moment(shape, R(2.0));
+    });
+}
+
+// E exp(a z + b |z|), the moment generating function of an EGARCH model's
+// news terms; +Inf where it is infinite.  By quadrature of the density
+// on each half-line, z = k x / (1 - x) with k = 2.
+inline double news_mgf(Distribution code, const double *shape, double a, double b)
+{
+    return with_distribution(code, [&](auto home) {
+        using Home = decltype(home);
+        const double up = a + b, down = b - a;  // the exponents' slopes on z > 0 and on |z| for z < 0
+        if ((up > 0.0 && !Home::exponential_moment(shape, up)) || (down > 0.0 && !Home::exponential_moment(shape, down)))
+            return std::numeric_limits<double>::infinity();
+        const typename Home::template Density<double> density(shape);
+        const double k = 2.0;
+        double sum = 0.0;
+        for (double side : {1.0, -1.0}) {
+            const double slope = side > 0.0 ? up : down;
+            sum += distribution::integrate01<double>([&](double x) {
+                const double z = k * (x / (1.0 - x));
+                const double e = side * z;
+                return crm::exp(slope * z + density.at(e, e * e, 1.0)) * (k / ((1.0 - x) * (1.0 - x)));
+            });
+        }
+        return sum;
     });
 }
 

@@ -26,6 +26,7 @@ struct SkewT : Base {
     }
     static constexpr bool symmetric = false;
     static constexpr int moment_limit = 0;  // nu
+    static bool exponential_moment(const double *, double) { return false; }
 
     // Hansen's a and b, from nu, the skew and the t's log-constant.
     template <class R>

@@ -88,6 +88,19 @@ struct Aparch : Base {
         work.s[t] = std::sqrt(work.h[t]);
     }
 
+    // At a power of 2, the GJR's recursion; at 1, the threshold model's of
+    // the standard deviation; no closed form at others.
+    static bool expected_variance(const Model &model, const double *params, const Work<double> &work, int s, int H,
+                                  double *v)
+    {
+        const double d = power(model, params);
+        if (d == 2.0) {
+            linear_forecast(model, params, neg_square_moment(model.dist, params + model.i_shape()), work, s, H, v);
+            return true;
+        }
+        return d == 1.0 && sd_recursion_forecast(model, params, work, s, H, v);
+    }
+
     // omega on the scale of a power of the standard deviation, from 0.2
     // to 4: bounds wide enough for any of them.
     // A stationary model wants E|z|^delta finite: with errors whose moments

@@ -46,6 +46,12 @@
 //   take_start(model, params, work, t)
 //                          the same for a starting state: work.e[t] and
 //                          work.h[t] given
+// and, for forecasts:
+//   expected_variance(model, params, work, s, H, v)
+//                          E h at steps s .. s + H - 1 into v, from the
+//                          state before s and the known h[s]; false where
+//                          it has no closed form (v then untouched), +Inf
+//                          where E h does not exist
 #ifndef VOLK_ENGINE_VARIANCE_BASE_H
 #define VOLK_ENGINE_VARIANCE_BASE_H
 
@@ -96,6 +102,10 @@ struct Base {
     static double in_mean(const Model &, const double *, const Work<double> &, int) { return 0.0; }
     static void take(const Model &, const double *, Work<double> &, int) {}
     static void take_start(const Model &, const double *, Work<double> &, int) {}
+    static bool expected_variance(const Model &, const double *, const Work<double> &, int, int, double *)
+    {
+        return false;
+    }
 };
 
 // One step, t, of a filter over the entries before it.
@@ -167,22 +177,75 @@ inline double variance_level(const Model &model, const double *params, double pe
 // orders 1, 1, 1): E sd = omega / (1 - E a), E sd^2 = (omega^2 + 2 omega
 // E a E sd) / (1 - E a^2), the moments of a from the errors'.  Infinite
 // where E a^2 >= 1; NaN for other orders.
+// E a and E a^2 of that recursion's a.
+struct SdMoments {
+    double omega, ea, ea2;
+    SdMoments(const Model &model, const double *params) : omega(params[model.i_omega()])
+    {
+        const double *shape = params + model.i_shape();
+        const double alpha = params[model.i_alpha()], gamma = params[model.i_gamma()], beta = params[model.i_beta()];
+        const double m1 = abs_moment(model.dist, shape, 1.0), n1 = neg_abs_moment(model.dist, shape, 1.0),
+                     n2 = neg_square_moment(model.dist, shape);
+        ea = alpha * m1 + gamma * n1 + beta;
+        ea2 = alpha * alpha + (2.0 * alpha * gamma + gamma * gamma) * n2 + 2.0 * beta * (alpha * m1 + gamma * n1) +
+              beta * beta;
+    }
+};
+inline bool sd_orders(const Model &model) { return model.P == 1 && model.O == 1 && model.Q == 1; }
+
 inline double sd_recursion_variance(const Model &model, const double *params)
 {
-    if (!(model.P == 1 && model.O == 1 && model.Q == 1))
+    if (!sd_orders(model))
         return std::numeric_limits<double>::quiet_NaN();
-    const double *shape = params + model.i_shape();
-    const double omega = params[model.i_omega()], alpha = params[model.i_alpha()], gamma = params[model.i_gamma()],
-                 beta = params[model.i_beta()];
-    const double m1 = abs_moment(model.dist, shape, 1.0), n1 = neg_abs_moment(model.dist, shape, 1.0),
-                 n2 = neg_square_moment(model.dist, shape);
-    const double ea = alpha * m1 + gamma * n1 + beta;
-    const double ea2 = alpha * alpha + (2.0 * alpha * gamma + gamma * gamma) * n2 + 2.0 * beta * (alpha * m1 + gamma * n1) +
-                       beta * beta;
-    if (!(ea < 1.0 && ea2 < 1.0))
+    const SdMoments m(model, params);
+    if (!(m.ea < 1.0 && m.ea2 < 1.0))
         return std::numeric_limits<double>::infinity();
-    const double esd = omega / (1.0 - ea);
-    return (omega * omega + 2.0 * omega * ea * esd) / (1.0 - ea2);
+    const double esd = m.omega / (1.0 - m.ea);
+    return (m.omega * m.omega + 2.0 * m.omega * m.ea * esd) / (1.0 - m.ea2);
+}
+
+// Its forecasts, E sd^2 at steps s .. s + H - 1 from the known sd(s):
+// E sd(k) = omega + E a E sd(k-1), E sd^2(k) = omega^2 + 2 omega E a
+// E sd(k-1) + E a^2 E sd^2(k-1).  False for other orders.
+inline bool sd_recursion_forecast(const Model &model, const double *params, const Work<double> &work, int s, int H,
+                                  double *v)
+{
+    if (!sd_orders(model))
+        return false;
+    const SdMoments m(model, params);
+    double sd = std::sqrt(work.h[s]), sd2 = work.h[s];
+    v[0] = sd2;
+    for (int k = 1; k < H; ++k) {
+        sd2 = m.omega * m.omega + 2.0 * m.omega * m.ea * sd + m.ea2 * sd2;
+        sd = m.omega + m.ea * sd;
+        v[k] = sd2;
+    }
+    return true;
+}
+
+// The forecasts of the linear recursion h = omega + sum alpha(i) e^2
+// + sum gamma(i) e^2 1(e < 0) + sum beta(j) h, any orders: E e^2 = E h and
+// E[e^2; e < 0] = n2 E h ahead, what happened before s.
+inline void linear_forecast(const Model &model, const double *params, double n2, const Work<double> &work, int s,
+                            int H, double *v)
+{
+    const double *omega = params + model.i_omega(), *alpha = omega + 1, *gamma = alpha + model.P,
+                 *beta = gamma + model.O;
+    auto h = [&](int t) { return t < s ? work.h[t] : v[t - s]; };
+    v[0] = work.h[s];
+    for (int k = 1; k < H; ++k) {
+        const int t = s + k;
+        double sum = omega[0];
+        for (int i = 0; i < model.P; ++i)
+            sum += alpha[i] * (t - 1 - i >= s ? h(t - 1 - i) : kern::sq(work.e[t - 1 - i]));
+        for (int i = 0; i < model.O; ++i) {
+            const int lag = t - 1 - i;
+            sum += gamma[i] * (lag >= s ? n2 * h(lag) : work.e[lag] < 0.0 ? kern::sq(work.e[lag]) : 0.0);
+        }
+        for (int j = 0; j < model.Q; ++j)
+            sum += beta[j] * h(t - 1 - j);
+        v[k] = sum;
+    }
 }
 
 // Parameter i scaled by f, on the diagonal of the change's Jacobian.

@@ -60,6 +60,32 @@ struct Egarch : Base {
         kern::logvar_steps<true>(step_at(model, t), work.e.data(), block, work.y.data(), work.h.data());
     }
 
+    // With one beta, at most one alpha and one gamma and no regressors:
+    // log h(k) = omega (1 + ... + beta^(k-2)) + sum_i beta^i (alpha z + gamma
+    // |z|) + beta^(k-1) log h(1), the news independent of each other, so
+    // E h(k) = exp(omega (1 - beta^(k-1)) / (1 - beta)) h(1)^(beta^(k-1))
+    // prod_i M(beta^i alpha, beta^i gamma), M(a, b) = E exp(a z + b |z|)
+    // the distribution's (infinite for the t's).
+    static bool expected_variance(const Model &model, const double *params, const Work<double> &work, int s, int H,
+                                  double *v)
+    {
+        if (model.kv > 0 || model.P > 1 || model.O > 1 || model.Q != 1)
+            return false;
+        const double omega = params[model.i_omega()], beta = params[model.i_beta()];
+        const double alpha = model.P ? params[model.i_alpha()] : 0.0, gamma = model.O ? params[model.i_gamma()] : 0.0;
+        const double *shape = params + model.i_shape();
+        const double log_h1 = crm::log(work.h[s]);
+        double c = 1.0, constant = 0.0, log_mgf = 0.0;  // c = beta^(k-1)
+        v[0] = work.h[s];
+        for (int k = 1; k < H; ++k) {
+            log_mgf += crm::log(news_mgf(model.dist, shape, c * alpha, c * gamma));
+            constant += c * omega;
+            c *= beta;
+            v[k] = crm::exp(constant + c * log_h1 + log_mgf);
+        }
+        return true;
+    }
+
     // The log-variance is positive whatever the coefficients; the sum of
     // the betas stays below 1 for a stationary model.
     static void limits(const Model &model, double, Limits &limits)

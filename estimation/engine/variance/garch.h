@@ -29,6 +29,13 @@ struct Garch : Base {
         kern::linvar_steps<double, 0>(step_at(model, t), work.e.data(), params + model.i_omega(), work.h.data());
     }
 
+    static bool expected_variance(const Model &model, const double *params, const Work<double> &work, int s, int H,
+                                  double *v)
+    {
+        linear_forecast(model, params, 0.5, work, s, H, v);
+        return true;
+    }
+
     // omega on the scale of the variance.
     static void limits(const Model &model, double var, Limits &limits)
     {

@@ -75,6 +75,17 @@ struct Threshold : Base {
             work.s[t] = std::sqrt(work.h[t]);
     }
 
+    // The variance's by its own recursion, with E[z^2; z < 0]; the standard
+    // deviation's by its first two moments.
+    static bool expected_variance(const Model &model, const double *params, const Work<double> &work, int s, int H,
+                                  double *v)
+    {
+        if (on_sd)
+            return sd_recursion_forecast(model, params, work, s, H, v);
+        linear_forecast(model, params, neg_square_moment(model.dist, params + model.i_shape()), work, s, H, v);
+        return true;
+    }
+
     // omega on the scale of the recursion: the variance, or the standard
     // deviation.
     static double omega_scale(double var) { return on_sd ? std::sqrt(var) : var; }
