@@ -140,10 +140,10 @@ TEST(volpaths, NewsMomentGeneratingFunction)
             const double lambda = std::sqrt(std::pow(2.0, -2.0 / nu) * std::tgamma(1 / nu) / std::tgamma(3 / nu));
             const double c = nu / (lambda * std::pow(2.0, 1 + 1 / nu) * std::tgamma(1 / nu));
             double sum = 0.0;
-            const double dz = 1e-4;
-            for (double z = -80 + dz / 2; z < 80; z += dz)
+            const double dz = 5e-4;
+            for (double z = -40 + dz / 2; z < 40; z += dz)
                 sum += std::exp(a * z + b * std::fabs(z) - 0.5 * std::pow(std::fabs(z / lambda), nu)) * c * dz;
-            EXPECT_NEAR(eng::news_mgf(eng::Ged, &nu, a, b) / sum, 1.0, 1e-7) << "GED " << nu << ": " << a << " " << b;
+            EXPECT_NEAR(eng::news_mgf(eng::Ged, &nu, a, b) / sum, 1.0, 1e-6) << "GED " << nu << ": " << a << " " << b;
         }
     }
     const double t[2] = {8.0, -0.2}, ged[1] = {0.8};

@@ -98,6 +98,18 @@ function fit = volfit(y, model, varargin)
 %                    stability test takes them; false, the default, leaves
 %                    it empty and spares a pass)
 %
+%   Many series: y a T x N matrix (a series per column), a cell array of
+%   series (of any lengths) or a table (a series per variable) fits each,
+%   into a struct array of fits in the same order with the series' names
+%   (series; the table's variables', else series1, series2, ...) and
+%   error ('' where the fit ran; a series that cannot be fitted has its
+%   reason there, converged false, and the batch goes on).  NaN before a
+%   series' first observation is trimmed; NaN inside a series is its
+%   error.  'Parallel', true (or a number of workers) fits the series on
+%   the machine's cores with Octave's parallel package (the same results
+%   as one by one); 'Progress', false silences a long batch's progress.
+%   Beyond one machine: VOLBATCH.
+%
 %   The fit does not depend on the units of y (percent, decimals, ...):
 %   the engine works in units of their standard deviation and reports the
 %   results in those of y.
@@ -125,6 +137,17 @@ function fit = volfit(y, model, varargin)
 %   See also VOLSUMMARY, VOLPLOT, VOLDIAG, VOLDIST, VOLENGINE.
 
 started = tic;
+if nargin >= 1
+  [series, labels, batch] = series_of(y);
+  if batch
+    if nargin < 2
+      model = [];
+    end
+    [workers, show, rest] = batch_options(varargin, 'volfit');
+    fit = run_batch(@(s) volfit(s, model, rest{:}), series, labels, workers, show, 'volfit');
+    return
+  end
+end
 codes = volcodes();
 models = codes.models;
 if nargin < 2 || isempty(model)
@@ -136,7 +159,7 @@ elseif ~ischar(model)
   error('volfit:model', 'volfit: the model must be a name: %s.', names_list(models, 'or'));
 elseif ~any(strcmpi(model, models))
   if ~any(strcmpi(model, {'p', 'o', 'q', 'dist', 'mean', 'presample', 'start', 'fix', 'maxeval', 'stationary', ...
-                          'optimise', 'delta', 'ar', 'ma', 'x', 'xvar', 'scores'}))
+                          'optimise', 'delta', 'ar', 'ma', 'x', 'xvar', 'scores', 'parallel', 'progress'}))
     error('volfit:model', 'volfit: unknown model ''%s'': the models are %s.', model, names_list(models, 'and'));
   end
   % volfit(y, 'Name', value, ...): the default model with options.
@@ -206,6 +229,8 @@ for k = 1:2:numel(varargin)
       optimise = flag(value, 'Optimise');
     case 'scores'
       want_scores = flag(value, 'Scores');
+    case {'parallel', 'progress'}
+      % A batch's options (VOLFIT on many series); one series runs alone.
     case 'delta'
       if ~isempty(value) && (~isnumeric(value) || ~isscalar(value) || ~(value > 0 && value <= 4))
         error('volfit:options', 'volfit: Delta must be [] or a power above 0 and at most 4.');

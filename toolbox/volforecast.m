@@ -56,6 +56,10 @@ function f = volforecast(fit, H, varargin)
 %   (the refits used) and bootstrap_failed (refits that did not converge,
 %   left out).  Print it with VOLSUMMARY, plot it with VOLPLOT.
 %
+%   A struct array of fits (VOLFIT on many series) gives a struct array of
+%   forecasts, with 'Parallel' and 'Progress' as VOLFIT takes them; a
+%   series whose fit failed has its reason in error.
+%
 %   Example
 %     y = dlmread('dem-gbp-returns.csv', ',', 1, 0);
 %     fit = volfit(y, 'gjr', 'Dist', 't');
@@ -67,10 +71,32 @@ function f = volforecast(fit, H, varargin)
 if nargin < 1
   error('volforecast:usage', 'volforecast: call volforecast(fit, H, ...).');
 end
+if nargin < 2
+  H = [];
+end
+if isstruct(fit) && numel(fit) > 1
+  % A batch of fits (VOLFIT on many series): a forecast of each.
+  [workers, show, rest] = batch_options(varargin, 'volforecast');
+  names = arrayfun(@(k) sprintf('series%d', k), 1:numel(fit), 'UniformOutput', false);
+  if isfield(fit, 'series')
+    names = {fit.series};
+  end
+  fits = num2cell(fit);
+  for k = 1:numel(fits)
+    if isfield(fits{k}, 'error') && ~isempty(fits{k}.error)
+      fits{k} = struct('error', fits{k}.error);
+    end
+  end
+  f = run_batch(@(one) volforecast(one, H, rest{:}), fits, names, workers, show, 'volforecast');
+  return
+end
+if isstruct(fit) && isscalar(fit) && isfield(fit, 'error') && ~isempty(fit.error)
+  error('volforecast:fit', 'volforecast: the fit failed: %s', fit.error);
+end
 if ~isstruct(fit) || ~isfield(fit, 'setup') || ~isfield(fit, 'y')
   error('volforecast:fit', 'volforecast: the first argument must be a fit of volfit.');
 end
-if nargin < 2 || isempty(H)
+if isempty(H)
   H = 10;
 end
 if ~isnumeric(H) || ~isscalar(H) || ~(H >= 1) || H ~= round(H)
@@ -118,6 +144,8 @@ for k = 1:2:numel(varargin)
       coverage = double(value);
     case 'progress'
       show = logical(value);
+    case 'parallel'
+      % A batch's option; one fit runs alone.
     otherwise
       error('volforecast:options', 'volforecast: unknown option ''%s''.', name);
   end

@@ -35,6 +35,9 @@ function r = volroll(y, model, varargin)
 %   (the window ends whose fit failed, with failed_message); backtest
 %   (VOLBACKTEST's result, one per level); seconds.
 %
+%   Many series (a T x N matrix, a cell array or a table, as VOLFIT takes
+%   them) give a struct array of runs, with 'Parallel' as VOLFIT takes it.
+%
 %   Example
 %     y = dlmread('dem-gbp-returns.csv', ',', 1, 0);
 %     r = volroll(y, 'garch', 'Window', 1000, 'RefitEvery', 25, 'Dist', 't');
@@ -46,6 +49,13 @@ function r = volroll(y, model, varargin)
 started = tic;
 if nargin < 2
   error('volroll:usage', 'volroll: call volroll(y, model, ''Window'', w, ...).');
+end
+[series, names, batch] = series_of(y);
+if batch
+  % Many series: a run over each, in a struct array.
+  [workers, show, rest] = batch_options(varargin, 'volroll');
+  r = run_batch(@(s) volroll(s, model, rest{:}, 'Progress', false), series, names, workers, show, 'volroll');
+  return
 end
 if ~isnumeric(y) || ~isreal(y) || ~isvector(y) || any(~isfinite(y(:)))
   error('volroll:data', 'volroll: y must be a vector of finite returns.');
@@ -81,6 +91,8 @@ for k = 1:2:numel(varargin)
       levels = double(value(:)');
     case 'progress'
       show = logical(value);
+    case 'parallel'
+      % A batch's option; one series runs alone.
     case {'start', 'optimise', 'presample', 'scores'}
       error('volroll:options', 'volroll: %s is set by volroll for each window.', name);
     otherwise

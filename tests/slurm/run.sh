@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The batch tests on a one-node Slurm cluster of this machine: munged (unless
+# one runs), slurmctld and slurmd started with a configuration of the test's
+# own (its state, spool, logs and pid files under the scratch directory, its
+# own ports), tests/octave/test_batch.m run against it, and the daemons this
+# script started stopped by their pid files, whatever the outcome.
+#   run.sh <module dir> <scratch dir>
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+modules=$1
+dir=$2/slurm
+rm -rf "$dir"
+mkdir -p "$dir/state" "$dir/spool"
+host=$(hostname -s)
+cat > "$dir/slurm.conf" <<CONF
+ClusterName=volktest
+SlurmctldHost=$host
+SlurmUser=root
+SlurmdUser=root
+AuthType=auth/munge
+CredType=cred/munge
+ProctrackType=proctrack/linuxproc
+TaskPlugin=task/none
+SelectType=select/cons_tres
+SelectTypeParameters=CR_Core
+MpiDefault=none
+ReturnToService=2
+StateSaveLocation=$dir/state
+SlurmdSpoolDir=$dir/spool
+SlurmctldPidFile=$dir/slurmctld.pid
+SlurmdPidFile=$dir/slurmd.pid
+SlurmctldLogFile=$dir/slurmctld.log
+SlurmdLogFile=$dir/slurmd.log
+SlurmctldPort=6937
+SlurmdPort=6938
+JobCompType=jobcomp/none
+AccountingStorageType=accounting_storage/none
+NodeName=$host CPUs=$(nproc) State=UNKNOWN
+PartitionName=batch Nodes=$host Default=YES MaxTime=INFINITE State=UP
+CONF
+export SLURM_CONF=$dir/slurm.conf
+
+stop() {
+    for d in slurmd slurmctld; do
+        [ -f "$dir/$d.pid" ] && kill "$(cat "$dir/$d.pid")" 2>/dev/null || true
+    done
+    [ -n "${munge_pid:-}" ] && kill "$munge_pid" 2>/dev/null || true
+}
+trap stop EXIT
+
+munge_pid=
+if ! munge -n >/dev/null 2>&1; then
+    [ -f /etc/munge/munge.key ] || { mkdir -p /etc/munge && dd if=/dev/urandom of=/etc/munge/munge.key bs=1 count=1024 2>/dev/null &&
+                                     chown munge:munge /etc/munge/munge.key && chmod 400 /etc/munge/munge.key; }
+    mkdir -p /run/munge /var/lib/munge /var/log/munge
+    chown munge:munge /run/munge /var/lib/munge /var/log/munge
+    munged --force --pid-file="$dir/munged.pid"
+    munge_pid=$(cat "$dir/munged.pid")
+fi
+slurmctld -f "$SLURM_CONF"
+slurmd -f "$SLURM_CONF"
+for i in $(seq 60); do
+    sinfo -h -o %t 2>/dev/null | grep -q idle && break
+    sleep 1
+done
+sinfo
+octave-cli --no-gui --norc --no-history "$here/../octave/test_batch.m" "$modules" "$2" slurm
