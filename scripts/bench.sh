@@ -20,6 +20,10 @@ octave-cli --no-gui --norc --no-history "$ROOT/bench/volfit_speed.m" "$ROOT/dist
 # from the same run.
 octave-cli --no-gui --norc --no-history "$ROOT/bench/forecast_speed.m" "$ROOT/dist/octave" "$data" \
     "$out/peers_speed.txt" 1000 500 "$out/forecast.md"
+# Many series: serial, on both cores, and through Slurm on a one-node
+# cluster started for the run.
+"$ROOT/tests/slurm/run.sh" "$ROOT/dist/octave" "$out" octave-cli --no-gui --norc --no-history \
+    "$ROOT/bench/batch_speed.m" "$ROOT/dist/octave" "$out" 1000 slurm "$out/batch.md"
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p; T; q' /proc/cpuinfo)
 {
@@ -40,5 +44,9 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p; T; q' /proc/cpuinfo)
     cat "$out/volfit.md"
     echo
     cat "$out/forecast.md"
+    echo
+    cat "$out/batch.md"
+    echo
+    cat "$ROOT/bench/cluster.md"
 } > "$ROOT/bench/README.md"
 echo "bench/README.md written"

@@ -66,7 +66,7 @@ HOME=$home octave-cli --no-gui --norc --no-history --eval "
   assert(! isempty(strfind(evalc('volsummary(fit)'), 'beta1')));
   pkg('unload', 'volatilitykernels');
   pkg('uninstall', '-local', 'volatilitykernels');
-  assert(isempty(pkg('list')), 'still installed');
+  assert(! any(cellfun(@(p) strcmp(p.name, 'volatilitykernels'), pkg('list'))), 'still installed');
   assert(isempty(which('linvarfilter')), 'still on the path');
   disp('package installed, loaded, called and uninstalled');
 "

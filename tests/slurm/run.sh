@@ -2,9 +2,10 @@
 # The batch tests on a one-node Slurm cluster of this machine: munged (unless
 # one runs), slurmctld and slurmd started with a configuration of the test's
 # own (its state, spool, logs and pid files under the scratch directory, its
-# own ports), tests/octave/test_batch.m run against it, and the daemons this
-# script started stopped by their pid files, whatever the outcome.
-#   run.sh <module dir> <scratch dir>
+# own ports), tests/octave/test_batch.m run against it (or the command
+# given), and the daemons this script started stopped by their pid files,
+# whatever the outcome.
+#   run.sh <module dir> <scratch dir> [command ...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 modules=$1
@@ -64,4 +65,9 @@ for i in $(seq 60); do
     sleep 1
 done
 sinfo
-octave-cli --no-gui --norc --no-history "$here/../octave/test_batch.m" "$modules" "$2" slurm
+shift 2
+if [ $# -gt 0 ]; then
+    "$@"
+else
+    octave-cli --no-gui --norc --no-history "$here/../octave/test_batch.m" "$modules" "$dir/.." slurm
+fi
