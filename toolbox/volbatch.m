@@ -67,8 +67,10 @@ if ischar(universe) && any(strcmp(universe, {'shard', 'merge', 'resubmit', 'task
     case 'task'
       % A worker's chunk of a batch on this machine's cores (see VOLFIT's
       % 'Parallel'): the parallel package calls a public function by name.
-      [task, chunk] = deal(varargin{:});
-      out = cellfun(@(y) batch_item(task, y), chunk, 'UniformOutput', false);
+      [task, chunk, file] = deal(varargin{:});
+      results = cellfun(@(y) batch_item(task, y), chunk, 'UniformOutput', false);
+      save('-binary', file, 'results');
+      out = file;
     case 'shard'
       run_shard(varargin{1}, varargin{2});
     case 'merge'

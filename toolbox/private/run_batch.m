@@ -24,14 +24,25 @@ if workers > 1
   % The parallel package's workers find the function by name: a public
   % one (VOLBATCH's), with the task (which calls only public functions)
   % and a chunk of the series as its arguments; four chunks a worker, so
-  % that the package's cost per item is paid a few times only.
+  % that the package's cost per item is paid a few times only.  Each
+  % chunk's results come back in a file of Octave's binary format (the
+  % package's own transfer takes longer than a fit).
   m = min(n, 4 * workers);
   edges = round(linspace(0, n, m + 1));
   chunks = arrayfun(@(c) series(edges(c) + 1:edges(c + 1)), 1:m, 'UniformOutput', false);
-  done = parcellfun(min(workers, m), @volbatch, repmat({'task'}, 1, m), repmat({task}, 1, m), chunks, ...
+  files = arrayfun(@(c) [tempname(), '.bin'], 1:m, 'UniformOutput', false);
+  done = parcellfun(min(workers, m), @volbatch, repmat({'task'}, 1, m), repmat({task}, 1, m), chunks, files, ...
                     'UniformOutput', false, 'VerboseLevel', double(show), ...
-                    'ErrorHandler', @(e, varargin) repmat({struct('error', e.message)}, 1, numel(varargin{3})));
-  out = [done{:}];
+                    'ErrorHandler', @(e, varargin) e.message);
+  for c = 1:m
+    if exist(files{c}, 'file')
+      s = load(files{c});
+      delete(files{c});
+      out(edges(c) + 1:edges(c + 1)) = s.results;
+    else
+      [out{edges(c) + 1:edges(c + 1)}] = deal(struct('error', sprintf('the worker failed: %s', done{c})));
+    end
+  end
 else
   p = progress(label, n, show);
   for k = 1:n
