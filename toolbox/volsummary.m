@@ -13,7 +13,8 @@ function volsummary(fit)
 %   Hessian with its t value and two-sided p-value, and the robust
 %   (sandwich) standard error with its t value and p-value.
 %
-%   A forecast: a row per horizon with the mean, the volatility, the
+%   Many series (VOLFIT, VOLFORECAST or VOLROLL on a batch): a row per
+%   series with its name and how it ended.  A forecast: a row per horizon with the mean, the volatility, the
 %   variance (with its Monte Carlo standard error where simulated, and the
 %   bootstrap interval where asked), and the VaR and ES of the one-period
 %   and the cumulative return at each level.  A backtest: a block per
@@ -30,7 +31,9 @@ function volsummary(fit)
 if nargin < 1 || ~isstruct(fit)
   error('volsummary:usage', 'volsummary: give the result of volfit, volforecast, volbacktest or volroll.');
 end
-if isfield(fit, 'horizon') && isfield(fit, 'VaR')
+if numel(fit) > 1 && isfield(fit, 'series')
+  batch_table(fit);
+elseif isfield(fit, 'horizon') && isfield(fit, 'VaR')
   forecast_table(fit);
 elseif isfield(fit, 'traffic')
   backtest_table(fit);
@@ -143,5 +146,25 @@ if ~isempty(r.failed)
 end
 if ~isempty(r.backtest)
   backtest_table(r.backtest);
+end
+end
+
+function batch_table(b)
+fprintf('%d series: %d ran, %d failed\n', numel(b), sum(cellfun(@isempty, {b.error})), sum(~cellfun(@isempty, {b.error})));
+for k = 1:numel(b)
+  r = b(k);
+  if ~isempty(r.error)
+    state = ['FAILED: ', r.error];
+  elseif isfield(r, 'loglik')
+    state = sprintf('log-likelihood %.6f, persistence %.6g, %s', r.loglik, r.persistence, r.message);
+  elseif isfield(r, 'horizon')
+    state = sprintf('volatility %.4g at horizon 1, %.4g at %d', r.volatility(1), r.volatility(end), numel(r.horizon));
+  elseif isfield(r, 'backtest') && ~isempty(r.backtest)
+    state = sprintf('%d forecasts, %d failed windows, %d violations at %g%%', numel(r.index), numel(r.failed), ...
+                    r.backtest(1).violations, 100 * r.levels(1));
+  else
+    state = 'ran';
+  end
+  fprintf('%-16s %s\n', r.series, state);
 end
 end

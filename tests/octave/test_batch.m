@@ -37,6 +37,8 @@ check(all([serial(1:100).converged]) && all(cellfun(@isempty, {serial(1:100).err
 check(~serial(101).converged && ~isempty(strfind(serial(101).error, 'NaN inside it, at observation 400')), ...
       sprintf('NaN inside: %s', serial(101).error));
 check(~serial(102).converged && ~isempty(strfind(serial(102).error, 'must vary')), 'constant series');
+check(~isempty(regexp(evalc('volsummary(serial)'), 'series102\s+FAILED: volfit: data series must vary', 'once')), ...
+      'the batch''s summary names the failed series');
 one = volfit(Y(31:end, 2), 'garch', 'Dist', 't');
 check(serial(103).converged && serial(103).nobs == 970 && isequal(serial(103).params, one.params), 'leading NaN trimmed');
 
