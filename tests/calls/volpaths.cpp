@@ -37,6 +37,16 @@ Generator volpaths_calls()
                                       std::move(start), column(shocks),
                                       km ? make(rows, 1, g.vec(rows, -1.0, 1.0)) : empty(),
                                       kv ? make(rows, 1, g.vec(rows, -1.0, 1.0)) : empty())};
+    },
+    // The work is the steps the control vector asks for, (burn + T) N.
+    [](const Args &in) {
+        if (in.a.size() < 3)
+            return false;
+        const mxArray *control = in.a[2].get();
+        if (!mxIsDouble(control) || mxIsComplex(control) || mxGetM(control) * mxGetN(control) != 5)
+            return false;
+        const double *c = mxGetPr(control);
+        return !((c[0] + c[2]) * c[1] <= 1e5);
     }};
 }
 
