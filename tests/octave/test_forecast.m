@@ -44,14 +44,16 @@ check(abs(f.variance(end) / fit.unconditional_variance - 1) < 1e-6, 'long horizo
 
 % Every model and distribution: the forecast against the mean of 100,000
 % simulated paths (another seed) at horizons 5 and 20, where E h exists
-% (horizon 1 is known: the same to 1e-12): of the 46 comparisons, each
-% within three Monte Carlo standard errors but at most one (by chance, one
-% in 370 each: two or more one time in 140), and that one within four.  The t distributions' nu is held at 10: the simulated variances'
+% (horizon 1 is known: the same to 1e-12): of the 44 comparisons (EGARCH
+% with t errors has no E h there), each within three Monte Carlo standard
+% errors but at most one (by chance, one in 370 each: two or more one time
+% in 150), and that one within four.  The t distributions' nu is held at 10: the simulated variances'
 % standard error wants E z^4, infinite at DEM/GBP's nu of about 4.
 models = {'garch', 'gjr', 'tarch', 'egarch', 'aparch', 'garch-m'};
 dists = {'normal', 't', 'ged', 'skewt'};
 N = 100000;
 beyond = {};
+compared = 0;
 for i = 1:numel(models)
   for j = 1:numel(dists)
     fix = {};
@@ -72,6 +74,7 @@ for i = 1:numel(models)
         continue
       end
       z = (f.variance(k) - mc(k)) / sqrt(se(k) ^ 2 + f.variance_se(k) ^ 2);
+      compared = compared + 1;
       check(abs(z) < 4, sprintf('%s: %.6g against %.6g simulated (%.2f standard errors)', what, f.variance(k), mc(k), z));
       if abs(z) >= 3
         beyond{end + 1} = sprintf('%s (%.2f)', what, z);
@@ -85,7 +88,8 @@ for i = 1:numel(models)
 end
 
 check(numel(beyond) <= 1, ['beyond three standard errors: ', strjoin(beyond, ', ')]);
-printf('forecasts against simulation beyond three standard errors: %d of 46 %s\n', numel(beyond), strjoin(beyond, ', '));
+check(compared == 44, sprintf('%d comparisons', compared));
+printf('forecasts against simulation beyond three standard errors: %d of %d %s\n', numel(beyond), compared, strjoin(beyond, ', '));
 
 % The expected shortfall of each distribution against quadrature.
 for c = {{'normal', []}, {'t', 5}, {'ged', 0.9}, {'skewt', [7 -0.3]}}
