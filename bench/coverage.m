@@ -40,13 +40,13 @@ failed = 0;
 printf('| set | parameter | true | Hessian | robust | fits used |\n|---|---|---|---|---|---|\n');
 for s = 1:size(sets, 1)
   [name, model, truth, fitted, theta, opts] = deal(sets{s, :});
-  spec = struct('model', model, 'dist', truth, 'params', theta);
+  given = struct('model', model, 'dist', truth, 'params', theta);
   k = numel(theta) - ~strcmp(truth, fitted);  % t as normal: nu is not estimated
   hits = zeros(2, k);
   used = 0;
   started = tic;
   for i = 1:N
-    sim = volsimulate(spec, T, 1, 'Seed', 1000 * s + i);
+    sim = volsimulate(given, T, 1, 'Seed', 1000 * s + i);
     fit = volfit(sim.y, model, 'Dist', fitted, opts{:});
     if ~fit.converged
       continue

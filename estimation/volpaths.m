@@ -4,7 +4,8 @@
 %   [y, h, e, z, v] = volpaths(setup, theta, control, start, shocks, X, XV)
 %
 %   The engine under volsimulate (which builds these inputs from a fit or
-%   a specification; use it unless you need this call itself).
+%   from a model given by its parameters; use it unless you need this
+%   call itself).
 %
 %   Inputs
 %     setup    volengine's model setup vector (see volcodes); the entries

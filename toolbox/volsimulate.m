@@ -1,15 +1,15 @@
 function sim = volsimulate(model, T, N, varargin)
-% VOLSIMULATE  Simulate paths of a fitted or specified volatility model.
+% VOLSIMULATE  Simulate paths of a fitted volatility model, or of one given by its parameters.
 %
 %   sim = volsimulate(fit, T)
 %   sim = volsimulate(fit, T, N, 'Name', value, ...)
-%   sim = volsimulate(spec, T, N, ...)
+%   sim = volsimulate(given, T, N, ...)
 %
 %   N paths (default 1) of T returns from a fit of VOLFIT, or from a
-%   specification: a struct with the model's name and its parameters in
-%   VOLFIT's order, and optionally VOLFIT's options by name (dist, mean,
-%   P, O, Q, AR, MA, delta), for example
-%     spec = struct('model', 'gjr', 'dist', 't', 'params', [0 0.02 0.03 0.1 0.85 7]);
+%   model given by its parameters: a struct with the model's name and its
+%   parameters in VOLFIT's order, and optionally VOLFIT's options by name
+%   (dist, mean, P, O, Q, AR, MA, delta), for example
+%     given = struct('model', 'gjr', 'dist', 't', 'params', [0 0.02 0.03 0.1 0.85 7]);
 %   The model's recursion runs in one compiled call (VOLPATHS) with the
 %   shocks drawn there: a seed gives the same paths, bit for bit, on
 %   every platform, and path j is the same whatever the number of paths.
@@ -18,9 +18,9 @@ function sim = volsimulate(model, T, N, varargin)
 %     'Seed'    an integer from 0 to 2^53 - 1 (default 0)
 %     'Start'   'last' (default for a fit): from the fit's state after its
 %               last observation (or after 'Origin'); 'unconditional'
-%               (default for a specification): from the unconditional
+%               (default for a given model): from the unconditional
 %               variance (where the model has none in closed form, the
-%               sample variance of the fit's data, or for a specification
+%               sample variance of the fit's data, or for a given model
 %               the mean variance of a long simulated path), with no news
 %               before the first step
 %     'Burn'    steps run and dropped before the first kept (default 0
@@ -106,7 +106,7 @@ if isempty(burn)
 end
 if strcmp(start, 'last')
   if ~m.is_fit
-    error('volsimulate:options', 'volsimulate: a specification has no last state: use ''Start'', ''unconditional''.');
+    error('volsimulate:options', 'volsimulate: a model given by its parameters has no last state: use ''Start'', ''unconditional''.');
   end
   if ~isnumeric(origin) || ~isscalar(origin) || origin ~= round(origin) || origin < m.AR + 1 || origin > m.nobs
     error('volsimulate:options', 'volsimulate: Origin must be an observation of the fit, from %d to %d.', m.AR + 1, m.nobs);
@@ -121,7 +121,7 @@ if ischar(shocks) && strcmpi(shocks, 'model')
   pool = [];
 elseif ischar(shocks) && strcmpi(shocks, 'bootstrap')
   if ~m.is_fit
-    error('volsimulate:options', 'volsimulate: a specification has no residuals to resample: Shocks ''bootstrap'' needs a fit.');
+    error('volsimulate:options', 'volsimulate: a model given by its parameters has no residuals to resample: Shocks ''bootstrap'' needs a fit.');
   end
   source = 2;
   pool = m.z(isfinite(m.z));

@@ -120,16 +120,16 @@ check(all(ismember(d.z(:), fit.z)), 'bootstrap shocks are residuals');
 given = randn(50, 2);
 g = volsimulate(fit, 50, 2, 'Shocks', given);
 check(isequal(g.z, given), 'given shocks');
-spec = struct('model', 'gjr', 'dist', 't', 'params', [0 0.02 0.03 0.1 0.85 7]);
-s = volsimulate(spec, 2000, 4, 'Seed', 3);
-check(all(size(s.y) == [2000 4]) && all(s.h(:) > 0), 'simulation from a specification');
+given = struct('model', 'gjr', 'dist', 't', 'params', [0 0.02 0.03 0.1 0.85 7]);
+s = volsimulate(given, 2000, 4, 'Seed', 3);
+check(all(size(s.y) == [2000 4]) && all(s.h(:) > 0), 'simulation from a model given by its parameters');
 
 % volsimulate and volforecast refuse what they cannot do, with a sentence.
 fits = volfit(y, 'garch', 'X', (1:numel(y))' / numel(y));
 fails(@() volforecast(fits, 5), 'volsimulate: the model has 1 regressor(s) in the mean: give their future values with ''X'' (5 rows).', 'missing X');
 f = volforecast(fits, 5, 'X', ones(5, 1));
 check(all(isfinite(f.variance)), 'forecast with future regressors');
-fails(@() volsimulate(spec, 10, 1, 'Start', 'last'), 'volsimulate: a specification has no last state: use ''Start'', ''unconditional''.', 'spec last');
+fails(@() volsimulate(given, 10, 1, 'Start', 'last'), 'volsimulate: a model given by its parameters has no last state: use ''Start'', ''unconditional''.', 'given model, last state');
 fails(@() volforecast(fit, 5, 'Origin', 0), 'volforecast: Origin must be an observation of the fit, from 1 to 1974.', 'origin');
 fails(@() volsimulate(fit, 0), 'volsimulate: T must be a positive whole number.', 'T');
 % From inside the sample: horizon 1 is the fit's own variance there.

@@ -9,7 +9,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 modules=$1
-dir=$2/slurm
+scratch=$2
+dir=$scratch/slurm
 rm -rf "$dir"
 mkdir -p "$dir/state" "$dir/spool"
 host=$(hostname -s)
@@ -61,7 +62,8 @@ fi
 slurmctld -f "$SLURM_CONF"
 slurmd -f "$SLURM_CONF"
 for i in $(seq 60); do
-    sinfo -h -o %t 2>/dev/null | grep -q idle && break
+    state=$(sinfo -h -o %t 2>/dev/null || true)
+    [[ $state == *idle* ]] && break
     sleep 1
 done
 sinfo
@@ -69,5 +71,5 @@ shift 2
 if [ $# -gt 0 ]; then
     "$@"
 else
-    octave-cli --no-gui --norc --no-history "$here/../octave/test_batch.m" "$modules" "$dir/.." slurm
+    octave-cli --no-gui --norc --no-history "$here/../octave/test_batch.m" "$modules" "$scratch" slurm
 fi

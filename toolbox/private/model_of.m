@@ -1,13 +1,13 @@
 function m = model_of(arg, caller)
-% A fit of VOLFIT, or a specification (a struct with the model's name and
+% A fit of VOLFIT, or a model given by its parameters (a struct with its name and
 % its parameters in VOLFIT's order, and optionally dist, mean, P, O, Q,
 % AR, MA and delta as VOLFIT's options name them), as a struct with the
-% fields of a fit: a specification is evaluated at its parameters on a
+% fields of a fit: a given model is evaluated at its parameters on a
 % short series for its names, engine setup and moments (its y, h and z
 % are empty).  is_fit says which it was.
 
 if ~isstruct(arg) || ~isscalar(arg) || ~isfield(arg, 'params')
-  error([caller ':model'], '%s: the model must be a fit of volfit or a specification (a struct with model and params).', caller);
+  error([caller ':model'], '%s: the model must be a fit of volfit or a struct with the model''s name and params.', caller);
 end
 if isfield(arg, 'setup') && isfield(arg, 'y')
   m = arg;
