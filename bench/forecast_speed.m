@@ -7,17 +7,6 @@
 % Writes a Markdown table.
 %
 %   octave-cli forecast_speed.m <module dir> <dem-gbp-returns.csv> <peers' times> <windows> <B> [table.md]
-1;
-
-function s = timeit(fn, reps)
-  t = zeros(reps, 1);
-  for k = 1:reps
-    tic;
-    x = fn();
-    t(k) = toc;
-  end
-  s = median(t);
-end
 
 args = argv();
 addpath(args{1});

@@ -195,7 +195,7 @@ mu(1) = mean1;
 mean_se(1) = 0;
 
 % Horizon 1 in closed form, beyond it from the paths.
-shape = fit.params(end - numel(shape_names(fit)) + 1:end);
+shape = shape_params(fit);
 L = numel(levels);
 VaR = zeros(H, L);
 returns = sort(sim.y', 1)';
@@ -231,11 +231,6 @@ function [v, s] = tail(sorted, alpha)
 j = max(1, ceil(alpha * size(sorted, 2)));
 v = sorted(:, j);
 s = mean(sorted(:, 1:j), 2);
-end
-
-function names = shape_names(fit)
-codes = volcodes();
-names = codes.shapes{strcmp(fit.dist, codes.dists)};
 end
 
 % The parameters named prefix1, prefix2, ... (or prefix itself), in order.

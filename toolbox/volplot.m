@@ -223,7 +223,7 @@ end
 % The fitted distribution's 0.5% and 99.5% quantiles of the standardised
 % residual, its shapes (nu, and skew for the skewed t) from the estimates.
 function [lo, hi] = bands(fit)
-shape = fit.params(ismember(fit.names, {'nu', 'skew'}));
+shape = shape_params(fit);
 q = voldist('quantile', fit.dist, shape, [0.005, 0.995]);
 lo = q(1);
 hi = q(2);

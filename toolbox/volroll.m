@@ -151,7 +151,7 @@ for b = 1:numel(ends)
     m = y(origins(block) + 1) - run.z(at) .* sqrt(h);
     variance(block) = h;
     mu(block) = m;
-    shape = last.params(end - numel(shape_count(last)) + 1:end);
+    shape = shape_params(last);
     VaR(block, :) = m + sqrt(h) * voldist('quantile', last.dist, shape, levels);
     ES(block, :) = m + sqrt(h) * voldist('es', last.dist, shape, levels);
     if H > 1
@@ -198,11 +198,6 @@ for s = 1:numel(starts)
     why = err.message;
   end
 end
-end
-
-function names = shape_count(fit)
-codes = volcodes();
-names = codes.shapes{strcmp(fit.dist, codes.dists)};
 end
 
 function v = whole(value, name)
