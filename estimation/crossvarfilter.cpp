@@ -9,118 +9,8 @@
 #include <climits>
 #include <cstddef>
 
+#include "crossvarfilter.h"
 #include "gateway.h"
-#include "kernel.h"
-
-namespace {
-
-// Coefficient (k, l) of lag L in A or B: element (L-1) K^2 + k K + l.
-inline const double *coefs(const double *C, int L, int k, int K)
-{
-    return C + (L - 1) * (std::ptrdiff_t{K} * K) + std::ptrdiff_t{k} * K;
-}
-
-// The rows t = m .. M-1, each H[t, k] the sum of omega[k], the data terms
-// and then the variance terms, each in lag order; the lagged rows are read
-// back from H.  S > 0: K = S series.
-template <int S>
-void rows(const double *x, const double *omega, const double *A, const double *B, int m, int M, int K,
-          int P, double *H)
-{
-    if (S > 0)
-        K = S;
-    const std::ptrdiff_t stride = M;
-    for (int t = m; t < M; ++t)
-        for (int k = 0; k < K; ++k) {
-            double s = omega[k];
-            for (int L = 1; L <= P; ++L) {
-                const double *a = coefs(A, L, k, K);
-#pragma GCC unroll 4
-                for (int l = 0; l < K; ++l)
-                    s += a[l] * x[t - L + l * stride];
-            }
-            for (int L = 1; L <= P; ++L) {
-                const double *b = coefs(B, L, k, K);
-#pragma GCC unroll 4
-                for (int l = 0; l < K; ++l)
-                    s += b[l] * H[t - L + l * stride];
-            }
-            H[t + k * stride] = s;
-        }
-}
-
-// The same sums for S series and Q lags known at compile time, with the
-// latest Q rows kept in registers.  What links a step to the one before is
-// then only its variance terms: omega and the data terms, the first part of
-// each sum, do not depend on the previous step.  Every loop has a
-// compile-time count and is unrolled whole, so the arrays are registers.
-template <int S, int Q>
-void rows_in_registers(const double *x, const double *omega, const double *A, const double *B, int m,
-                       int M, double *H)
-{
-    const std::ptrdiff_t stride = M;
-    double lag[Q][S];  // lag[L-1][l] = H[t-L, l]
-#pragma GCC unroll 8
-    for (int L = 1; L <= Q; ++L)
-#pragma GCC unroll 8
-        for (int l = 0; l < S; ++l)
-            lag[L - 1][l] = H[m - L + l * stride];
-    for (int t = m; t < M; ++t) {
-        double next[S];
-#pragma GCC unroll 8
-        for (int k = 0; k < S; ++k) {
-            double s = omega[k];
-#pragma GCC unroll 8
-            for (int L = 1; L <= Q; ++L) {
-                const double *a = coefs(A, L, k, S);
-#pragma GCC unroll 8
-                for (int l = 0; l < S; ++l)
-                    s += a[l] * x[t - L + l * stride];
-            }
-#pragma GCC unroll 8
-            for (int L = 1; L <= Q; ++L) {
-                const double *b = coefs(B, L, k, S);
-#pragma GCC unroll 8
-                for (int l = 0; l < S; ++l)
-                    s += b[l] * lag[L - 1][l];
-            }
-            next[k] = H[t + k * stride] = s;
-        }
-#pragma GCC unroll 8
-        for (int L = Q - 1; L > 0; --L)
-#pragma GCC unroll 8
-            for (int l = 0; l < S; ++l)
-                lag[L][l] = lag[L - 1][l];
-#pragma GCC unroll 8
-        for (int l = 0; l < S; ++l)
-            lag[0][l] = next[l];
-    }
-}
-
-void crossvarfilter(const double *x, const double *omega, const double *A, const double *B,
-                    int m, int M, int K, int P, const double *backcast, double *H)
-{
-    K = kern::order(K);
-    P = kern::order(P);
-    for (int k = 0; k < K; ++k)
-        for (int t = 0; t < m; ++t)
-            H[t + k * M] = backcast[k];
-    if (K == 0 || m >= M)  // nothing to filter, and the arrays may be empty
-        return;
-    // The common cases, two or three series with one or two lags, in
-    // registers; two and three series with more lags with their sums over
-    // the series unrolled.
-    kern::with_order<2, 3>(K, [&](auto S) {
-        kern::with_order<1, 2>(P, [&](auto Q) {
-            if constexpr (S > 0 && Q > 0)
-                rows_in_registers<S, Q>(x, omega, A, B, m, M, H);
-            else
-                rows<S>(x, omega, A, B, m, M, K, P, H);
-        });
-    });
-}
-
-}  // namespace
 
 VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
 {
@@ -156,5 +46,5 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         gw::at_least(b, k, "Back-cast values");
 
     double *H = gw::create(&plhs[0], M, N);
-    crossvarfilter(x.pr, omega.pr, A.pr, B.pr, m, M, K, P, b.pr, H);
+    kern::crossvarfilter(x.pr, omega.pr, A.pr, B.pr, m, M, K, P, b.pr, H);
 }

@@ -33,26 +33,11 @@
 #include <tuple>
 
 #include "engine/fit.h"
+#include "engine_outputs.h"
 #include "gateway.h"
 #include "model_setup.h"
 
 namespace {
-
-// Copies a column-major Eigen matrix into a new output.
-void put(mxArray **slot, const Eigen::MatrixXd &M)
-{
-    double *out = gw::create(slot, static_cast<int>(M.rows()), static_cast<int>(M.cols()));
-    for (Eigen::Index j = 0; j < M.cols(); ++j)
-        for (Eigen::Index i = 0; i < M.rows(); ++i)
-            out[i + j * M.rows()] = M(i, j);
-}
-
-void put(mxArray **slot, const std::vector<double> &v)
-{
-    double *out = gw::create(slot, static_cast<int>(v.size()), 1);
-    if (!v.empty())
-        std::memcpy(out, v.data(), sizeof(double) * v.size());
-}
 
 // The first column of the T x k regressors X that is 0 throughout or a
 // combination of the columns before it (and of a constant, with one):

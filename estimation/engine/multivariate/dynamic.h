@@ -1,0 +1,104 @@
+// Engle's dynamic conditional correlation, DCC(m, n), targeted:
+//   Q_t = (1 - sum a - sum b) Qbar + sum_i a_i u_{t-i} u_{t-i}' + sum_j b_j Q_{t-j}
+//   R_t = diag(Q_t)^-1/2 Q_t diag(Q_t)^-1/2
+// with Qbar the sample correlation of the standardised residuals u, and
+// before the sample u u' and Q at Qbar.  The parameters: a_1 .. a_m, then
+// b_1 .. b_n, each at least 0, their sum below 1.
+#ifndef VOLK_ENGINE_MULTIVARIATE_DYNAMIC_H
+#define VOLK_ENGINE_MULTIVARIATE_DYNAMIC_H
+
+#include <vector>
+
+#include "linalg.h"
+#include "model.h"
+
+namespace mv {
+
+struct DynamicCorrelation {
+    static void bounds(const Model &md, double *lower, double *upper)
+    {
+        for (int i = 0; i < md.n_corr(); ++i) {
+            lower[i] = 0.0;
+            upper[i] = 1.0;
+        }
+    }
+    // sum a + sum b <= 1 - 1e-6.
+    static int linear_rows(const Model &) { return 1; }
+    static void linear_row(const Model &md, int, double *c, double &b)
+    {
+        for (int i = 0; i < md.n_corr(); ++i)
+            c[i] = 1.0;
+        b = 1.0 - 1e-6;
+    }
+
+    template <class R>
+    struct Run {
+        int K, m, n;
+        const R *a, *b, *u;
+        R rest;                   // 1 - sum a - sum b
+        std::vector<R> Qbar, Q;   // Q: n + 1 matrices, Q_t at slot t mod (n + 1); lower triangles
+        std::vector<R> Rt, L;
+        bool good = true;
+        Run(const Model &md, const R *theta, const R *u_, int T)
+            : K(md.K), m(md.m), n(md.n), a(theta), b(theta + md.m), u(u_), rest(1.0),
+              Qbar(static_cast<size_t>(K) * K, R(0.0)), Q(static_cast<size_t>(n + 1) * K * K, R(0.0)),
+              Rt(static_cast<size_t>(K) * K, R(0.0)), L(static_cast<size_t>(K) * K, R(0.0))
+        {
+            for (int i = 0; i < m; ++i)
+                rest -= a[i];
+            for (int j = 0; j < n; ++j)
+                rest -= b[j];
+            for (int i = 0; i < K; ++i)
+                for (int j = 0; j <= i; ++j) {
+                    R s(0.0);
+                    for (int t = 0; t < T; ++t)
+                        s += u[t * K + i] * u[t * K + j];
+                    Qbar[i * K + j] = s;
+                }
+            for (int i = 0; i < K; ++i)
+                for (int j = 0; j < i; ++j)
+                    Qbar[i * K + j] = Qbar[i * K + j] / sqrt(Qbar[i * K + i] * Qbar[j * K + j]);
+            for (int i = 0; i < K; ++i)
+                Qbar[i * K + i] = R(1.0);
+        }
+        const R *lagged(int s) const { return s < 0 ? Qbar.data() : Q.data() + static_cast<size_t>(s % (n + 1)) * K * K; }
+        // Q_t, R_t and R_t's factor; called for t = 0, 1, ... in turn.
+        const R *factor(int t)
+        {
+            R *q = Q.data() + static_cast<size_t>(t % (n + 1)) * K * K;
+            for (int i = 0; i < K; ++i)
+                for (int j = 0; j <= i; ++j) {
+                    R s = rest * Qbar[i * K + j];
+                    for (int l = 1; l <= m; ++l)
+                        s += t - l < 0 ? a[l - 1] * Qbar[i * K + j]
+                                       : a[l - 1] * (u[(t - l) * K + i] * u[(t - l) * K + j]);
+                    for (int l = 1; l <= n; ++l)
+                        s += b[l - 1] * lagged(t - l)[i * K + j];
+                    q[i * K + j] = s;
+                }
+            for (int i = 0; i < K; ++i) {
+                if (!(value(q[i * K + i]) > 0.0)) {
+                    good = false;
+                    return nullptr;
+                }
+                for (int j = 0; j < i; ++j)
+                    Rt[i * K + j] = q[i * K + j] / sqrt(q[i * K + i] * q[j * K + j]);
+                Rt[i * K + i] = R(1.0);
+            }
+            good = cholesky(Rt.data(), K, L.data());
+            return good ? L.data() : nullptr;
+        }
+        bool ok() const { return good; }
+        // R_t (after factor(t)) into out, K x K, doubles.
+        void correlation(double *out) const
+        {
+            for (int i = 0; i < K; ++i)
+                for (int j = 0; j <= i; ++j)
+                    out[i + j * K] = out[j + i * K] = value(Rt[i * K + j]);
+        }
+    };
+};
+
+}  // namespace mv
+
+#endif

@@ -1,0 +1,409 @@
+// Maximum likelihood for a multivariate model: the free parameters (all,
+// or a block with the others held: the second step of a two-step fit)
+// climbed by NLopt's SLSQP on the exact gradient under the bounds and the
+// stationarity constraints, then the Hessian's rows of the free parameters
+// (central differences of the exact gradient, in every parameter: the
+// cross terms a two-step fit's covariance needs) and each observation's
+// score.  The fit runs with each series in units of a power of two near
+// its standard deviation, so that it does not depend on the data's units;
+// its results are turned back exactly.
+#ifndef VOLK_ENGINE_MULTIVARIATE_FIT_H
+#define VOLK_ENGINE_MULTIVARIATE_FIT_H
+
+#include <nlopt.h>
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "likelihood.h"
+
+namespace mv {
+
+enum Status { Evaluated = 0, Converged = 1, IterationLimit = 2, OptimiserFailed = 3, Undefined = 4 };
+
+struct Options {
+    int max_evaluations = 10000;
+    bool optimise = true;
+    bool hessian = true;
+};
+
+struct Result {
+    std::vector<double> theta;
+    double loglik = 0.0;
+    int evaluations = 0;
+    Status status = Evaluated;
+    Eigen::MatrixXd hessian;  // n x n: the free parameters' rows, NaN elsewhere
+    Eigen::MatrixXd scores;   // T x n: the free parameters' columns, NaN elsewhere
+    std::vector<double> h, R;
+};
+
+// Runs `run` with the derivative count of a pass: the fewest of a few
+// counts that holds `slots` derivatives, at most 64 (more take passes).
+template <class Run>
+void with_width(int slots, Run &&run)
+{
+    if (slots <= 4)
+        run(std::integral_constant<int, 4>{});
+    else if (slots <= 8)
+        run(std::integral_constant<int, 8>{});
+    else if (slots <= 16)
+        run(std::integral_constant<int, 16>{});
+    else if (slots <= 32)
+        run(std::integral_constant<int, 32>{});
+    else
+        run(std::integral_constant<int, 64>{});
+}
+
+class Problem {
+public:
+    // theta0 in the data's units; free: one flag per parameter.
+    Problem(const Model &md, const double *y, const double *presample, const std::vector<bool> &free)
+        : md_(md), y_(y, y + static_cast<size_t>(md.T) * md.K), c_(md.K), scale_(md.count(), 1.0),
+          lower_(md.count()), upper_(md.count())
+    {
+        const int K = md.K, T = md.T;
+        std::vector<double> var(K);
+        for (int k = 0; k < K; ++k) {
+            double mean = 0.0, ss = 0.0;
+            for (int t = 0; t < T; ++t)
+                mean += y[t + static_cast<size_t>(k) * T];
+            mean /= T;
+            for (int t = 0; t < T; ++t)
+                ss += (y[t + static_cast<size_t>(k) * T] - mean) * (y[t + static_cast<size_t>(k) * T] - mean);
+            const double sd = std::sqrt(ss / T);
+            c_[k] = sd > 0.0 && std::isfinite(sd) ? std::ldexp(1.0, std::ilogb(sd)) : 1.0;
+            for (int t = 0; t < T; ++t)
+                y_[t + static_cast<size_t>(k) * T] /= c_[k];
+            var[k] = sd > 0.0 && std::isfinite(sd) ? ss / T / (c_[k] * c_[k]) : 1.0;
+        }
+        if (presample) {
+            pre_.assign(presample, presample + K);
+            for (int k = 0; k < K; ++k)
+                pre_[k] /= c_[k] * c_[k];
+        }
+        for (int k = 0; k < md.n_mu(); ++k)
+            scale_[k] = c_[k];
+        for (int k = 0; k < K; ++k)
+            scale_[md.i_omega() + k] = c_[k] * c_[k];
+        for (int L = 0; L < md.P; ++L)
+            for (int j = 0; j < md.per_lag(); ++j) {
+                const int k = md.cell(j) / K, l = md.cell(j) % K;
+                scale_[md.i_A() + L * md.per_lag() + j] = scale_[md.i_B() + L * md.per_lag() + j] =
+                    (c_[k] * c_[k]) / (c_[l] * c_[l]);
+            }
+        for (int k = 0; k < md.n_mu(); ++k) {
+            lower_[k] = -std::numeric_limits<double>::infinity();
+            upper_[k] = std::numeric_limits<double>::infinity();
+        }
+        variance_bounds(md, var.data(), lower_.data(), upper_.data());
+        with_homes(md, [&](auto corr, auto density) {
+            corr.bounds(md, lower_.data() + md.i_corr(), upper_.data() + md.i_corr());
+            density.bounds(lower_.data() + md.i_shape(), upper_.data() + md.i_shape());
+            return 0;
+        });
+        for (int i = 0; i < md.count(); ++i)
+            if (free[i])
+                free_.push_back(i);
+        for (int i : free_)
+            variance_free_ = variance_free_ || i < md.i_corr();
+    }
+
+    const Model &model() const { return md_; }
+    const std::vector<int> &free() const { return free_; }
+    const std::vector<double> &lower() const { return lower_; }
+    const std::vector<double> &upper() const { return upper_; }
+    int evaluations() const { return evaluations_; }
+
+    // Between the data's units and the fit's.
+    void to_fit(std::vector<double> &theta) const
+    {
+        for (int i = 0; i < md_.count(); ++i)
+            theta[i] /= scale_[i];
+    }
+    void to_data(std::vector<double> &theta) const
+    {
+        for (int i = 0; i < md_.count(); ++i)
+            theta[i] *= scale_[i];
+    }
+    double scale(int i) const { return scale_[i]; }
+    double unit(int k) const { return c_[k]; }
+    // The log-likelihood in the data's units is the fit's less this.
+    double log_units() const
+    {
+        double s = 0.0;
+        for (int k = 0; k < md_.K; ++k)
+            s += md_.T * crm::log(c_[k]);
+        return s;
+    }
+
+    Data data() const { return {y_.data(), pre_.empty() ? nullptr : pre_.data()}; }
+
+    double value(const double *theta, const Outputs &out = {}) const
+    {
+        return loglik<double>(md_, data(), theta, false, nullptr, out);
+    }
+
+    // The log-likelihood and its gradient in the free parameters (g, one
+    // entry per free parameter), and each observation's score in them
+    // (T x free, column-major) when asked.
+    double gradient(const double *theta, double *g, double *scores = nullptr)
+    {
+        ++evaluations_;
+        const int nf = static_cast<int>(free_.size()), T = md_.T;
+        double ll = 0.0;
+        with_width(nf, [&](auto width) {
+            constexpr int N = decltype(width)::value;
+            using D = eng::Dual<N>;
+            std::vector<D> th(md_.count());
+            std::vector<D> lt(scores ? T : 0);
+            for (int first = 0; first < nf; first += N) {
+                const int count = std::min(N, nf - first);
+                bool held = !variance_free_;
+                for (int i = 0; i < md_.count(); ++i)
+                    th[i] = D(theta[i]);
+                for (int s = 0; s < count; ++s) {
+                    th[free_[first + s]] = D::param(theta[free_[first + s]], s);
+                    held = held && free_[first + s] >= md_.i_corr();
+                }
+                const D l = loglik<D>(md_, data(), th.data(), held, scores ? lt.data() : nullptr);
+                ll = l.v;
+                for (int s = 0; s < count; ++s)
+                    g[first + s] = l.d[s];
+                if (scores && std::isfinite(ll))
+                    for (int t = 0; t < T; ++t)
+                        for (int s = 0; s < count; ++s)
+                            scores[t + static_cast<size_t>(first + s) * T] = lt[t].d[s];
+                if (!std::isfinite(ll))
+                    break;
+            }
+        });
+        return ll;
+    }
+
+    // The linear constraints c . theta <= b over all parameters.
+    struct Row {
+        std::vector<double> c;
+        double b;
+    };
+    std::vector<Row> linear_rows() const
+    {
+        std::vector<Row> rows;
+        for (int k = 0; k < diagonal_rows(md_); ++k) {
+            Row r{std::vector<double>(md_.count(), 0.0), 0.0};
+            diagonal_row(md_, k, r.c.data(), r.b);
+            rows.push_back(r);
+        }
+        with_homes(md_, [&](auto corr, auto) {
+            for (int k = 0; k < corr.linear_rows(md_); ++k) {
+                Row r{std::vector<double>(md_.count(), 0.0), 0.0};
+                corr.linear_row(md_, k, r.c.data() + md_.i_corr(), r.b);
+                rows.push_back(r);
+            }
+            return 0;
+        });
+        // Keep only the rows that involve a free parameter.
+        std::vector<Row> kept;
+        for (const Row &r : rows)
+            for (int i : free_)
+                if (r.c[i] != 0.0) {
+                    kept.push_back(r);
+                    break;
+                }
+        return kept;
+    }
+    // Whether the spectral radius constrains the free parameters.
+    bool radius_constrains() const { return md_.spillover && variance_free_; }
+
+private:
+    Model md_;
+    std::vector<double> y_, c_, pre_, scale_, lower_, upper_;
+    std::vector<int> free_;
+    bool variance_free_ = false;
+    int evaluations_ = 0;
+};
+
+namespace detail {
+
+struct Climb {
+    Problem *problem;
+    std::vector<double> theta;  // all parameters; the free ones move
+    double scale;
+    std::vector<double> at, g;
+    double ll = 0.0;
+    void set(const double *x)
+    {
+        const std::vector<int> &f = problem->free();
+        for (size_t s = 0; s < f.size(); ++s)
+            theta[f[s]] = x[s];
+    }
+};
+
+inline double objective(unsigned n, const double *x, double *grad, void *data)
+{
+    Climb &c = *static_cast<Climb *>(data);
+    if (c.at.size() != n || !std::equal(x, x + n, c.at.begin())) {
+        c.at.assign(x, x + n);
+        c.set(x);
+        c.g.resize(n);
+        c.ll = c.problem->gradient(c.theta.data(), c.g.data());
+    }
+    if (!std::isfinite(c.ll))
+        return std::numeric_limits<double>::max();
+    if (grad)
+        for (unsigned i = 0; i < n; ++i)
+            grad[i] = -c.g[i] * c.scale;
+    return -c.ll * c.scale;
+}
+
+struct LinearRow {
+    Climb *climb;
+    Problem::Row row;
+};
+
+inline double linear(unsigned n, const double *x, double *grad, void *data)
+{
+    LinearRow &r = *static_cast<LinearRow *>(data);
+    r.climb->set(x);
+    double v = -r.row.b;
+    for (size_t i = 0; i < r.row.c.size(); ++i)
+        v += r.row.c[i] * r.climb->theta[i];
+    if (grad) {
+        const std::vector<int> &f = r.climb->problem->free();
+        for (unsigned s = 0; s < n; ++s)
+            grad[s] = r.row.c[f[s]];
+    }
+    return v;
+}
+
+inline double radius(unsigned n, const double *x, double *grad, void *data)
+{
+    Climb &c = *static_cast<Climb *>(data);
+    c.set(x);
+    std::vector<double> g(c.theta.size());
+    const double r = spectral_radius(c.problem->model(), c.theta.data(), g.data());
+    if (grad) {
+        const std::vector<int> &f = c.problem->free();
+        for (unsigned s = 0; s < n; ++s)
+            grad[s] = g[f[s]];
+    }
+    return r - kStationary;
+}
+
+}  // namespace detail
+
+// The Hessian's rows of the free parameters, in every parameter's column,
+// by central differences of the exact gradient (one-sided at a bound, or
+// where the model is not defined on one side).
+inline Eigen::MatrixXd hessian_rows(Problem &p, const std::vector<double> &theta)
+{
+    const int n = p.model().count(), nf = static_cast<int>(p.free().size());
+    Eigen::MatrixXd H = Eigen::MatrixXd::Constant(n, n, std::numeric_limits<double>::quiet_NaN());
+    std::vector<double> g0(nf), gp(nf), gm(nf);
+    const double ll0 = p.gradient(theta.data(), g0.data());
+    if (!std::isfinite(ll0))
+        return H;
+    for (int j = 0; j < n; ++j) {
+        const double d = 1e-5 * std::max(std::fabs(theta[j]), 1e-2);
+        std::vector<double> tp = theta, tm = theta;
+        tp[j] += d;
+        tm[j] -= d;
+        const bool up = tp[j] <= p.upper()[j] && std::isfinite(p.gradient(tp.data(), gp.data()));
+        const bool down = tm[j] >= p.lower()[j] && std::isfinite(p.gradient(tm.data(), gm.data()));
+        for (int s = 0; s < nf; ++s) {
+            const int i = p.free()[s];
+            H(i, j) = up && down ? (gp[s] - gm[s]) / (2.0 * d)
+                      : up       ? (gp[s] - g0[s]) / d
+                      : down     ? (g0[s] - gm[s]) / d
+                                 : std::numeric_limits<double>::quiet_NaN();
+        }
+    }
+    // The free block symmetric.
+    for (int a : p.free())
+        for (int b : p.free())
+            if (a < b)
+                H(a, b) = H(b, a) = 0.5 * (H(a, b) + H(b, a));
+    return H;
+}
+
+// The fit (or the evaluation) from theta0, in the data's units.
+inline Result estimate(const Model &md, const double *y, const double *presample, const double *theta0,
+                       const std::vector<bool> &free, const Options &opt)
+{
+    Problem p(md, y, presample, free);
+    const int n = md.count(), nf = static_cast<int>(p.free().size()), T = md.T;
+    Result r;
+    std::vector<double> theta(theta0, theta0 + n);
+    p.to_fit(theta);
+    if (!std::isfinite(p.value(theta.data()))) {
+        r.status = Undefined;
+        r.theta.assign(theta0, theta0 + n);
+        return r;
+    }
+    if (opt.optimise && nf > 0) {
+        detail::Climb c{&p, theta, 1.0 / T, {}, {}};
+        nlopt_opt o = nlopt_create(NLOPT_LD_SLSQP, static_cast<unsigned>(nf));
+        std::vector<double> lo(nf), hi(nf), x(nf);
+        for (int s = 0; s < nf; ++s) {
+            const int i = p.free()[s];
+            lo[s] = p.lower()[i];
+            hi[s] = p.upper()[i];
+            x[s] = std::min(std::max(theta[i], lo[s]), hi[s]);
+        }
+        nlopt_set_lower_bounds(o, lo.data());
+        nlopt_set_upper_bounds(o, hi.data());
+        nlopt_set_min_objective(o, detail::objective, &c);
+        std::vector<detail::LinearRow> rows;
+        for (const Problem::Row &row : p.linear_rows())
+            rows.push_back({&c, row});
+        for (detail::LinearRow &row : rows)
+            nlopt_add_inequality_constraint(o, detail::linear, &row, 0.0);
+        if (p.radius_constrains())
+            nlopt_add_inequality_constraint(o, detail::radius, &c, 0.0);
+        nlopt_set_ftol_rel(o, 1e-12);
+        nlopt_set_xtol_rel(o, 1e-9);
+        nlopt_set_maxeval(o, opt.max_evaluations);
+        double f = 0.0;
+        const nlopt_result res = nlopt_optimize(o, x.data(), &f);
+        nlopt_destroy(o);
+        c.set(x.data());
+        theta = c.theta;
+        r.status = res == NLOPT_MAXEVAL_REACHED ? IterationLimit
+                   : res < 0 && res != NLOPT_ROUNDOFF_LIMITED ? OptimiserFailed
+                                                             : Converged;
+    }
+    std::vector<double> h(static_cast<size_t>(T) * md.K);
+    std::vector<double> R(static_cast<size_t>(md.correlation == Dynamic ? T : 1) * md.K * md.K);
+    r.loglik = p.value(theta.data(), {h.data(), R.data()}) - p.log_units();
+    r.scores = Eigen::MatrixXd::Constant(T, n, std::numeric_limits<double>::quiet_NaN());
+    if (nf > 0) {
+        std::vector<double> g(nf), S(static_cast<size_t>(T) * nf);
+        p.gradient(theta.data(), g.data(), S.data());
+        for (int s = 0; s < nf; ++s) {
+            const int i = p.free()[s];
+            for (int t = 0; t < T; ++t)
+                r.scores(t, i) = S[t + static_cast<size_t>(s) * T] / p.scale(i);
+        }
+    }
+    if (opt.hessian && nf > 0) {
+        r.hessian = hessian_rows(p, theta);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                r.hessian(i, j) /= p.scale(i) * p.scale(j);
+    }
+    r.evaluations = p.evaluations();
+    for (int k = 0; k < md.K; ++k)
+        for (int t = 0; t < T; ++t)
+            h[t + static_cast<size_t>(k) * T] *= p.unit(k) * p.unit(k);
+    r.h = std::move(h);
+    r.R = std::move(R);
+    p.to_data(theta);
+    r.theta = theta;
+    return r;
+}
+
+}  // namespace mv
+
+#endif

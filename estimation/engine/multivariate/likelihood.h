@@ -1,0 +1,134 @@
+// The log-likelihood of a multivariate model: the residuals, each series'
+// variance through the crossvarfilter kernel, the standardised residuals,
+// their correlation at each observation from the correlation's home, and
+// the joint density from the distribution's home.  A template on the
+// number type, as the kernels are: on doubles for a value, on Dual numbers
+// for the gradient and each observation's score.
+#ifndef VOLK_ENGINE_MULTIVARIATE_LIKELIHOOD_H
+#define VOLK_ENGINE_MULTIVARIATE_LIKELIHOOD_H
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "constant.h"
+#include "crossvarfilter.h"
+#include "density.h"
+#include "dynamic.h"
+#include "variance.h"
+
+namespace mv {
+
+// Runs `run` with the correlation's and the distribution's homes.
+template <class Run>
+auto with_homes(const Model &md, Run &&run)
+{
+    auto with_density = [&](auto corr) {
+        return md.density == StudentT ? run(corr, StudentTDensity{}) : run(corr, NormalDensity{});
+    };
+    return md.correlation == Dynamic ? with_density(DynamicCorrelation{}) : with_density(ConstantCorrelation{});
+}
+
+// The data of a fit: y (T x K, column-major) and the values before the
+// sample (K, or null: each series' mean squared residual at the current
+// means).
+struct Data {
+    const double *y;
+    const double *presample;
+};
+
+// What an evaluation may write besides the log-likelihood: the variances
+// (T x K, column-major) and the correlations (K x K x T, or K x K where
+// constant).
+struct Outputs {
+    double *h = nullptr;
+    double *R = nullptr;
+};
+
+// The standardised residuals u (T x K, row-major) and, per observation,
+// half the sum of the log-variances; false where a variance is not
+// positive and finite.
+template <class R>
+bool standardise(const Model &md, const Data &d, const R *theta, std::vector<R> &u, std::vector<R> &half_logh,
+                 double *h_out)
+{
+    const int K = md.K, T = md.T, P = md.P, M = T + P;
+    std::vector<R> x(static_cast<size_t>(M) * K), H(x.size()), back(K);
+    std::vector<R> omega(K), A(static_cast<size_t>(P) * K * K), B(A.size());
+    for (int k = 0; k < K; ++k) {
+        const R mu = md.mean == ConstantMean ? theta[k] : R(0.0);
+        R ss(0.0);
+        for (int t = 0; t < T; ++t) {
+            const R e = d.y[t + static_cast<size_t>(k) * T] - mu;
+            u[static_cast<size_t>(t) * K + k] = e;
+            x[P + t + static_cast<size_t>(k) * M] = e * e;
+            ss += e * e;
+        }
+        back[k] = d.presample ? R(d.presample[k]) : ss / double(T);
+        for (int t = 0; t < P; ++t)
+            x[t + static_cast<size_t>(k) * M] = back[k];
+    }
+    expand(md, theta, omega.data(), A.data(), B.data());
+    kern::crossvarfilter(x.data(), omega.data(), A.data(), B.data(), P, M, K, P, back.data(), H.data());
+    for (int t = 0; t < T; ++t) {
+        R s(0.0);
+        for (int k = 0; k < K; ++k) {
+            const R &h = H[P + t + static_cast<size_t>(k) * M];
+            if (!(value(h) > 0.0) || !std::isfinite(value(h)))
+                return false;
+            u[static_cast<size_t>(t) * K + k] = u[static_cast<size_t>(t) * K + k] / sqrt(h);
+            s += log(h);
+            if (h_out)
+                h_out[t + static_cast<size_t>(k) * T] = value(h);
+        }
+        half_logh[t] = 0.5 * s;
+    }
+    return true;
+}
+
+// The log-likelihood at theta, and each observation's term in lt (T, or
+// null).  With variance_held, no derivative flows through the variances:
+// they are taken on doubles.  -inf where the model is not defined there.
+template <class R>
+R loglik(const Model &md, const Data &d, const R *theta, bool variance_held, R *lt, const Outputs &out = {})
+{
+    const int K = md.K, T = md.T;
+    const R minus_inf(-std::numeric_limits<double>::infinity());
+    std::vector<R> u(static_cast<size_t>(T) * K), half_logh(T);
+    if (variance_held) {
+        std::vector<double> th(md.count()), ud(u.size()), hd(T);
+        for (int i = 0; i < md.count(); ++i)
+            th[i] = value(theta[i]);
+        if (!standardise(md, d, th.data(), ud, hd, out.h))
+            return minus_inf;
+        for (size_t i = 0; i < u.size(); ++i)
+            u[i] = R(ud[i]);
+        for (int t = 0; t < T; ++t)
+            half_logh[t] = R(hd[t]);
+    } else if (!standardise(md, d, theta, u, half_logh, out.h)) {
+        return minus_inf;
+    }
+    return with_homes(md, [&](auto corr, auto density) {
+        typename decltype(corr)::template Run<R> run(md, theta + md.i_corr(), u.data(), T);
+        std::vector<R> w(K);
+        R total(0.0);
+        for (int t = 0; t < T; ++t) {
+            const R *L = run.factor(t);
+            if (!L)
+                return minus_inf;
+            R logdet(0.0);
+            const R q = whitened_square(L, u.data() + static_cast<size_t>(t) * K, K, w.data(), logdet);
+            const R l = density.log_density(theta + md.i_shape(), q, K) - half_logh[t] - 0.5 * logdet;
+            if (lt)
+                lt[t] = l;
+            total += l;
+            if (out.R && (md.correlation == Dynamic || t == 0))
+                run.correlation(out.R + static_cast<size_t>(t) * K * K);
+        }
+        return std::isfinite(value(total)) ? total : minus_inf;
+    });
+}
+
+}  // namespace mv
+
+#endif

@@ -1,0 +1,125 @@
+// mvolengine: maximum likelihood for a multivariate volatility model of K
+// series in one call: the climb, the Hessian's rows and each
+// observation's score run here, the variances on the crossvarfilter
+// kernel.
+//
+//   [theta, info, G, S, h, R] = mvolengine(Y, setup, theta0, free, presample)
+//
+// Y: T x K returns.  setup = [P spillover correlation m n density mean
+// maxeval optimise hessian]: P lags of the variances' recursion;
+// spillover 1: every series' terms in every variance (0: each its own);
+// correlation 1 (constant) or 2 (dynamic, DCC(m, n)); density 1 (normal)
+// or 2 (t); mean 1 (constant) or 2 (zero); maxeval: evaluations allowed;
+// optimise 0: evaluate at theta0; hessian 1: G is wanted.
+// theta0: every parameter (engine/multivariate/model.h gives the order).
+// free: empty (all free) or one flag per parameter, 0 where it is held.
+// presample: empty (each series' mean squared residual) or K values.
+// info = [loglik evaluations status], status 0 evaluated, 1 converged,
+// 2 out of evaluations, 3 the optimiser failed.
+// G: n x n, the Hessian's rows of the free parameters (NaN elsewhere);
+// S: T x n, each observation's score in the free parameters (NaN
+// elsewhere); h: T x K variances; R: K x K (constant) or K x K T (the
+// correlation of each observation, one K x K block after another).
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/multivariate/fit.h"
+#include "engine_outputs.h"
+#include "gateway.h"
+
+namespace {
+
+// A setup entry that must be one of the integers lo .. hi.
+int entry(const gw::In &setup, int i, int lo, int hi, const char *what)
+{
+    const double v = setup.pr[i];
+    if (!(v >= lo && v <= hi) || v != std::floor(v))
+        gw::fail("Model setup: %s must be an integer from %d to %d.", what, lo, hi);
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
+{
+    namespace setup = mv::setup;
+    gw::inputs(nrhs, 5, "Five inputs required.");
+    gw::outputs(nlhs >= 1 && nlhs <= 6, "One to six outputs required.");
+    const gw::In Y = gw::array(prhs[0], "Returns");
+    const gw::In spec = gw::array(prhs[1], "Model setup");
+    const gw::In theta0 = gw::array(prhs[2], "Starting values");
+    const gw::In free = gw::array(prhs[3], "Free flags");
+    const gw::In pre = gw::array(prhs[4], "Presample values");
+    if (spec.n != setup::count)
+        gw::fail("Model setup must have %d elements.", static_cast<int>(setup::count));
+
+    mv::Model md;
+    md.T = gw::rows(prhs[0], "Returns");
+    md.K = gw::cols(prhs[0], "Returns");
+    md.P = entry(spec, setup::P, 1, 8, "P");
+    md.spillover = entry(spec, setup::spillover, 0, 1, "spillover") == 1;
+    md.correlation = static_cast<mv::Correlation>(entry(spec, setup::correlation, 1, 2, "correlation"));
+    md.m = entry(spec, setup::dcc_m, 1, 8, "m");
+    md.n = entry(spec, setup::dcc_n, 1, 8, "n");
+    md.density = static_cast<mv::Density>(entry(spec, setup::density, 1, 2, "density"));
+    md.mean = static_cast<mv::Mean>(entry(spec, setup::mean, 1, 2, "mean"));
+    mv::Options opt;
+    opt.max_evaluations = entry(spec, setup::maxeval, 1, 1 << 30, "maxeval");
+    opt.optimise = entry(spec, setup::optimise, 0, 1, "optimise") == 1;
+    opt.hessian = entry(spec, setup::hessian, 0, 1, "hessian") == 1 && nlhs >= 3;
+
+    if (md.K < 1)
+        gw::fail("Returns must have at least one column.");
+    if (md.K > 1000)
+        gw::fail("Returns must have at most 1000 columns.");
+    const std::int64_t n = md.count();
+    if (theta0.n != n)
+        gw::fail("Starting values must have %d elements.", md.count());
+    if (free.n != 0 && free.n != n)
+        gw::fail("Free flags must be empty or have %d elements.", md.count());
+    if (pre.n != 0 && pre.n != md.K)
+        gw::fail("Presample values must be empty or have %d elements.", md.K);
+    for (std::int64_t i = 0; i < pre.n; ++i)
+        if (!(pre.pr[i] > 0.0) || !std::isfinite(pre.pr[i]))
+            gw::fail("Presample values must be positive and finite.");
+    for (std::int64_t i = 0; i < n; ++i)
+        if (!std::isfinite(theta0.pr[i]))
+            gw::fail("Starting values must be finite.");
+    std::vector<bool> flags(n, true);
+    int nf = static_cast<int>(n);
+    for (std::int64_t i = 0; i < free.n; ++i)
+        if (!(flags[i] = free.pr[i] != 0.0))
+            --nf;
+    const std::int64_t need = opt.optimise ? std::int64_t{nf} + md.P + 1 : md.P + 1;
+    if (md.T < need)
+        gw::fail("%d observations are too few for this model: it needs at least %d.", md.T,
+                 static_cast<int>(need));
+    const std::int64_t cells = std::int64_t{md.T} * md.K;
+    const std::int64_t corr = md.correlation == mv::Dynamic ? cells * md.K : std::int64_t{md.K} * md.K;
+    if (corr >= (std::int64_t{1} << 31) || n * n >= (std::int64_t{1} << 31) || std::int64_t{md.T} * n >= (std::int64_t{1} << 31))
+        gw::fail("Returns and model give outputs of 2^31 elements or more.");
+    for (std::int64_t i = 0; i < cells; ++i)
+        if (!std::isfinite(Y.pr[i]))
+            gw::fail("Returns must hold finite values only.");
+
+    const mv::Result r = mv::estimate(md, Y.pr, pre.n ? pre.pr : nullptr, theta0.pr, flags, opt);
+    if (r.status == mv::Undefined)
+        gw::fail("The likelihood is not defined at the starting values.");
+
+    put(&plhs[0], r.theta, static_cast<int>(n), 1);
+    if (nlhs >= 2)
+        put(&plhs[1], std::vector<double>{r.loglik, double(r.evaluations), double(r.status)}, 1, 3);
+    if (nlhs >= 3) {
+        if (opt.hessian && nf > 0)
+            put(&plhs[2], r.hessian);
+        else
+            put(&plhs[2], Eigen::MatrixXd::Constant(n, n, std::nan("")));
+    }
+    if (nlhs >= 4)
+        put(&plhs[3], r.scores);
+    if (nlhs >= 5)
+        put(&plhs[4], r.h, md.T, md.K);
+    if (nlhs >= 6)
+        put(&plhs[5], r.R, md.K, static_cast<int>(corr / md.K));
+}

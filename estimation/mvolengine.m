@@ -1,0 +1,40 @@
+% MVOLENGINE  Maximum likelihood for a multivariate volatility model (the engine of mvolfit).
+%
+%   [theta, info, G, S, h, R] = mvolengine(Y, setup, theta0, free, presample)
+%
+%   Fits (or evaluates) a model of the K columns of Y: each series' mean,
+%   its variance on its own past (or, with spillovers, on every series'
+%   lagged squared residuals and variances, through the crossvarfilter
+%   recursion), a constant or dynamic (DCC) conditional correlation, and
+%   normal or t errors.  mvolfit is the way to use it.
+%
+%   Inputs
+%     Y          T x K returns, finite
+%     setup      [P spillover correlation m n density mean maxeval optimise hessian]:
+%                P lags (1..8); spillover 0 or 1; correlation 1 constant,
+%                2 dynamic with m, n lags (1..8); density 1 normal, 2 t;
+%                mean 1 constant, 2 zero; maxeval evaluations allowed;
+%                optimise 0 evaluates at theta0; hessian 1 computes G
+%     theta0     every parameter: mu (K, constant mean), omega (K), A and
+%                B (P lags of K diagonal entries, or of K^2 entries in
+%                crossvarfilter's layout with spillovers), the
+%                correlation's (constant: the K(K-1)/2 entries below the
+%                unit diagonal of a lower-triangular C, packed column by
+%                column, R = L L' with L = C's rows scaled to unit length;
+%                dynamic: a(1..m), b(1..n)), then nu for t errors
+%     free       [] (all free) or a flag per parameter, 0 where held
+%     presample  [] (each series' mean squared residual) or K values
+%
+%   Outputs
+%     theta      the estimates (held parameters as given)
+%     info       [loglik evaluations status]: status 0 evaluated,
+%                1 converged, 2 out of evaluations, 3 optimiser failed
+%     G          n x n Hessian, rows of the free parameters (NaN elsewhere)
+%     S          T x n scores of each observation, free parameters' columns
+%     h          T x K conditional variances
+%     R          K x K correlation, or K x K*T (one block per observation)
+%
+%   Example
+%     Y = randn(500, 2);
+%     theta0 = [0 0 0.1 0.1 0.05 0.05 0.85 0.85 0]';
+%     [theta, info] = mvolengine(Y, [1 0 1 1 1 1 1 1000 1 0], theta0, [], []);

@@ -1,0 +1,265 @@
+// The multivariate engine: its likelihood against the univariate engine's
+// (one series, or K series with unit correlation), its variances against
+// the crossvarfilter module's, the dynamic correlation with no dynamics
+// against the constant one, its gradient and scores against differences
+// of its value, a fit's units, and its refusals.
+#include <cmath>
+#include <string>
+
+#include "engine_setup.h"
+#include "harness.h"
+#include "mv_setup.h"
+
+using namespace th;
+
+namespace {
+
+Args mv_call(const Vec &Y, int K, const MvSetup &s, const Vec &theta, const Vec &free = {}, const Vec &pre = {})
+{
+    return args(make(static_cast<int>(Y.size()) / K, K, Y), make(1, mv::setup::count, s.vec()), column(theta),
+                column(free), column(pre));
+}
+
+double mv_loglik(const Vec &Y, int K, const MvSetup &s, const Vec &theta)
+{
+    const Result r = call("mvolengine", 2, mv_call(Y, K, s, theta));
+    EXPECT_TRUE(r.ok()) << r.error;
+    return r.ok() ? values(r, 1)[0] : NAN;
+}
+
+// K columns of DEM/GBP's returns, each a different stretch of it.
+Vec columns(int K, int T)
+{
+    const Vec y = dem_gbp_returns();
+    Vec Y;
+    for (int k = 0; k < K; ++k)
+        Y.insert(Y.end(), y.begin() + 300 * k, y.begin() + 300 * k + T);
+    return Y;
+}
+
+// Draws in [lo, hi) from a fixed sequence.
+struct Uniform {
+    unsigned state = 12345;
+    double operator()(double lo, double hi)
+    {
+        state = state * 1103515245u + 12345u;
+        return lo + (hi - lo) * ((state >> 8) & 0xffffff) / 16777216.0;
+    }
+};
+
+}  // namespace
+
+// With one series, or with the correlation held at the identity, the
+// likelihood is the univariate engine's (normal and t errors, one and two
+// lags).
+TEST(mvolengine, LikelihoodIsTheUnivariateEnginesWhereItMustBe)
+{
+    const int T = 1000;
+    for (const mv::Density density : {mv::Normal, mv::StudentT})
+        for (int P : {1, 2})
+            for (int K : {1, 3}) {
+                if (K > 1 && density == mv::StudentT)
+                    continue;  // the joint t is not a product of univariate t's
+                MvSetup s;
+                s.P = P;
+                s.density = density;
+                const Vec Y = columns(K, T);
+                Uniform u;
+                Vec theta = plausible(s.model(K, T), u);
+                for (int i = 0; i < s.model(K, T).n_corr(); ++i)
+                    theta[s.model(K, T).i_corr() + i] = 0.0;
+                const double got = mv_loglik(Y, K, s, theta);
+                double want = 0.0;
+                const mv::Model md = s.model(K, T);
+                for (int k = 0; k < K; ++k) {
+                    Vec th = {theta[k], theta[md.i_omega() + k]};
+                    for (int L = 0; L < P; ++L)
+                        th.push_back(theta[md.i_A() + L * K + k]);
+                    for (int L = 0; L < P; ++L)
+                        th.push_back(theta[md.i_B() + L * K + k]);
+                    if (density == mv::StudentT)
+                        th.push_back(theta[md.i_shape()]);
+                    EngineSetup e{eng::Garch, density == mv::StudentT ? eng::StudentT : eng::Normal, eng::Constant, P, 0, P};
+                    e.optimise = false;
+                    const Vec y(Y.begin() + k * T, Y.begin() + (k + 1) * T);
+                    const Result r = call("volengine", 2, args(column(y), make(1, eng::setup::count, e.vec()), column(th), column({})));
+                    ASSERT_TRUE(r.ok()) << r.error;
+                    want += values(r, 1)[0];
+                }
+                EXPECT_NEAR(got, want, 1e-10 * std::fabs(want)) << "K " << K << " P " << P << " density " << density;
+            }
+}
+
+// The variances are the crossvarfilter module's on the squared residuals,
+// to the bit, with spillovers and two lags.
+TEST(mvolengine, VariancesAreTheCrossvarfilterModules)
+{
+    const int K = 3, T = 400, P = 2;
+    MvSetup s;
+    s.P = P;
+    s.spillover = true;
+    s.mean = mv::ZeroMean;
+    const Vec Y = columns(K, T);
+    Uniform u;
+    const Vec theta = plausible(s.model(K, T), u);
+    const mv::Model md = s.model(K, T);
+    const Vec pre = {0.3, 0.4, 0.5};
+    const Result r = call("mvolengine", 5, mv_call(Y, K, s, theta, {}, pre));
+    ASSERT_TRUE(r.ok()) << r.error;
+    Vec x(static_cast<size_t>(T + P) * K);
+    for (int k = 0; k < K; ++k)
+        for (int t = 0; t < T + P; ++t)
+            x[t + k * (T + P)] = t < P ? pre[k] : Y[t - P + k * T] * Y[t - P + k * T];
+    const Vec omega(theta.begin() + md.i_omega(), theta.begin() + md.i_A());
+    const Vec A(theta.begin() + md.i_A(), theta.begin() + md.i_B()), B(theta.begin() + md.i_B(), theta.begin() + md.i_corr());
+    const Result f = call("crossvarfilter", 1, args(make(T + P, K, x), column(omega), column(A), column(B), scalar(P), scalar(K),
+                                                    empty(), scalar(P), empty(), column(pre)));
+    ASSERT_TRUE(f.ok()) << f.error;
+    const Vec H = values(f, 0), h = values(r, 4);
+    Vec filtered;
+    for (int k = 0; k < K; ++k)
+        filtered.insert(filtered.end(), H.begin() + k * (T + P) + P, H.begin() + (k + 1) * (T + P));
+    EXPECT_TRUE(same_bits(h, filtered));
+}
+
+// With a = b = 0 the dynamic correlation is its target, the standardised
+// residuals' sample correlation: the constant model's likelihood there.
+TEST(mvolengine, DynamicCorrelationWithoutDynamicsIsItsTarget)
+{
+    const int K = 3, T = 600;
+    const Vec Y = columns(K, T);
+    MvSetup d;
+    d.correlation = mv::Dynamic;
+    Uniform u;
+    Vec theta = plausible(d.model(K, T), u);
+    const mv::Model md = d.model(K, T);
+    theta[md.i_corr()] = theta[md.i_corr() + 1] = 0.0;
+    const Result r = call("mvolengine", 6, mv_call(Y, K, d, theta));
+    ASSERT_TRUE(r.ok()) << r.error;
+    const Vec R = values(r, 5);
+    // R's Cholesky factor gives the constant model's parameters.
+    double L[3][3] = {};
+    for (int i = 0; i < K; ++i)
+        for (int j = 0; j <= i; ++j) {
+            double s = R[i + j * K];
+            for (int k = 0; k < j; ++k)
+                s -= L[i][k] * L[j][k];
+            L[i][j] = i == j ? std::sqrt(s) : s / L[j][j];
+        }
+    MvSetup c;
+    Vec tc(theta.begin(), theta.begin() + md.i_corr());
+    tc.push_back(L[1][0] / L[1][1]);
+    tc.push_back(L[2][0] / L[2][2]);
+    tc.push_back(L[2][1] / L[2][2]);
+    const Result rc = call("mvolengine", 6, mv_call(Y, K, c, tc));
+    ASSERT_TRUE(rc.ok()) << rc.error;
+    EXPECT_NEAR(values(r, 1)[0], values(rc, 1)[0], 1e-9 * std::fabs(values(rc, 1)[0]));
+    const Vec Rc = values(rc, 5);
+    for (int t : {0, T / 2, T - 1})
+        for (int i = 0; i < K * K; ++i)
+            EXPECT_NEAR(R[t * K * K + i], Rc[i], 1e-12);
+}
+
+// The gradient (the scores' sum) against central differences of the
+// value, for every combination of the model's parts.
+TEST(mvolengine, ScoresAreTheLikelihoodsDerivatives)
+{
+    const int K = 3, T = 300;
+    const Vec Y = columns(K, T);
+    for (int code = 0; code < 16; ++code) {
+        MvSetup s;
+        s.spillover = code & 1;
+        s.correlation = code & 2 ? mv::Dynamic : mv::Constant;
+        s.density = code & 4 ? mv::StudentT : mv::Normal;
+        s.P = code & 8 ? 2 : 1;
+        Uniform u;
+        const Vec theta = plausible(s.model(K, T), u);
+        const Result r = call("mvolengine", 4, mv_call(Y, K, s, theta));
+        ASSERT_TRUE(r.ok()) << r.error;
+        const Vec S = values(r, 3);
+        for (size_t i = 0; i < theta.size(); ++i) {
+            double g = 0.0;
+            for (int t = 0; t < T; ++t)
+                g += S[t + i * T];
+            const double d = 1e-5 * std::max(std::fabs(theta[i]), 0.1);
+            Vec up = theta, down = theta;
+            up[i] += d;
+            down[i] -= d;
+            const double fd = (mv_loglik(Y, K, s, up) - mv_loglik(Y, K, s, down)) / (2 * d);
+            EXPECT_NEAR(g, fd, 1e-5 * std::max(1.0, std::fabs(fd))) << "setup " << code << " parameter " << i;
+        }
+    }
+}
+
+// A fit climbs from its start, and the same data in other units give the
+// same estimates in those units and the log-likelihood shifted by T log c
+// per series.
+TEST(mvolengine, FitClimbsAndDoesNotDependOnUnits)
+{
+    const int K = 2, T = 1000;
+    const Vec Y = columns(K, T);
+    MvSetup s;
+    s.correlation = mv::Dynamic;
+    s.optimise = true;
+    s.hessian = true;
+    Uniform u;
+    const Vec theta = plausible(s.model(K, T), u);
+    const Result r = call("mvolengine", 3, mv_call(Y, K, s, theta));
+    ASSERT_TRUE(r.ok()) << r.error;
+    const Vec th = values(r, 0), info = values(r, 1);
+    EXPECT_EQ(info[2], 1) << "converged";
+    EXPECT_GT(info[0], mv_loglik(Y, K, MvSetup{1, false, mv::Dynamic}, theta));
+    Vec Yc = Y;
+    for (int t = 0; t < T; ++t)
+        Yc[t + T] *= 0.01;  // the second series in other units
+    const mv::Model md = s.model(K, T);
+    Vec start = theta;
+    start[1] *= 0.01;
+    start[md.i_omega() + 1] *= 1e-4;
+    const Result rc = call("mvolengine", 2, mv_call(Yc, K, s, start));
+    ASSERT_TRUE(rc.ok()) << rc.error;
+    const Vec thc = values(rc, 0);
+    EXPECT_NEAR(values(rc, 1)[0], info[0] - T * std::log(0.01), 1e-6);
+    EXPECT_NEAR(thc[1], th[1] * 0.01, 1e-6 * 0.01);
+    EXPECT_NEAR(thc[md.i_omega() + 1], th[md.i_omega() + 1] * 1e-4, 1e-5 * 1e-4);
+    // The Hessian of a converged fit: negative definite, its free block symmetric.
+    const Vec G = values(r, 2);
+    const int n = md.count();
+    for (int i = 0; i < n; ++i) {
+        EXPECT_LT(G[i + i * n], 0.0) << i;
+        for (int j = 0; j < n; ++j)
+            EXPECT_EQ(G[i + j * n], G[j + i * n]);
+    }
+}
+
+TEST(mvolengine, Refusals)
+{
+    const int K = 2, T = 50;
+    const Vec Y = columns(K, T);
+    MvSetup s;
+    Uniform u;
+    const Vec theta = plausible(s.model(K, T), u);
+    Vec bad = Y;
+    bad[7] = NAN;
+    Vec setup_bad = s.vec();
+    setup_bad[mv::setup::correlation] = 3;
+    const struct {
+        Args in;
+        std::string message;
+    } cases[] = {
+        {mv_call(bad, K, s, theta), "Returns must hold finite values only."},
+        {mv_call(Y, K, s, Vec(theta.begin(), theta.end() - 1)), "Starting values must have 9 elements."},
+        {mv_call(Y, K, s, theta, {1, 0}), "Free flags must be empty or have 9 elements."},
+        {mv_call(Y, K, s, theta, {}, {1, -1}), "Presample values must be positive and finite."},
+        {mv_call(Y, K, s, theta, {}, {1}), "Presample values must be empty or have 2 elements."},
+        {args(make(T, K, Y), make(1, mv::setup::count, setup_bad), column(theta), column({}), column({})),
+         "Model setup: correlation must be an integer from 1 to 2."},
+        {mv_call(Vec(Y.begin(), Y.begin() + 4), K, MvSetup{1, false, mv::Constant, 1, 1, mv::Normal, mv::ConstantMean, 100, true}, theta),
+         "2 observations are too few for this model: it needs at least 11."},
+    };
+    for (const auto &c : cases) {
+        const Result r = call("mvolengine", 2, c.in);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.error, c.message);
+    }
+}
