@@ -1,0 +1,509 @@
+function fit = mvolfit(Y, varargin)
+% MVOLFIT  Fit a multivariate volatility model: conditional variances and correlations.
+%
+%   fit = mvolfit(Y)
+%   fit = mvolfit(Y, 'Name', value, ...)
+%
+%   Fits a model of the T x K returns Y (a series per column, K >= 2):
+%   each series' variance h(t,k), and the correlation R(t) of the
+%   standardised residuals u(t,k) = e(t,k) / sqrt(h(t,k)), so that the
+%   covariance of the returns is D(t) R(t) D(t) with D(t) = diag(sqrt(h(t,:))).
+%
+%     h(t,k) = omega(k) + sum over lags L and series l of
+%              A_L(k,l) e(t-L,l)^2 + B_L(k,l) h(t-L,l)
+%
+%   Without spillovers A_L and B_L are diagonal (each variance a
+%   GARCH(P, P) of its own); with them every series' news and variance
+%   enter every variance (the extended constant-correlation model).  The
+%   coefficients stay at 0 or above and omega above 0 (every variance
+%   positive), and the spectral radius of sum_L (A_L + B_L) below 1 (the
+%   system stationary; without spillovers, each series' own sum).
+%
+%   The correlation is constant (CCC), or dynamic (Engle's DCC(m, n)):
+%     Q(t) = (1 - sum a - sum b) Rbar + sum a_i u(t-i) u(t-i)' + sum b_j Q(t-j),
+%     R(t) = Q(t) scaled to unit diagonal,
+%   targeted: Rbar is the sample correlation of the standardised residuals.
+%   The constant correlation is estimated through its Cholesky factor, so
+%   every estimate is a valid correlation matrix; it is reported as the
+%   correlations rho(i,j).
+%
+%   Options (names are not case-sensitive):
+%     'Correlation'  'constant' (default) or 'dynamic'
+%     'DCC'          [m n], the dynamic correlation's lags (default [1 1])
+%     'Spillover'    false (default) or true
+%     'P'            the variances' lags (default 1, at most 8)
+%     'Dist'         'normal' (default) or 't' (multivariate t, nu estimated)
+%     'Mean'         'constant' (default), 'zero' or 'arma' (orders 'AR'
+%                    and 'MA', default 1 and 1): each series' mean as in
+%                    VOLFIT; an ARMA mean is fitted in the first step and
+%                    held in the joint fit
+%     'Method'       'joint' (default for K <= 10): the two-step fit, then
+%                    every parameter at once from there; 'twostep'
+%                    (default for K > 10): each series' variance by VOLFIT
+%                    (normal quasi-likelihood), then the correlation (and
+%                    nu) with the variances held
+%     'Start'        a K x K correlation matrix to start the constant
+%                    correlation from (default: the standardised residuals'
+%                    sample correlation), or every parameter in the order
+%                    of fit.names
+%     'Presample'    [] (default: each series' mean squared residual) or K
+%                    values before the sample, on the variance scale
+%     'MaxEval'      evaluations the joint climb may take (10000)
+%     'SE'           true (default): standard errors; false spares the
+%                    Hessian (slow for many series)
+%
+%   Standard errors: for the joint fit, from the Hessian (se) and the
+%   sandwich of the Hessian and the scores' outer product (se_robust); for
+%   the two-step fit, the two-step estimator's sandwich (both se and
+%   se_robust), which carries the first step's estimation into the
+%   second's.  Beyond K = 12 the constant correlation's standard errors
+%   are not computed (their Hessian would take minutes): NaN.
+%
+%   The result is a struct: params, names, se, se_robust, tstat, pvalue,
+%   vcov, vcov_robust, loglik, aic, bic, converged, message; the model
+%   (K, P, spillover, correlation, dcc, dist, mean, method); the
+%   estimates as matrices: mu, omega, A and B (K x K x P), R (the
+%   constant correlation, or the dynamic model's target), a and b, nu;
+%   h (T x K), Rt (K x K x T, the dynamic model's correlations), u (the
+%   standardised residuals), e (the residuals); first (the first step's
+%   VOLFIT fits), twostep (the two-step fit's params, se and loglik when
+%   the method is 'joint'), seconds.  VOLSUMMARY prints it, VOLPLOT
+%   draws it, MVOLTEST tests spillovers and constant correlation,
+%   VOLFORECAST and VOLSIMULATE take it.
+%
+%   Example
+%     P = dlmread('eu-stock-markets.csv', ',', 1, 0);
+%     Y = 100 * diff(log(P(:, 2:5)));
+%     fit = mvolfit(Y, 'Correlation', 'dynamic', 'Dist', 't');
+%     volsummary(fit)
+%
+%   See also VOLFIT, MVOLTEST, VOLFORECAST, VOLSIMULATE, MVOLENGINE.
+
+started = tic;
+if nargin < 1
+  error('mvolfit:usage', 'mvolfit: the returns Y are required: fit = mvolfit(Y, ...).');
+end
+if ~isnumeric(Y) || ~isreal(Y) || issparse(Y) || ndims(Y) > 2
+  error('mvolfit:data', 'mvolfit: the returns Y must be a real numeric T x K matrix, a series per column.');
+end
+Y = double(Y);
+[T, K] = size(Y);
+if K < 2
+  error('mvolfit:data', 'mvolfit: the returns Y must have at least two columns (a series per column); it has %d: for one series, volfit.', K);
+end
+[r, c] = find(~isfinite(Y), 1);
+if ~isempty(r)
+  error('mvolfit:data', 'mvolfit: series %d holds NaN or Inf at observation %d.', c, r);
+end
+
+correlation = 'constant'; mn = [1 1]; spillover = false; P = 1; dist = 'normal'; mean = 'constant';
+AR = 1; MA = 1; method = ''; start = []; presample = []; maxeval = 10000; want_se = true;
+if mod(numel(varargin), 2) ~= 0
+  error('mvolfit:options', 'mvolfit: options come in name-value pairs.');
+end
+for k = 1:2:numel(varargin)
+  name = varargin{k};
+  value = varargin{k + 1};
+  if ~ischar(name)
+    error('mvolfit:options', 'mvolfit: option names must be strings.');
+  end
+  switch lower(name)
+    case 'correlation'
+      correlation = choice(value, {'constant', 'dynamic'}, 'Correlation');
+    case 'dcc'
+      if ~isnumeric(value) || numel(value) ~= 2 || any(value ~= round(value)) || any(value < 1) || any(value > 8)
+        error('mvolfit:options', 'mvolfit: DCC must be [m n], whole numbers from 1 to 8.');
+      end
+      mn = double(value(:)');
+    case 'spillover'
+      spillover = flag(value, 'Spillover');
+    case 'p'
+      if ~isnumeric(value) || ~isscalar(value) || value ~= round(value) || value < 1 || value > 8
+        error('mvolfit:options', 'mvolfit: P must be a whole number from 1 to 8.');
+      end
+      P = double(value);
+    case 'dist'
+      dist = choice(value, {'normal', 't'}, 'Dist');
+    case 'mean'
+      mean = choice(value, {'constant', 'zero', 'arma'}, 'Mean');
+    case 'ar'
+      AR = value;
+    case 'ma'
+      MA = value;
+    case 'method'
+      method = choice(value, {'joint', 'twostep'}, 'Method');
+    case 'start'
+      start = value;
+    case 'presample'
+      if ~isempty(value) && (~isnumeric(value) || numel(value) ~= K || any(~(value(:) > 0)) || any(~isfinite(value(:))))
+        error('mvolfit:presample', 'mvolfit: Presample must be [] or %d positive values, one per series.', K);
+      end
+      presample = double(value(:));
+    case 'maxeval'
+      if ~isnumeric(value) || ~isscalar(value) || ~(value >= 1)
+        error('mvolfit:options', 'mvolfit: MaxEval must be a positive number.');
+      end
+      maxeval = double(value);
+    case 'se'
+      want_se = flag(value, 'SE');
+    otherwise
+      error('mvolfit:options', 'mvolfit: unknown option ''%s''.', name);
+  end
+end
+if isempty(method)
+  method = 'joint';
+  if K > 10
+    method = 'twostep';
+  end
+end
+if spillover && strcmp(method, 'twostep')
+  error('mvolfit:options', 'mvolfit: a two-step fit estimates no spillovers (its first step fits each series alone): Method ''joint''.');
+end
+engine_mean = mean;
+if strcmp(mean, 'arma')
+  engine_mean = 'zero';
+end
+L = mv_layout(K, P, spillover, correlation, mn, dist, engine_mean);
+n_free = L.n;
+if strcmp(method, 'twostep')
+  n_free = numel(L.corr) + numel(L.shape);
+end
+if T < L.n - n_free + 2 * P + 2 || T < n_free + P + 1 || T < 2 * P + 4
+  error('mvolfit:data', 'mvolfit: %d observations are too few for this model of %d parameters.', T, L.n);
+end
+
+% The first step: each series' variance by volfit, normal errors.
+opts = {'P', P, 'Q', P, 'Dist', 'normal', 'Mean', mean, 'Scores', true};
+if strcmp(mean, 'arma')
+  opts = [opts, {'AR', AR, 'MA', MA}];
+end
+first = cell(K, 1);
+for k = 1:K
+  pre = {};
+  if ~isempty(presample)
+    pre = {'Presample', presample(k)};
+  end
+  try
+    first{k} = volfit(Y(:, k), 'garch', opts{:}, pre{:});
+  catch err
+    error('mvolfit:first', 'mvolfit: series %d: %s', k, regexprep(err.message, '^volfit: ', ''));
+  end
+end
+first = [first{:}];
+% The engine's data: the returns, or an ARMA mean's residuals (their
+% first max(AR) rows start the AR terms and are left out).
+E = Y;
+skip = 0;
+if strcmp(mean, 'arma')
+  skip = AR;
+  E = zeros(T - skip, K);
+  for k = 1:K
+    E(:, k) = first(k).z(skip + 1:end) .* sqrt(first(k).h(skip + 1:end));
+  end
+end
+theta1 = zeros(L.n, 1);
+for k = 1:K
+  p = first(k).params;
+  j = 0;
+  if ~strcmp(mean, 'zero')
+    if strcmp(mean, 'constant')
+      theta1(L.mu(k)) = p(1);
+    end
+    j = 1 + (AR + MA) * strcmp(mean, 'arma');
+  end
+  theta1(L.omega(k)) = p(j + 1);
+  diagonal = find(L.cell(:, 1) == k & L.cell(:, 2) == k);
+  for lag = 1:P
+    theta1(L.A((lag - 1) * L.per + diagonal)) = p(j + 1 + lag);
+    theta1(L.B((lag - 1) * L.per + diagonal)) = p(j + 1 + P + lag);
+  end
+end
+h1 = zeros(size(E));
+for k = 1:K
+  h1(:, k) = first(k).h(skip + 1:end);
+end
+u1 = E;
+if ~isempty(L.mu)
+  u1 = E - repmat(theta1(L.mu)', size(E, 1), 1);
+end
+u1 = u1 ./ sqrt(h1);
+Rbar = corr_of(u1);
+
+% The second step: the correlation (and nu) with the variances held.
+theta = theta1;
+if strcmp(correlation, 'constant')
+  theta(L.corr) = mv_corr('c', Rbar);
+else
+  theta(L.corr) = [0.03 * ones(mn(1), 1) / mn(1); 0.9 * ones(mn(2), 1) / mn(2)];
+end
+if ~isempty(L.shape)
+  theta(L.shape) = 8;
+end
+[theta, start_R] = start_values(start, theta, L, correlation, K);
+free2 = false(L.n, 1);
+if strcmp(correlation, 'dynamic') || ~isempty(start_R)
+  free2(L.corr) = true;
+end
+free2(L.shape) = true;
+setup = L.setup;
+setup(8:10) = [maxeval, any(free2), want_se];
+[theta2, info2, G2, S2] = run_engine(E, setup, theta, free2, presample);
+if strcmp(correlation, 'constant') && ~any(free2(L.corr))
+  free2(L.corr) = true;   % estimated in closed form: its standard errors as if by the likelihood
+  if want_se && K <= 12
+    [~, ~, G2, S2] = run_engine(E, [setup(1:8), 0, 1], theta2, free2, presample);
+  end
+end
+twostep.params = theta2;
+twostep.loglik = info2(1);
+twostep.converged = info2(3) <= 1;
+twostep.vcov = NaN(L.n);
+if want_se
+  twostep.vcov = twostep_vcov(first, L, mean, AR, MA, P, G2, S2, free2);
+end
+twostep.evaluations = info2(2);
+
+if strcmp(method, 'joint')
+  free = true(L.n, 1);
+  setup(8:10) = [maxeval, 1, want_se];
+  [params, info, G, S, h, Rt] = run_engine(E, setup, theta2, free, presample);
+  if info(1) < twostep.loglik
+    % A climb never ends below its start: keep the two-step estimates.
+    [params, info, G, S, h, Rt] = run_engine(E, [setup(1:8), 0, want_se], theta2, free, presample);
+  end
+  V = NaN(L.n); Vr = V;
+  if want_se
+    [V, Vr] = joint_vcov(G, S, ~on_bound(params, L, correlation));
+  end
+  converged = info(3) == 1;
+  status = info(3);
+  evaluations = info(2) + twostep.evaluations;
+else
+  params = theta2;
+  [~, info, ~, ~, h, Rt] = run_engine(E, [setup(1:8), 0, 0], theta2, free2, presample);
+  V = twostep.vcov; Vr = V;
+  converged = twostep.converged && all([first.converged]);
+  status = info2(3);
+  evaluations = twostep.evaluations;
+end
+
+% The constant correlation reported as the correlations, their
+% covariances by the delta method.
+[params, V, Vr] = to_rho(params, V, Vr, L, correlation);
+if strcmp(method, 'joint')
+  [twostep.params, twostep.vcov] = to_rho(twostep.params, twostep.vcov, twostep.vcov, L, correlation);
+  twostep.se = sqrt(diag(twostep.vcov));
+else
+  twostep = [];
+end
+loglik = info(1);
+se = sqrt(diag(V));
+se_robust = sqrt(diag(Vr));
+tstat = params ./ se;
+n = L.n;
+nobs = size(E, 1);
+fit = struct('model', 'mvgarch', 'K', K, 'P', P, 'spillover', spillover, 'correlation', correlation, ...
+             'dcc', mn, 'dist', dist, 'mean', mean, 'AR', AR * strcmp(mean, 'arma'), 'MA', MA * strcmp(mean, 'arma'), ...
+             'method', method, 'nobs', nobs, 'presample', presample, ...
+             'params', params, 'names', {L.names}, 'se', se, 'se_robust', se_robust, 'tstat', tstat, ...
+             'pvalue', erfc(abs(tstat) / sqrt(2)), 'vcov', V, 'vcov_robust', Vr, 'loglik', loglik, ...
+             'aic', -2 * loglik + 2 * n, 'bic', -2 * loglik + n * log(nobs), 'converged', converged, ...
+             'message', '', 'iterations', evaluations, 'setup', L.setup, 'layout', L, ...
+             'mu', [], 'omega', [], 'A', [], 'B', [], 'R', [], 'a', [], 'b', [], 'nu', [], ...
+             'h', h, 'Rt', [], 'u', [], 'e', E, 'y', Y, 'first', first, 'twostep', twostep, 'seconds', 0);
+fit = mv_unpack(fit, Rt);
+fit.message = describe(fit, status, maxeval, want_se);
+fit.seconds = toc(started);
+end
+
+function [theta, info, G, S, h, Rt] = run_engine(E, setup, theta, free, presample)
+try
+  [theta, info, G, S, h, Rt] = mvolengine(E, setup, theta, double(free), presample);
+catch err
+  error('mvolfit:engine', 'mvolfit: %s', regexprep(err.message, '^mvolengine: ', ''));
+end
+end
+
+% Start: a correlation matrix (for the constant correlation) or every
+% parameter (rho as the correlations).  start_R is the matrix given.
+function [theta, start_R] = start_values(start, theta, L, correlation, K)
+start_R = [];
+if isempty(start)
+  return
+end
+if isnumeric(start) && isequal(size(start), [K K])
+  if ~strcmp(correlation, 'constant')
+    error('mvolfit:start', 'mvolfit: a correlation matrix starts the constant correlation only.');
+  end
+  check_corr(start);
+  start_R = start;
+  theta(L.corr) = mv_corr('c', start);
+elseif isnumeric(start) && numel(start) == L.n && all(isfinite(start(:)))
+  theta = double(start(:));
+  if strcmp(correlation, 'constant')
+    R = eye(K);
+    R(tril(true(K), -1)) = theta(L.corr);
+    R = R + tril(R, -1)';
+    check_corr(R);
+    start_R = R;
+    theta(L.corr) = mv_corr('c', R);
+  end
+else
+  error('mvolfit:start', 'mvolfit: Start must be a %d x %d correlation matrix or %d finite values in the order of fit.names.', K, K, L.n);
+end
+end
+
+function check_corr(R)
+[~, p] = chol((R + R') / 2);
+if any(abs(diag(R) - 1) > 1e-12) || max(max(abs(R - R'))) > 1e-12 || p ~= 0 || any(abs(R(:)) > 1)
+  error('mvolfit:start', 'mvolfit: the starting correlation is not a valid correlation matrix (symmetric, unit diagonal, positive definite).');
+end
+end
+
+function R = corr_of(u)
+S = u' * u;
+d = sqrt(diag(S));
+R = S ./ (d * d');
+R(1:size(R, 1) + 1:end) = 1;
+end
+
+% The joint fit's covariances: -G^-1 over the parameters off their
+% bounds, and the sandwich with the scores' outer product; NaN for those
+% on a bound (the usual standard errors do not hold there).
+function [V, Vr] = joint_vcov(G, S, off)
+n = size(G, 1);
+V = NaN(n); Vr = V;
+ok = all(isfinite(G), 2) & all(isfinite(S), 1)' & off(:);
+if ~any(ok)
+  return
+end
+Gf = G(ok, ok);
+[~, p] = chol(-Gf);
+if p ~= 0
+  return
+end
+Vf = inv(-Gf);
+Sf = S(:, ok);
+V(ok, ok) = Vf;
+Vr(ok, ok) = Vf * (Sf' * Sf) * Vf;
+end
+
+% The two-step estimator's sandwich: the stacked scores of the two steps
+% (the first step's from each VOLFIT fit, the second's from the engine),
+% and the block-triangular Hessian [H11 0; H21 H22], H11 each fit's (in
+% the engine's order), H21 and H22 the engine's rows of the second
+% step's parameters.
+function V = twostep_vcov(first, L, mean, AR, MA, P, G, S, free2)
+V = NaN(L.n);
+two = find(free2);
+T = size(S, 1);
+% Where each series' first-step parameters (mean, omega, own lags) sit in
+% the engine's order, and in volfit's.
+K = numel(first);
+engine = cell(K, 1);
+mine = cell(K, 1);
+for k = 1:K
+  diagonal = find(L.cell(:, 1) == k & L.cell(:, 2) == k);
+  lags = (diagonal + (0:P - 1) * L.per)';
+  engine{k} = [L.mu(L.mu == k), L.omega(k), L.A(lags), L.B(lags)];
+  omega_at = 1 + ~strcmp(mean, 'zero') + (AR + MA) * strcmp(mean, 'arma');
+  mine{k} = [1:double(~isempty(L.mu)), omega_at + (0:2 * P)];
+end
+one = sort([engine{:}])';
+H11 = zeros(numel(one));
+S1 = zeros(T, numel(one));
+for k = 1:K
+  f = first(k);
+  [~, at] = ismember(engine{k}, one);
+  if any(~isfinite(f.vcov(:)))
+    return
+  end
+  H = -inv(f.vcov);
+  H11(at, at) = H(mine{k}, mine{k});
+  S1(:, at) = f.scores(end - T + 1:end, mine{k});
+end
+A = [H11, zeros(numel(one), numel(two)); G(two, one), G(two, two)];
+Sc = [S1, S(:, two)];
+if any(~isfinite(A(:))) || any(~isfinite(Sc(:)))
+  return
+end
+Ai = inv(A);
+order = [one; two];
+V(order, order) = Ai * (Sc' * Sc) * Ai';
+end
+
+% The parameters on a bound: coefficients at 0 (A, B, the dynamic
+% correlation's), nu at either end of its range.
+function b = on_bound(params, L, correlation)
+b = false(size(params));
+at_zero = [L.A, L.B];
+if strcmp(correlation, 'dynamic')
+  at_zero = [at_zero, L.corr];
+end
+b(at_zero) = params(at_zero) <= 1e-10;
+b(L.shape) = params(L.shape) <= 2.05 + 1e-8 | params(L.shape) >= 500 - 1e-6;
+end
+
+function [params, V, Vr] = to_rho(params, V, Vr, L, correlation)
+if ~strcmp(correlation, 'constant')
+  return
+end
+c = L.corr;
+J = mv_corr('jacobian', params(c));
+params(c) = mv_corr('rho', params(c));
+% Only the correlations' rows and columns change (NaN elsewhere stays put).
+V(c, :) = J * V(c, :);
+V(:, c) = V(:, c) * J';
+Vr(c, :) = J * Vr(c, :);
+Vr(:, c) = Vr(:, c) * J';
+end
+
+function s = describe(fit, status, maxeval, want_se)
+switch status
+  case 0
+    if strcmp(fit.method, 'twostep')
+      s = 'the correlation in closed form';
+    else
+      s = 'evaluated at the two-step estimates (the joint climb did not improve on them)';
+    end
+  case 1
+    s = 'converged';
+  case 2
+    s = sprintf('stopped: the evaluations allowed ran out (MaxEval = %d)', maxeval);
+  otherwise
+    s = 'the optimiser failed';
+end
+if strcmp(fit.method, 'twostep')
+  s = ['two-step fit: ', s];
+  if ~all([fit.first.converged])
+    s = [s, '; a first-step fit did not converge'];
+  end
+end
+if ~want_se
+  s = [s, '; no standard errors (SE false)'];
+elseif strcmp(fit.correlation, 'constant') && fit.K > 12 && strcmp(fit.method, 'twostep')
+  s = [s, '; the correlations have no standard errors beyond K = 12'];
+end
+bounded = fit.names(on_bound(fit.params, fit.layout, fit.correlation));
+if ~isempty(bounded)
+  s = sprintf('%s; on a bound (no standard errors): %s', s, strjoin(bounded', ', '));
+end
+missing = sum(isnan(fit.se)) - numel(bounded);
+if want_se && missing > 0
+  s = sprintf('%s; %d other parameters have no standard errors (a singular Hessian)', s, missing);
+end
+end
+
+function v = flag(value, name)
+if ~(islogical(value) || isnumeric(value)) || ~isscalar(value) || isnan(value)
+  error('mvolfit:options', 'mvolfit: %s must be true or false.', name);
+end
+v = logical(value);
+end
+
+function s = choice(value, allowed, name)
+if ~ischar(value) || ~any(strcmpi(value, allowed))
+  error('mvolfit:options', 'mvolfit: %s must be %s.', name, strjoin(strcat('''', allowed, ''''), ' or '));
+end
+s = lower(value);
+end

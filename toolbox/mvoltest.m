@@ -1,0 +1,169 @@
+function t = mvoltest(fit, varargin)
+% MVOLTEST  Tests for choosing a multivariate model: spillovers and dynamic correlation.
+%
+%   t = mvoltest(fit)
+%   t = mvoltest(fit, 'Lags', s)
+%   t = mvoltest(restricted, general)
+%
+%   On a fit of MVOLFIT without spillovers:
+%     spillover_lm         the Lagrange-multiplier test of no volatility
+%                          interactions (Nakatani and Terasvirta 2009):
+%                          the spillover model's score at the diagonal
+%                          fit's estimates (every A_L(k,l) and B_L(k,l),
+%                          k ~= l, at 0), against the Hessian's
+%                          information; 2 P K (K-1) degrees of freedom
+%     spillover_lm_robust  its form robust to non-normal errors (the
+%                          Hessian and the scores' outer product)
+%   On a fit with constant correlation:
+%     constant_correlation Engle and Sheppard's test of constant against
+%                          dynamic correlation: the standardised
+%                          residuals, decorrelated by R^(-1/2), their
+%                          cross products regressed on a constant and s
+%                          lags of themselves ('Lags', default 5); the
+%                          Wald statistic of all s + 1 coefficients,
+%                          chi-square with s + 1 degrees of freedom
+%   On two nested fits (the second with spillovers, or dynamic
+%   correlation, the first without):
+%     lr                   2 (loglik(general) - loglik(restricted)),
+%                          chi-square with the difference in parameters as
+%                          degrees of freedom (under the null the
+%                          spillovers and a, b sit on their bound 0, so
+%                          the test is conservative there)
+%
+%   Each test is a struct with name, statistic, df and pvalue; without an
+%   output they are printed.  The LM test wants the diagonal model's
+%   maximum (a 'joint' fit, the default for K <= 10).
+%
+%   Example
+%     P = dlmread('eu-stock-markets.csv', ',', 1, 0);
+%     Y = 100 * diff(log(P(:, 2:5)));
+%     mvoltest(mvolfit(Y))
+%
+%   See also MVOLFIT.
+
+if ~isstruct(fit) || ~isfield(fit, 'layout')
+  error('mvoltest:fit', 'mvoltest: the first argument must be a fit of mvolfit.');
+end
+lags = 5;
+if nargin >= 2 && isstruct(varargin{1})
+  tests = struct('lr', lr_test(fit, varargin{1}));
+else
+  if mod(numel(varargin), 2) ~= 0
+    error('mvoltest:options', 'mvoltest: options come in name-value pairs.');
+  end
+  for k = 1:2:numel(varargin)
+    switch lower(varargin{k})
+      case 'lags'
+        lags = varargin{k + 1};
+        if ~isnumeric(lags) || ~isscalar(lags) || lags < 1 || lags ~= round(lags)
+          error('mvoltest:options', 'mvoltest: Lags must be a positive whole number.');
+        end
+      otherwise
+        error('mvoltest:options', 'mvoltest: unknown option ''%s''.', varargin{k});
+    end
+  end
+  tests = struct();
+  if ~fit.spillover
+    [tests.spillover_lm, tests.spillover_lm_robust] = lm_spillover(fit);
+  end
+  if strcmp(fit.correlation, 'constant')
+    tests.constant_correlation = engle_sheppard(fit, lags);
+  end
+end
+if nargout > 0
+  t = tests;
+  return
+end
+names = fieldnames(tests);
+fprintf('%-52s %12s %5s %10s\n', 'test', 'statistic', 'df', 'p-value');
+for k = 1:numel(names)
+  s = tests.(names{k});
+  fprintf('%-52s %12.4f %5d %10.4g\n', s.name, s.statistic, s.df, s.pvalue);
+end
+end
+
+function s = result(name, statistic, df)
+s = struct('name', name, 'statistic', statistic, 'df', df, 'pvalue', gammainc(statistic / 2, df / 2, 'upper'));
+end
+
+% The spillover model's score and Hessian at the diagonal estimates.
+function [lm, robust] = lm_spillover(fit)
+K = fit.K;
+Lg = mv_layout(K, fit.P, true, fit.correlation, fit.dcc, fit.dist, fit.layout.mean);
+theta = zeros(Lg.n, 1);
+L = fit.layout;
+p = fit.params;
+if strcmp(fit.correlation, 'constant')
+  p(L.corr) = mv_corr('c', fit.R);
+end
+theta(Lg.mu) = p(L.mu);
+theta(Lg.omega) = p(L.omega);
+theta([Lg.corr, Lg.shape]) = p([L.corr, L.shape]);
+restricted = false(Lg.n, 1);
+for lag = 1:fit.P
+  for j = 1:Lg.per
+    at = (lag - 1) * Lg.per + j;
+    if Lg.cell(j, 1) == Lg.cell(j, 2)
+      theta(Lg.A(at)) = fit.A(Lg.cell(j, 1), Lg.cell(j, 1), lag);
+      theta(Lg.B(at)) = fit.B(Lg.cell(j, 1), Lg.cell(j, 1), lag);
+    else
+      restricted([Lg.A(at), Lg.B(at)]) = true;
+    end
+  end
+end
+setup = Lg.setup;
+setup(8:10) = [1, 0, 1];
+[~, ~, G, S] = mvolengine(fit.e, setup, theta, [], fit.presample);
+g = sum(S, 1)';
+A = -G;
+Ai = inv(A);
+C = Ai(restricted, :);
+df = nnz(restricted);
+stat = (C * g)' / (Ai(restricted, restricted)) * (C * g);
+lm = result('LM, no volatility spillovers (Nakatani-Terasvirta)', stat, df);
+V = Ai * (S' * S) * Ai;
+stat = (C * g)' / V(restricted, restricted) * (C * g);
+robust = result('LM robust, no volatility spillovers', stat, df);
+end
+
+function s = engle_sheppard(fit, lags)
+[Q, D] = eig(fit.R);
+W = fit.u * (Q * diag(1 ./ sqrt(diag(D))) * Q');
+K = fit.K;
+[j, i] = meshgrid(1:K, 1:K);
+pairs = find(i < j);
+Yc = W(:, i(pairs)) .* W(:, j(pairs));
+T = size(Yc, 1);
+y = reshape(Yc(lags + 1:end, :), [], 1);
+X = ones(numel(y), lags + 1);
+for l = 1:lags
+  X(:, l + 1) = reshape(Yc(lags + 1 - l:end - l, :), [], 1);
+end
+delta = X \ y;
+res = y - X * delta;
+sigma2 = res' * res / (numel(y) - lags - 1);
+stat = delta' * (X' * X) * delta / sigma2;
+s = result(sprintf('constant correlation (Engle-Sheppard, %d lags)', lags), stat, lags + 1);
+end
+
+function s = lr_test(restricted, general)
+if ~isstruct(general) || ~isfield(general, 'layout')
+  error('mvoltest:fit', 'mvoltest: the second argument must be a fit of mvolfit.');
+end
+% What the general model adds: spillovers, the correlation's dynamics
+% (a and b; the constant model's correlations are the target's), t errors.
+K = general.K;
+more = [general.spillover > restricted.spillover, ...
+        strcmp(general.correlation, 'dynamic') && strcmp(restricted.correlation, 'constant'), ...
+        strcmp(general.dist, 't') && strcmp(restricted.dist, 'normal')];
+less = [general.spillover < restricted.spillover, ...
+        strcmp(general.correlation, 'constant') && strcmp(restricted.correlation, 'dynamic'), ...
+        strcmp(general.dist, 'normal') && strcmp(restricted.dist, 't')];
+df = more * [2 * general.P * K * (K - 1); sum(general.dcc); 1];
+if df <= 0 || any(less) || K ~= restricted.K || general.P ~= restricted.P || general.nobs ~= restricted.nobs || ...
+   ~isequal(general.y, restricted.y)
+  error('mvoltest:fit', 'mvoltest: the second fit must be the more general model of the same data.');
+end
+stat = max(0, 2 * (general.loglik - restricted.loglik));
+s = result('LR, restricted against general model', stat, df);
+end
