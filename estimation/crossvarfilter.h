@@ -26,32 +26,38 @@ inline const R *coefs(const R *C, int L, int k, int K)
     return C + (L - 1) * (std::ptrdiff_t{K} * K) + std::ptrdiff_t{k} * K;
 }
 
-// The rows t = m .. M-1, each H[t, k] the sum of omega[k], the data terms
-// and then the variance terms, each in lag order; the lagged rows are read
-// back from H.  S > 0: K = S series.
-template <class R, int S>
-void rows(const R *x, const R *omega, const R *A, const R *B, int m, int M, int K, int P, R *H)
+// Row t of H: each H[t, k] the sum of omega[k], the data terms and then
+// the variance terms, each in lag order; the lagged rows are read back
+// from H, a series' rows `stride` apart.  S > 0: K = S series.
+template <class R, int S = 0>
+void row(const R *x, const R *omega, const R *A, const R *B, int t, std::ptrdiff_t stride, int K, int P, R *H)
 {
     if (S > 0)
         K = S;
-    const std::ptrdiff_t stride = M;
-    for (int t = m; t < M; ++t)
-        for (int k = 0; k < K; ++k) {
-            R s = omega[k];
-            for (int L = 1; L <= P; ++L) {
-                const R *a = coefs(A, L, k, K);
+    for (int k = 0; k < K; ++k) {
+        R s = omega[k];
+        for (int L = 1; L <= P; ++L) {
+            const R *a = coefs(A, L, k, K);
 #pragma GCC unroll 4
-                for (int l = 0; l < K; ++l)
-                    s += a[l] * x[t - L + l * stride];
-            }
-            for (int L = 1; L <= P; ++L) {
-                const R *b = coefs(B, L, k, K);
-#pragma GCC unroll 4
-                for (int l = 0; l < K; ++l)
-                    s += b[l] * H[t - L + l * stride];
-            }
-            H[t + k * stride] = s;
+            for (int l = 0; l < K; ++l)
+                s += a[l] * x[t - L + l * stride];
         }
+        for (int L = 1; L <= P; ++L) {
+            const R *b = coefs(B, L, k, K);
+#pragma GCC unroll 4
+            for (int l = 0; l < K; ++l)
+                s += b[l] * H[t - L + l * stride];
+        }
+        H[t + k * stride] = s;
+    }
+}
+
+// The rows t = m .. M-1.
+template <class R, int S>
+void rows(const R *x, const R *omega, const R *A, const R *B, int m, int M, int K, int P, R *H)
+{
+    for (int t = m; t < M; ++t)
+        row<R, S>(x, omega, A, B, t, M, K, P, H);
 }
 
 // The same sums for S series and Q lags known at compile time, with the

@@ -11,7 +11,7 @@
 
 namespace {
 
-void put(mxArray **slot, const Eigen::MatrixXd &M)
+inline void put(mxArray **slot, const Eigen::MatrixXd &M)
 {
     double *out = gw::create(slot, static_cast<int>(M.rows()), static_cast<int>(M.cols()));
     for (Eigen::Index j = 0; j < M.cols(); ++j)
@@ -20,7 +20,7 @@ void put(mxArray **slot, const Eigen::MatrixXd &M)
 }
 
 // v as rows x cols (a column by default).
-void put(mxArray **slot, const std::vector<double> &v, int rows = -1, int cols = 1)
+inline void put(mxArray **slot, const std::vector<double> &v, int rows = -1, int cols = 1)
 {
     double *out = gw::create(slot, rows < 0 ? static_cast<int>(v.size()) : rows, cols);
     if (!v.empty())

@@ -27,19 +27,7 @@
 #include "engine/multivariate/fit.h"
 #include "engine_outputs.h"
 #include "gateway.h"
-
-namespace {
-
-// A setup entry that must be one of the integers lo .. hi.
-int entry(const gw::In &setup, int i, int lo, int hi, const char *what)
-{
-    const double v = setup.pr[i];
-    if (!(v >= lo && v <= hi) || v != std::floor(v))
-        gw::fail("Model setup: %s must be an integer from %d to %d.", what, lo, hi);
-    return static_cast<int>(v);
-}
-
-}  // namespace
+#include "mv_model_setup.h"
 
 VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
 {
@@ -54,16 +42,9 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     if (spec.n != setup::count)
         gw::fail("Model setup must have %d elements.", static_cast<int>(setup::count));
 
-    mv::Model md;
+    mv::Model md = read_model(spec);
     md.T = gw::rows(prhs[0], "Returns");
     md.K = gw::cols(prhs[0], "Returns");
-    md.P = entry(spec, setup::P, 1, 8, "P");
-    md.spillover = entry(spec, setup::spillover, 0, 1, "spillover") == 1;
-    md.correlation = static_cast<mv::Correlation>(entry(spec, setup::correlation, 1, 2, "correlation"));
-    md.m = entry(spec, setup::dcc_m, 1, 8, "m");
-    md.n = entry(spec, setup::dcc_n, 1, 8, "n");
-    md.density = static_cast<mv::Density>(entry(spec, setup::density, 1, 2, "density"));
-    md.mean = static_cast<mv::Mean>(entry(spec, setup::mean, 1, 2, "mean"));
     mv::Options opt;
     opt.max_evaluations = entry(spec, setup::maxeval, 1, 1 << 30, "maxeval");
     opt.optimise = entry(spec, setup::optimise, 0, 1, "optimise") == 1;

@@ -53,6 +53,23 @@ struct MvSetup {
     }
 };
 
+// A model with random parts: one or two lags, with or without
+// spillovers, constant or dynamic correlation of one or two lags each,
+// normal or t, constant or zero mean.
+template <class Rng>
+MvSetup random_setup(Rng &g)
+{
+    MvSetup s;
+    s.P = g.integer(1, 2);
+    s.spillover = g.integer(0, 1) == 1;
+    s.correlation = g.integer(0, 1) ? mv::Dynamic : mv::Constant;
+    s.m = g.integer(1, 2);
+    s.n = g.integer(1, 2);
+    s.density = g.integer(0, 1) ? mv::StudentT : mv::Normal;
+    s.mean = g.integer(0, 1) ? mv::ZeroMean : mv::ConstantMean;
+    return s;
+}
+
 // Parameters of a stationary model, from draws u(lo, hi) in [0, 1):
 // means near 0, omega 0.05 .. 0.2, each lag's own terms alpha 0.02 .. 0.1
 // and beta 0.5 .. 0.8 over P, spillovers 0 .. 0.03 over P K, correlation

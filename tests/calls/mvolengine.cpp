@@ -10,14 +10,7 @@ namespace th {
 Generator mvolengine_calls()
 {
     return {"mvolengine", [](Rng &g) -> RandomCall {
-        MvSetup s;
-        s.P = g.integer(1, 2);
-        s.spillover = g.integer(0, 1) == 1;
-        s.correlation = g.integer(0, 1) ? mv::Dynamic : mv::Constant;
-        s.m = g.integer(1, 2);
-        s.n = g.integer(1, 2);
-        s.density = g.integer(0, 1) ? mv::StudentT : mv::Normal;
-        s.mean = g.integer(0, 1) ? mv::ZeroMean : mv::ConstantMean;
+        MvSetup s = random_setup(g);
         s.optimise = g.integer(0, 1) == 1;
         s.maxeval = g.integer(1, 20);
         s.hessian = g.integer(0, 1) == 1;

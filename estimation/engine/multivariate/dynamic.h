@@ -35,19 +35,16 @@ struct DynamicCorrelation {
     struct Run {
         int K, m, n;
         const R *a, *b, *u;
+        int history = 0;          // rows of u before row 0 that are known
         R rest;                   // 1 - sum a - sum b
         std::vector<R> Qbar, Q;   // Q: n + 1 matrices, Q_t at slot t mod (n + 1); lower triangles
+        std::vector<R> past;      // Q before the sample: n matrices, Q_{-1} first (empty: Qbar)
         std::vector<R> Rt, L;
         bool good = true;
-        Run(const Model &md, const R *theta, const R *u_, int T)
-            : K(md.K), m(md.m), n(md.n), a(theta), b(theta + md.m), u(u_), rest(1.0),
-              Qbar(static_cast<size_t>(K) * K, R(0.0)), Q(static_cast<size_t>(n + 1) * K * K, R(0.0)),
-              Rt(static_cast<size_t>(K) * K, R(0.0)), L(static_cast<size_t>(K) * K, R(0.0))
+        // A fit's: Qbar the sample correlation of u (T rows); before the
+        // sample, u u' and Q at Qbar.
+        Run(const Model &md, const R *theta, const R *u_, int T) : Run(md, theta, u_)
         {
-            for (int i = 0; i < m; ++i)
-                rest -= a[i];
-            for (int j = 0; j < n; ++j)
-                rest -= b[j];
             for (int i = 0; i < K; ++i)
                 for (int j = 0; j <= i; ++j) {
                     R s(0.0);
@@ -61,7 +58,31 @@ struct DynamicCorrelation {
             for (int i = 0; i < K; ++i)
                 Qbar[i * K + i] = R(1.0);
         }
-        const R *lagged(int s) const { return s < 0 ? Qbar.data() : Q.data() + static_cast<size_t>(s % (n + 1)) * K * K; }
+        // A path's, on from a state: the target Qbar (K x K), u's last m
+        // rows before row 0 (u_[-m K] onwards) and the last n Q's, Q_{-1}
+        // first (each K x K, row-major).
+        Run(const Model &md, const R *theta, const R *u_, const R *qbar, const R *q_past) : Run(md, theta, u_)
+        {
+            history = m;
+            Qbar.assign(qbar, qbar + static_cast<size_t>(K) * K);
+            past.assign(q_past, q_past + static_cast<size_t>(n) * K * K);
+        }
+        Run(const Model &md, const R *theta, const R *u_)
+            : K(md.K), m(md.m), n(md.n), a(theta), b(theta + md.m), u(u_), rest(1.0),
+              Qbar(static_cast<size_t>(K) * K, R(0.0)), Q(static_cast<size_t>(n + 1) * K * K, R(0.0)),
+              Rt(static_cast<size_t>(K) * K, R(0.0)), L(static_cast<size_t>(K) * K, R(0.0))
+        {
+            for (int i = 0; i < m; ++i)
+                rest -= a[i];
+            for (int j = 0; j < n; ++j)
+                rest -= b[j];
+        }
+        const R *lagged(int s) const
+        {
+            if (s >= 0)
+                return Q.data() + static_cast<size_t>(s % (n + 1)) * K * K;
+            return past.empty() ? Qbar.data() : past.data() + static_cast<size_t>(-s - 1) * K * K;
+        }
         // Q_t, R_t and R_t's factor; called for t = 0, 1, ... in turn.
         const R *factor(int t)
         {
@@ -70,8 +91,8 @@ struct DynamicCorrelation {
                 for (int j = 0; j <= i; ++j) {
                     R s = rest * Qbar[i * K + j];
                     for (int l = 1; l <= m; ++l)
-                        s += t - l < 0 ? a[l - 1] * Qbar[i * K + j]
-                                       : a[l - 1] * (u[(t - l) * K + i] * u[(t - l) * K + j]);
+                        s += t - l < -history ? a[l - 1] * Qbar[i * K + j]
+                                              : a[l - 1] * (u[(t - l) * K + i] * u[(t - l) * K + j]);
                     for (int l = 1; l <= n; ++l)
                         s += b[l - 1] * lagged(t - l)[i * K + j];
                     q[i * K + j] = s;

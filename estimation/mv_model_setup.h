@@ -1,0 +1,40 @@
+// Reading a multivariate model's setup vector (the layout of
+// engine/multivariate/model.h): shared by the gateways of the
+// multivariate engine and its simulation.
+#ifndef VOLK_MV_MODEL_SETUP_H
+#define VOLK_MV_MODEL_SETUP_H
+
+#include <cmath>
+
+#include "engine/multivariate/model.h"
+#include "gateway.h"
+
+namespace {
+
+// A setup entry that must be one of the integers lo .. hi.
+int entry(const gw::In &setup, int i, int lo, int hi, const char *what)
+{
+    const double v = setup.pr[i];
+    if (!(v >= lo && v <= hi) || v != std::floor(v))
+        gw::fail("Model setup: %s must be an integer from %d to %d.", what, lo, hi);
+    return static_cast<int>(v);
+}
+
+// The model's parts (K and T are the caller's to set).
+mv::Model read_model(const gw::In &spec)
+{
+    namespace setup = mv::setup;
+    mv::Model md;
+    md.P = entry(spec, setup::P, 1, 8, "P");
+    md.spillover = entry(spec, setup::spillover, 0, 1, "spillover") == 1;
+    md.correlation = static_cast<mv::Correlation>(entry(spec, setup::correlation, 1, 2, "correlation"));
+    md.m = entry(spec, setup::dcc_m, 1, 8, "m");
+    md.n = entry(spec, setup::dcc_n, 1, 8, "n");
+    md.density = static_cast<mv::Density>(entry(spec, setup::density, 1, 2, "density"));
+    md.mean = static_cast<mv::Mean>(entry(spec, setup::mean, 1, 2, "mean"));
+    return md;
+}
+
+}  // namespace
+
+#endif
