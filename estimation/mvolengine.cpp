@@ -3,7 +3,7 @@
 // observation's score run here, the variances on the crossvarfilter
 // kernel.
 //
-//   [theta, info, G, S, h, R] = mvolengine(Y, setup, theta0, free, presample)
+//   [theta, info, G, S, h, R, Q] = mvolengine(Y, setup, theta0, free, presample)
 //
 // Y: T x K returns.  setup = [P spillover correlation m n density mean
 // maxeval optimise hessian]: P lags of the variances' recursion;
@@ -19,7 +19,9 @@
 // G: n x n, the Hessian's rows of the free parameters (NaN elsewhere);
 // S: T x n, each observation's score in the free parameters (NaN
 // elsewhere); h: T x K variances; R: K x K (constant) or K x K T (the
-// correlation of each observation, one K x K block after another).
+// correlation of each observation, one K x K block after another); Q: the
+// dynamic correlation's last n Q's, K x K n, oldest first (empty for the
+// constant one).
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -33,7 +35,7 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
 {
     namespace setup = mv::setup;
     gw::inputs(nrhs, 5, "Five inputs required.");
-    gw::outputs(nlhs >= 1 && nlhs <= 6, "One to six outputs required.");
+    gw::outputs(nlhs >= 1 && nlhs <= 7, "One to seven outputs required.");
     const gw::In Y = gw::array(prhs[0], "Returns");
     const gw::In spec = gw::array(prhs[1], "Model setup");
     const gw::In theta0 = gw::array(prhs[2], "Starting values");
@@ -103,4 +105,6 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         put(&plhs[4], r.h, md.T, md.K);
     if (nlhs >= 6)
         put(&plhs[5], r.R, md.K, static_cast<int>(corr / md.K));
+    if (nlhs >= 7)
+        put(&plhs[6], r.Q, md.K, static_cast<int>(r.Q.size()) / md.K);
 }

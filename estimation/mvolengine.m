@@ -1,6 +1,6 @@
 % MVOLENGINE  Maximum likelihood for a multivariate volatility model (the engine of mvolfit).
 %
-%   [theta, info, G, S, h, R] = mvolengine(Y, setup, theta0, free, presample)
+%   [theta, info, G, S, h, R, Q] = mvolengine(Y, setup, theta0, free, presample)
 %
 %   Fits (or evaluates) a model of the K columns of Y: each series' mean,
 %   its variance on its own past (or, with spillovers, on every series'
@@ -33,6 +33,8 @@
 %     S          T x n scores of each observation, free parameters' columns
 %     h          T x K conditional variances
 %     R          K x K correlation, or K x K*T (one block per observation)
+%     Q          the dynamic correlation's last n Q matrices, K x K*n, oldest
+%                first (empty for the constant correlation)
 %
 %   Example
 %     Y = randn(500, 2);

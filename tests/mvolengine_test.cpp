@@ -134,9 +134,12 @@ TEST(mvolengine, DynamicCorrelationWithoutDynamicsIsItsTarget)
     Vec theta = plausible(d.model(K, T), u);
     const mv::Model md = d.model(K, T);
     theta[md.i_corr()] = theta[md.i_corr() + 1] = 0.0;
-    const Result r = call("mvolengine", 6, mv_call(Y, K, d, theta));
+    const Result r = call("mvolengine", 7, mv_call(Y, K, d, theta));
     ASSERT_TRUE(r.ok()) << r.error;
-    const Vec R = values(r, 5);
+    const Vec R = values(r, 5), Q = values(r, 6);
+    ASSERT_EQ(Q.size(), static_cast<size_t>(K * K));
+    for (int i = 0; i < K * K; ++i)
+        EXPECT_NEAR(Q[i], R[i], 1e-15) << "the last Q is the target";
     // R's Cholesky factor gives the constant model's parameters.
     double L[3][3] = {};
     for (int i = 0; i < K; ++i)

@@ -266,10 +266,10 @@ twostep.evaluations = info2(2);
 if strcmp(method, 'joint')
   free = true(L.n, 1);
   setup(8:10) = [maxeval, 1, want_se];
-  [params, info, G, S, h, Rt] = run_engine(E, setup, theta2, free, presample);
+  [params, info, G, S, h, Rt, Q] = run_engine(E, setup, theta2, free, presample);
   if info(1) < twostep.loglik
     % A climb never ends below its start: keep the two-step estimates.
-    [params, info, G, S, h, Rt] = run_engine(E, [setup(1:8), 0, want_se], theta2, free, presample);
+    [params, info, G, S, h, Rt, Q] = run_engine(E, [setup(1:8), 0, want_se], theta2, free, presample);
   end
   V = NaN(L.n); Vr = V;
   if want_se
@@ -280,7 +280,7 @@ if strcmp(method, 'joint')
   evaluations = info(2) + twostep.evaluations;
 else
   params = theta2;
-  [~, info, ~, ~, h, Rt] = run_engine(E, [setup(1:8), 0, 0], theta2, free2, presample);
+  [~, info, ~, ~, h, Rt, Q] = run_engine(E, [setup(1:8), 0, 0], theta2, free2, presample);
   V = twostep.vcov; Vr = V;
   converged = twostep.converged && all([first.converged]);
   status = info2(3);
@@ -310,15 +310,15 @@ fit = struct('model', 'mvgarch', 'K', K, 'P', P, 'spillover', spillover, 'correl
              'aic', -2 * loglik + 2 * n, 'bic', -2 * loglik + n * log(nobs), 'converged', converged, ...
              'message', '', 'iterations', evaluations, 'setup', L.setup, 'layout', L, ...
              'mu', [], 'omega', [], 'A', [], 'B', [], 'R', [], 'a', [], 'b', [], 'nu', [], ...
-             'h', h, 'Rt', [], 'u', [], 'e', E, 'y', Y, 'first', first, 'twostep', twostep, 'seconds', 0);
+             'h', h, 'Rt', [], 'Q_last', Q, 'u', [], 'e', E, 'y', Y, 'first', first, 'twostep', twostep, 'seconds', 0);
 fit = mv_unpack(fit, Rt);
 fit.message = describe(fit, status, maxeval, want_se);
 fit.seconds = toc(started);
 end
 
-function [theta, info, G, S, h, Rt] = run_engine(E, setup, theta, free, presample)
+function [theta, info, G, S, h, Rt, Q] = run_engine(E, setup, theta, free, presample)
 try
-  [theta, info, G, S, h, Rt] = mvolengine(E, setup, theta, double(free), presample);
+  [theta, info, G, S, h, Rt, Q] = mvolengine(E, setup, theta, double(free), presample);
 catch err
   error('mvolfit:engine', 'mvolfit: %s', regexprep(err.message, '^mvolengine: ', ''));
 end

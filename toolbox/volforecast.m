@@ -90,6 +90,10 @@ if isstruct(fit) && numel(fit) > 1
   f = run_batch(@(one) volforecast(one, H, rest{:}), fits, names, workers, show, 'volforecast');
   return
 end
+if isstruct(fit) && isscalar(fit) && isfield(fit, 'layout')
+  f = mv_forecast(fit, H, varargin{:});  % a multivariate fit of MVOLFIT
+  return
+end
 if isstruct(fit) && isscalar(fit) && isfield(fit, 'error') && ~isempty(fit.error)
   error('volforecast:fit', 'volforecast: the fit failed: %s', fit.error);
 end
@@ -200,7 +204,7 @@ L = numel(levels);
 VaR = zeros(H, L);
 returns = sort(sim.y', 1)';
 for l = 1:L
-  VaR(:, l) = tail(returns, levels(l));
+  VaR(:, l) = lower_tail(returns, levels(l));
 end
 VaR(1, :) = mean1 + sqrt(h1) * voldist('quantile', fit.dist, shape, levels);
 if lean
@@ -210,8 +214,8 @@ end
 [ES, VaRc, ESc] = deal(zeros(H, L));
 cumulative = sort(cumsum(sim.y, 1)', 1)';
 for l = 1:L
-  [~, ES(:, l)] = tail(returns, levels(l));
-  [VaRc(:, l), ESc(:, l)] = tail(cumulative, levels(l));
+  [~, ES(:, l)] = lower_tail(returns, levels(l));
+  [VaRc(:, l), ESc(:, l)] = lower_tail(cumulative, levels(l));
 end
 ES(1, :) = mean1 + sqrt(h1) * voldist('es', fit.dist, shape, levels);
 VaRc(1, :) = VaR(1, :);
@@ -223,14 +227,6 @@ f = struct('horizon', (1:H)', 'origin', origin, 'variance', variance, 'volatilit
            'variance_quantiles', [q(0.05), q(0.95)], 'mean', mu, 'mean_se', mean_se, 'levels', levels, ...
            'VaR', VaR, 'ES', ES, 'VaR_cumulative', VaRc, 'ES_cumulative', ESc, 'method', method, ...
            'notes', {notes}, 'paths', paths, 'seed', seed, 'model', fit.model, 'dist', fit.dist);
-end
-
-% The lower alpha-quantile of each row of a sorted sample,
-% inf{x : F_n(x) >= alpha}, and the mean of the values up to it.
-function [v, s] = tail(sorted, alpha)
-j = max(1, ceil(alpha * size(sorted, 2)));
-v = sorted(:, j);
-s = mean(sorted(:, 1:j), 2);
 end
 
 % The parameters named prefix1, prefix2, ... (or prefix itself), in order.

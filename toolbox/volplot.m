@@ -35,21 +35,36 @@ function h = volplot(fit, varargin)
 %     fit = volfit(0.5 * randn(1000, 1), 'garch', 'Dist', 't');
 %     volplot(fit)
 %
-%   See also VOLFIT, VOLSUMMARY, VOLLABEL, VOLDIST.
+%   A multivariate fit (MVOLFIT): each series' conditional volatility, and
+%   the correlations over time of a few pairs ('Pairs', rows [i j];
+%   default the first three), or with 'At', t the correlation matrix at
+%   observation t as a heat map.  Its forecast: each series' and the
+%   portfolio's volatility by horizon, and the portfolio's VaR and ES.
+%
+%   See also VOLFIT, VOLSUMMARY, VOLLABEL, VOLDIST, MVOLFIT.
 
 if nargin < 1 || ~isstruct(fit) || ~(isfield(fit, 'h') && isfield(fit, 'z') || isfield(fit, 'horizon') || ...
-                                      isfield(fit, 'backtest'))
+                                      isfield(fit, 'backtest') || isfield(fit, 'layout'))
   error('volplot:usage', 'volplot: give the result of volfit, volforecast or volroll.');
 end
 kind = 'fit';
+multivariate = isfield(fit, 'layout') || isfield(fit, 'portfolio');
 if isfield(fit, 'horizon')
   kind = 'forecast';
 elseif isfield(fit, 'backtest')
   kind = 'roll';
 end
+nobs = 0;
+if multivariate && ~strcmp(kind, 'forecast')
+  nobs = size(fit.h, 1);
+elseif isfield(fit, 'y')
+  nobs = numel(fit.y);
+end
 file = '';
 parent = [];
 dates = [];
+pairs = [];
+at = [];
 if mod(numel(varargin), 2) ~= 0
   error('volplot:options', 'volplot: options come in name-value pairs.');
 end
@@ -73,10 +88,21 @@ for k = 1:2:numel(varargin)
       if strcmp(kind, 'forecast')
         error('volplot:options', 'volplot: a forecast is drawn by horizon: Dates is for fits and rolling runs.');
       end
-      if ~isnumeric(value) || numel(value) ~= numel(fit.y) || any(~isfinite(value(:)))
-        error('volplot:options', 'volplot: Dates must be %d date numbers, one per observation.', numel(fit.y));
+      if ~isnumeric(value) || numel(value) ~= nobs || any(~isfinite(value(:)))
+        error('volplot:options', 'volplot: Dates must be %d date numbers, one per observation.', nobs);
       end
       dates = double(value(:));
+    case 'pairs'
+      if ~multivariate || ~isnumeric(value) || size(value, 2) ~= 2 || any(value(:) ~= round(value(:))) || ...
+         any(value(:) < 1) || any(value(:) > fit.K) || any(value(:, 1) == value(:, 2))
+        error('volplot:options', 'volplot: Pairs, for a multivariate fit, must be rows [i j] of two different series.');
+      end
+      pairs = double(value);
+    case 'at'
+      if ~multivariate || ~isnumeric(value) || ~isscalar(value) || value ~= round(value) || value < 1 || value > nobs
+        error('volplot:options', 'volplot: At, for a multivariate fit, must be an observation from 1 to %d.', nobs);
+      end
+      at = double(value);
     otherwise
       error('volplot:options', 'volplot: unknown option ''%s''.', varargin{k});
   end
@@ -92,7 +118,12 @@ if isempty(parent)
   end
 end
 clf(parent);
+if multivariate
+  kind = 'multivariate';
+end
 switch kind
+  case 'multivariate'
+    mv_plot(parent, fit, dates, pairs, at);
   case 'forecast'
     fan(parent, fit);
   case 'roll'

@@ -46,6 +46,11 @@ function sim = volsimulate(model, T, N, varargin)
 %     sim = volsimulate(fit, 250, 1000, 'Seed', 7);
 %     plot(sqrt(mean(sim.h, 2)))   % the mean path of the volatility
 %
+%   A multivariate fit of MVOLFIT: N paths of T steps on from its last
+%   observation ('Seed' the only option), y and h T x K x N, covariance
+%   K x K x T x N (each step's conditional covariance), expected_h (T x K),
+%   seed; from MVOLPATHS, the same bits on every target.
+%
 %   See also VOLFIT, VOLFORECAST, VOLPATHS.
 
 if nargin < 2
@@ -54,9 +59,13 @@ end
 if nargin < 3 || isempty(N)
   N = 1;
 end
-m = model_of(model, 'volsimulate');
 count(T, 'T');
 count(N, 'N');
+if isstruct(model) && isscalar(model) && isfield(model, 'layout')
+  sim = mv_simulate(model, T, N, varargin{:});  % a multivariate fit of MVOLFIT
+  return
+end
+m = model_of(model, 'volsimulate');
 seed = 0; start = ''; burn = []; origin = m.nobs; shocks = 'model'; X = []; XV = [];
 if mod(numel(varargin), 2) ~= 0
   error('volsimulate:options', 'volsimulate: options come in name-value pairs.');

@@ -13,6 +13,11 @@ function volsummary(fit)
 %   Hessian with its t value and two-sided p-value, and the robust
 %   (sandwich) standard error with its t value and p-value.
 %
+%   A multivariate fit (MVOLFIT): the model, the table of parameters, and
+%   the coefficient matrices A and B and the constant correlation with
+%   their standard errors; its forecast: each series' volatility, the
+%   portfolio's volatility, VaR and ES by horizon, the last correlation.
+%
 %   Many series (VOLFIT, VOLFORECAST or VOLROLL on a batch): a row per
 %   series with its name and how it ended.  A forecast: a row per horizon with the mean, the volatility, the
 %   variance (with its Monte Carlo standard error where simulated, and the
@@ -31,7 +36,9 @@ function volsummary(fit)
 if nargin < 1 || ~isstruct(fit)
   error('volsummary:usage', 'volsummary: give the result of volfit, volforecast, volbacktest or volroll.');
 end
-if numel(fit) > 1 && isfield(fit, 'series')
+if isscalar(fit) && (isfield(fit, 'layout') || isfield(fit, 'portfolio'))
+  mv_summary(fit);  % MVOLFIT's fits and their forecasts
+elseif numel(fit) > 1 && isfield(fit, 'series')
   batch_table(fit);
 elseif isfield(fit, 'horizon') && isfield(fit, 'VaR')
   forecast_table(fit);

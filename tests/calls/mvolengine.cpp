@@ -23,7 +23,7 @@ Generator mvolengine_calls()
             for (size_t i = 0; i < theta.size(); ++i)
                 free.push_back(g.integer(0, 3) ? 1.0 : 0.0);
         const Vec pre = g.integer(0, 1) ? vec(g, K, 0.5, 2.0) : Vec{};
-        return {g.integer(1, 6), args(make(T, K, vec(g, T * K, -2.0, 2.0)), make(1, mv::setup::count, s.vec()),
+        return {g.integer(1, 7), args(make(T, K, vec(g, T * K, -2.0, 2.0)), make(1, mv::setup::count, s.vec()),
                                       column(theta), column(free), column(pre))};
     }};
 }

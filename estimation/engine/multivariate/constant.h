@@ -52,6 +52,7 @@ struct ConstantCorrelation {
         // the step past it.
         const R *factor(int) const { return L.data(); }
         bool ok() const { return true; }
+        void last(int, double *) const {}  // no state beyond R
         void next(int, const R *) {}
         void correlation(double *out) const { product(L.data(), K, out); }
     };

@@ -110,6 +110,15 @@ struct DynamicCorrelation {
             return good ? L.data() : nullptr;
         }
         bool ok() const { return good; }
+        // The last n Q's after factor(T - 1), oldest first, each K x K
+        // (column-major, both triangles) into out.
+        void last(int T, double *out) const
+        {
+            for (int j = n; j >= 1; --j, out += K * K)
+                for (int i = 0; i < K; ++i)
+                    for (int l = 0; l <= i; ++l)
+                        out[i + l * K] = out[l + i * K] = value(lagged(T - j)[i * K + l]);
+        }
         // R_t (after factor(t)) into out, K x K, doubles.
         void correlation(double *out) const
         {

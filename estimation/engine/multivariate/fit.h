@@ -37,7 +37,7 @@ struct Result {
     Status status = Evaluated;
     Eigen::MatrixXd hessian;  // n x n: the free parameters' rows, NaN elsewhere
     Eigen::MatrixXd scores;   // T x n: the free parameters' columns, NaN elsewhere
-    std::vector<double> h, R;
+    std::vector<double> h, R, Q;
 };
 
 // Runs `run` with the derivative count of a pass: the fewest of a few
@@ -376,7 +376,8 @@ inline Result estimate(const Model &md, const double *y, const double *presample
     }
     std::vector<double> h(static_cast<size_t>(T) * md.K);
     std::vector<double> R(static_cast<size_t>(md.correlation == Dynamic ? T : 1) * md.K * md.K);
-    r.loglik = p.value(theta.data(), {h.data(), R.data()}) - p.log_units();
+    std::vector<double> Q(md.correlation == Dynamic ? static_cast<size_t>(md.n) * md.K * md.K : 0);
+    r.loglik = p.value(theta.data(), {h.data(), R.data(), Q.empty() ? nullptr : Q.data()}) - p.log_units();
     r.scores = Eigen::MatrixXd::Constant(T, n, std::numeric_limits<double>::quiet_NaN());
     if (nf > 0) {
         std::vector<double> g(nf), S(static_cast<size_t>(T) * nf);
@@ -399,6 +400,7 @@ inline Result estimate(const Model &md, const double *y, const double *presample
             h[t + static_cast<size_t>(k) * T] *= p.unit(k) * p.unit(k);
     r.h = std::move(h);
     r.R = std::move(R);
+    r.Q = std::move(Q);
     p.to_data(theta);
     r.theta = theta;
     return r;

@@ -38,11 +38,12 @@ struct Data {
 };
 
 // What an evaluation may write besides the log-likelihood: the variances
-// (T x K, column-major) and the correlations (K x K x T, or K x K where
-// constant).
+// (T x K, column-major), the correlations (K x K x T, or K x K where
+// constant) and the dynamic correlation's last n Q's (K x K n).
 struct Outputs {
     double *h = nullptr;
     double *R = nullptr;
+    double *Q = nullptr;
 };
 
 // The standardised residuals u (T x K, row-major) and, per observation,
@@ -125,6 +126,8 @@ R loglik(const Model &md, const Data &d, const R *theta, bool variance_held, R *
             if (out.R && (md.correlation == Dynamic || t == 0))
                 run.correlation(out.R + static_cast<size_t>(t) * K * K);
         }
+        if (out.Q)
+            run.last(T, out.Q);
         return std::isfinite(value(total)) ? total : minus_inf;
     });
 }

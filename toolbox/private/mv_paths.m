@@ -1,0 +1,29 @@
+function [Y, C, EH] = mv_paths(fit, T, N, seed, caller)
+% Paths of a multivariate fit of MVOLFIT on from its last observation
+% (MVOLPATHS): Y T x K x N, C K x K x T x N, EH T x K.
+
+L = fit.layout;
+K = fit.K;
+theta = fit.params;
+if strcmp(fit.correlation, 'constant')
+  theta(L.corr) = mv_corr('c', fit.R);
+end
+e = fit.e;
+if ~isempty(fit.mu)
+  e = e - repmat(fit.mu', size(e, 1), 1);
+end
+P = fit.P;
+past = [e(end - P + 1:end, :) .^ 2, fit.h(end - P + 1:end, :)];
+upast = []; Qpast = []; Qbar = [];
+if strcmp(fit.correlation, 'dynamic')
+  upast = fit.u(end - fit.dcc(1) + 1:end, :);
+  Qpast = fit.Q_last;
+  Qbar = fit.R;
+end
+if ~isnumeric(seed) || ~isscalar(seed) || seed < 0 || seed ~= round(seed) || seed >= 2 ^ 53
+  error([caller ':options'], '%s: Seed must be a whole number from 0 to 2^53 - 1.', caller);
+end
+[Y, C, EH] = mvolpaths(L.setup, theta, [T, N, seed], past, upast, Qpast, Qbar);
+Y = reshape(Y, T, K, N);
+C = reshape(C, K, K, T, N);
+end
