@@ -56,6 +56,18 @@ function f = volforecast(fit, H, varargin)
 %   (the refits used) and bootstrap_failed (refits that did not converge,
 %   left out).  Print it with VOLSUMMARY, plot it with VOLPLOT.
 %
+%   A multivariate fit of MVOLFIT: the variances E h of each series in
+%   closed form at every horizon; the covariances and correlations known
+%   at horizon 1, beyond it the mean of the simulated paths' conditional
+%   covariances (covariance_se their standard errors); and the VaR and ES
+%   of the portfolio w' y ('Weights', default equal), in closed form at
+%   horizon 1 (w' y is normal, or t with the model's nu) and from the
+%   paths beyond.  Options: Levels, Paths, Seed, Weights.  The result:
+%   horizon, origin, variance and volatility (H x K), covariance,
+%   covariance_se and correlation (K x K x H), mean, levels, portfolio
+%   (weights, mean, variance, volatility, VaR, ES, VaR_cumulative,
+%   ES_cumulative), method.
+%
 %   A struct array of fits (VOLFIT on many series) gives a struct array of
 %   forecasts, with 'Parallel' and 'Progress' as VOLFIT takes them; a
 %   series whose fit failed has its reason in error.
@@ -90,15 +102,12 @@ if isstruct(fit) && numel(fit) > 1
   f = run_batch(@(one) volforecast(one, H, rest{:}), fits, names, workers, show, 'volforecast');
   return
 end
-if isstruct(fit) && isscalar(fit) && isfield(fit, 'layout')
-  f = mv_forecast(fit, H, varargin{:});  % a multivariate fit of MVOLFIT
-  return
-end
 if isstruct(fit) && isscalar(fit) && isfield(fit, 'error') && ~isempty(fit.error)
   error('volforecast:fit', 'volforecast: the fit failed: %s', fit.error);
 end
+multivariate = isstruct(fit) && isfield(fit, 'layout');  % a fit of MVOLFIT
 if ~isstruct(fit) || ~isfield(fit, 'setup') || ~isfield(fit, 'y')
-  error('volforecast:fit', 'volforecast: the first argument must be a fit of volfit.');
+  error('volforecast:fit', 'volforecast: the first argument must be a fit of volfit or mvolfit.');
 end
 if isempty(H)
   H = 10;
@@ -107,7 +116,7 @@ if ~isnumeric(H) || ~isscalar(H) || ~(H >= 1) || H ~= round(H)
   error('volforecast:usage', 'volforecast: the horizon H must be a positive whole number.');
 end
 levels = [0.01 0.05]; origin = fit.nobs; X = []; XV = []; paths = 10000; seed = 0; B = 0; coverage = 0.95;
-show = true;
+show = true; weights = []; univariate = {};
 if mod(numel(varargin), 2) ~= 0
   error('volforecast:options', 'volforecast: options come in name-value pairs.');
 end
@@ -125,10 +134,15 @@ for k = 1:2:numel(varargin)
       levels = double(value(:)');
     case 'origin'
       origin = value;
+      univariate{end + 1} = name;
     case 'x'
       X = value;
+      univariate{end + 1} = name;
     case 'xvar'
       XV = value;
+      univariate{end + 1} = name;
+    case 'weights'
+      weights = value;
     case 'paths'
       if ~isnumeric(value) || ~isscalar(value) || ~(value >= 100) || value ~= round(value)
         error('volforecast:options', 'volforecast: Paths must be a whole number of at least 100.');
@@ -141,6 +155,7 @@ for k = 1:2:numel(varargin)
         error('volforecast:options', 'volforecast: Bootstrap must be a whole number of refits.');
       end
       B = double(value);
+      univariate{end + 1} = name;
     case 'coverage'
       if ~isnumeric(value) || ~isscalar(value) || ~(value > 0 && value < 1)
         error('volforecast:options', 'volforecast: Coverage must lie strictly between 0 and 1.');
@@ -153,6 +168,16 @@ for k = 1:2:numel(varargin)
     otherwise
       error('volforecast:options', 'volforecast: unknown option ''%s''.', name);
   end
+end
+if multivariate
+  if ~isempty(univariate)
+    error('volforecast:options', 'volforecast: a multivariate fit takes Levels, Paths, Seed and Weights, not ''%s''.', univariate{1});
+  end
+  f = mv_forecast(fit, H, levels, paths, seed, weights);
+  return
+end
+if ~isempty(weights)
+  error('volforecast:options', 'volforecast: Weights are for a multivariate fit''s portfolio.');
 end
 if ~isnumeric(origin) || ~isscalar(origin) || origin ~= round(origin) || origin < fit.AR + 1 || origin > fit.nobs
   error('volforecast:options', 'volforecast: Origin must be an observation of the fit, from %d to %d.', fit.AR + 1, fit.nobs);

@@ -1,4 +1,4 @@
-function f = mv_forecast(fit, H, varargin)
+function f = mv_forecast(fit, H, levels, paths, seed, weights)
 % VOLFORECAST of a multivariate fit of MVOLFIT: the variances,
 % covariances and correlations for horizons 1 to H, and the VaR and
 % expected shortfall of a portfolio.
@@ -11,45 +11,14 @@ function f = mv_forecast(fit, H, varargin)
 %   in closed form (w' y is normal, or t with the model's nu, with
 %   variance w' Sigma w), beyond it and cumulated from the paths.
 
-if isempty(H)
-  H = 10;
-end
-if ~isnumeric(H) || ~isscalar(H) || ~(H >= 1) || H ~= round(H)
-  error('volforecast:usage', 'volforecast: the horizon H must be a positive whole number.');
-end
 K = fit.K;
-levels = [0.01 0.05]; paths = 10000; seed = 0; w = ones(K, 1) / K;
-if mod(numel(varargin), 2) ~= 0
-  error('volforecast:options', 'volforecast: options come in name-value pairs.');
+w = weights;
+if isempty(w)
+  w = ones(K, 1) / K;
+elseif ~isnumeric(w) || numel(w) ~= K || any(~isfinite(w(:)))
+  error('volforecast:options', 'volforecast: Weights must be %d finite values, one per series.', K);
 end
-for k = 1:2:numel(varargin)
-  name = varargin{k};
-  value = varargin{k + 1};
-  if ~ischar(name)
-    error('volforecast:options', 'volforecast: option names must be strings.');
-  end
-  switch lower(name)
-    case 'levels'
-      if ~isnumeric(value) || isempty(value) || any(~(value(:) > 0 & value(:) < 1))
-        error('volforecast:options', 'volforecast: Levels must lie strictly between 0 and 1.');
-      end
-      levels = double(value(:)');
-    case 'paths'
-      if ~isnumeric(value) || ~isscalar(value) || ~(value >= 100) || value ~= round(value)
-        error('volforecast:options', 'volforecast: Paths must be a whole number of at least 100.');
-      end
-      paths = double(value);
-    case 'seed'
-      seed = value;
-    case 'weights'
-      if ~isnumeric(value) || numel(value) ~= K || any(~isfinite(value(:)))
-        error('volforecast:options', 'volforecast: Weights must be %d finite values, one per series.', K);
-      end
-      w = double(value(:));
-    otherwise
-      error('volforecast:options', 'volforecast: a multivariate fit takes Levels, Paths, Seed and Weights, not ''%s''.', name);
-  end
-end
+w = double(w(:));
 [Y, C, EH] = mv_paths(fit, H, paths, seed, 'volforecast');
 cov = mean(C, 4);
 cov(:, :, 1) = C(:, :, 1, 1);   % known at the origin: the same in every path

@@ -19,7 +19,7 @@ end
 K = fit.K;
 ax = subplot(2, 1, 1, 'Parent', parent);
 plot(ax, t, sqrt(fit.h));
-legend(ax, arrayfun(@(k) sprintf('series %d', k), 1:K, 'UniformOutput', false), 'Location', 'northeast');
+legend(ax, arrayfun(@(k) sprintf('series %d', k), 1:K, 'UniformOutput', false), 'Location', 'eastoutside');
 ylabel(ax, 'volatility');
 title(ax, sprintf('%d series, %s correlation, %s errors', K, fit.correlation, fit.dist));
 ax = subplot(2, 1, 2, 'Parent', parent);
@@ -50,21 +50,21 @@ for p = 1:size(pairs, 1)
 end
 plot(ax, t, rho);
 legend(ax, arrayfun(@(p) sprintf('rho(%d,%d)', pairs(p, 1), pairs(p, 2)), 1:size(pairs, 1), 'UniformOutput', false), ...
-       'Location', 'southeast');
+       'Location', 'eastoutside');
 ylabel(ax, 'correlation');
 end
 
 function forecast_panels(parent, f)
 ax = subplot(2, 1, 1, 'Parent', parent);
 plot(ax, f.horizon, [f.volatility, f.portfolio.volatility]);
-legend(ax, [arrayfun(@(k) sprintf('series %d', k), 1:f.K, 'UniformOutput', false), {'portfolio'}], 'Location', 'northeast');
+legend(ax, [arrayfun(@(k) sprintf('series %d', k), 1:f.K, 'UniformOutput', false), {'portfolio'}], 'Location', 'eastoutside');
 ylabel(ax, 'volatility');
 title(ax, sprintf('Forecasts from observation %d', f.origin));
 ax = subplot(2, 1, 2, 'Parent', parent);
 plot(ax, f.horizon, f.portfolio.VaR, '-', f.horizon, f.portfolio.ES, '--');
 names = [arrayfun(@(a) sprintf('VaR %g%%', 100 * a), f.levels, 'UniformOutput', false), ...
          arrayfun(@(a) sprintf('ES %g%%', 100 * a), f.levels, 'UniformOutput', false)];
-legend(ax, names, 'Location', 'southeast');
+legend(ax, names, 'Location', 'eastoutside');
 xlabel(ax, 'horizon');
 ylabel(ax, 'portfolio return');
 end

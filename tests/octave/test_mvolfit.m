@@ -1,0 +1,130 @@
+% Tests of mvolfit, mvoltest and the multivariate forecasts in GNU Octave,
+% on the four European indices: every combination of correlation,
+% spillovers and errors for K = 2, 3 and 4 (the joint fit at least the
+% two-step one, the nested models ordered, every correlation matrix
+% positive definite), the diagonal model's variances against separate
+% volfit fits, the forecasts against closed forms written out here, the
+% tests' degrees of freedom, and the refusals.
+%
+%   octave-cli test_mvolfit.m <module dir> <eu-stock-markets.csv> <scratch dir>
+1;
+
+global failed
+failed = 0;
+args = argv();
+addpath(args{1}, fileparts(mfilename('fullpath')));
+prices = dlmread(args{2}, ',', 1, 0);
+Y = 100 * diff(log(prices(:, 2:5)));
+scratch = args{3};
+
+% Every combination for K = 2, 3 and 4.
+for K = 2:4
+  for dist = {'normal', 't'}
+    ll = zeros(2, 2);
+    kinds = {'constant', 'dynamic'};
+    for c = 1:2
+      correlation = kinds{c};
+      for sp = 0:1
+        fit = mvolfit(Y(:, 1:K), 'Correlation', correlation, 'Spillover', logical(sp), 'Dist', dist{1});
+        what = sprintf('K = %d, %s, %s, spillover %d', K, dist{1}, correlation, sp);
+        check(fit.converged, [what ': converged']);
+        check(fit.loglik >= fit.twostep.loglik - 1e-8, [what ': joint at least two-step']);
+        ll(c, sp + 1) = fit.loglik;
+        if strcmp(correlation, 'dynamic')
+          smallest = Inf;
+          for t = 1:size(fit.Rt, 3)
+            smallest = min(smallest, min(eig(fit.Rt(:, :, t))));
+          end
+        else
+          smallest = min(eig(fit.R));
+        end
+        check(smallest > 0, sprintf('%s: correlations positive definite (smallest eigenvalue %g)', what, smallest));
+        bounded = isnan(fit.se);
+        check(all(isfinite(fit.se(~bounded))) && all(fit.se(~bounded) > 0), [what ': standard errors']);
+      end
+    end
+    what = sprintf('K = %d, %s', K, dist{1});
+    check(all(ll(:, 2) >= ll(:, 1) - 1e-6), [what ': spillovers at least diagonal']);
+    check(all(ll(2, :) >= ll(1, :)), [what ': dynamic at least constant']);
+  end
+end
+
+% The diagonal model's variances are K separate GARCH fits: the engine at
+% the first step's estimates with the correlation at the identity gives
+% the sum of their log-likelihoods, and its variances theirs.
+fit = mvolfit(Y, 'Method', 'twostep');
+L = fit.layout;
+theta = fit.params;
+theta(L.corr) = 0;
+[~, info, ~, ~, h] = mvolengine(fit.e, [L.setup(1:7), 1, 0, 0], theta, [], []);
+check(abs(info(1) - sum([fit.first.loglik])) < 1e-8, sprintf('diagonal variances: %.10f against %.10f', info(1), sum([fit.first.loglik])));
+check(max(max(abs(h - [fit.first.h]))) < 1e-10, 'diagonal variances: h');
+% The same presample given to both.
+pre = [1 2 3 4];
+fp = mvolfit(Y, 'Method', 'twostep', 'Presample', pre);
+check(abs(fp.first(3).loglik - volfit(Y(:, 3), 'garch', 'Presample', 3).loglik) < 1e-8, 'presample passed on');
+
+% Forecasts of a diagonal model: each variance's closed form,
+% hbar + (a + b)^(k-1) (h(1) - hbar); horizon 1 by hand; the portfolio's
+% horizon-1 VaR and ES of a normal.
+fit = mvolfit(Y(:, 1:3), 'Correlation', 'dynamic');
+f = volforecast(fit, 20, 'Weights', [0.5 0.3 0.2], 'Paths', 2000);
+e = fit.e - repmat(fit.mu', size(fit.e, 1), 1);
+h1 = fit.omega + diag(fit.A) .* e(end, :)' .^ 2 + diag(fit.B) .* fit.h(end, :)';
+p = diag(fit.A) + diag(fit.B);
+hbar = fit.omega ./ (1 - p);
+want = repmat(hbar', 20, 1) + (p' .^ ((0:19)')) .* repmat((h1 - hbar)', 20, 1);
+check(max(max(abs(f.variance - want) ./ want)) < 1e-12, 'variances in closed form');
+Q = fit.Q_last;
+u = fit.u(end, :)';
+Q1 = (1 - fit.a - fit.b) * fit.R + fit.a * (u * u') + fit.b * Q;
+R1 = Q1 ./ sqrt(diag(Q1) * diag(Q1)');
+check(max(max(abs(f.correlation(:, :, 1) - R1))) < 1e-12, 'correlation at horizon 1');
+w = [0.5; 0.3; 0.2];
+S1 = diag(sqrt(h1)) * R1 * diag(sqrt(h1));
+sd = sqrt(w' * S1 * w);
+z = -sqrt(2) * erfcinv(2 * [0.01 0.05]);
+check(max(abs(f.portfolio.VaR(1, :) - (w' * fit.mu + sd * z))) < 1e-10, 'portfolio VaR at horizon 1');
+check(max(abs(f.portfolio.ES(1, :) - (w' * fit.mu - sd * exp(-z .^ 2 / 2) ./ (sqrt(2 * pi) * [0.01 0.05])))) < 1e-10, ...
+      'portfolio ES at horizon 1');
+% Beyond horizon 1 the correlations approach the target, and the paths'
+% covariances agree with the variances' closed form on the diagonal.
+sim = volsimulate(fit, 20, 2000, 'Seed', 3);
+again = volsimulate(fit, 20, 2000, 'Seed', 3);
+check(isequal(sim.y, again.y), 'simulation reproducible from its seed');
+m = mean(sim.h(20, :, :), 3)';
+s = std(sim.h(20, :, :), 0, 3)' / sqrt(2000);
+check(all(abs(m - want(20, :)') < 4 * s), sprintf('simulated variances at 20: z = %s', mat2str((m - want(20, :)')' ./ s', 3)));
+
+% The tests: degrees of freedom, and the spillover model's LR.
+fit0 = mvolfit(Y(:, 1:3));
+t = mvoltest(fit0);
+check(t.spillover_lm.df == 12 && t.spillover_lm_robust.df == 12 && t.constant_correlation.df == 6, 'tests'' degrees of freedom');
+check(t.spillover_lm.statistic >= 0 && t.spillover_lm.pvalue > 0 && t.spillover_lm.pvalue <= 1, 'LM statistic');
+fit1 = mvolfit(Y(:, 1:3), 'Spillover', true);
+lr = mvoltest(fit0, fit1).lr;
+check(lr.df == 12 && abs(lr.statistic - 2 * (fit1.loglik - fit0.loglik)) < 1e-9, 'LR test');
+fitd = mvolfit(Y(:, 1:3), 'Correlation', 'dynamic');
+check(mvoltest(fit0, fitd).lr.df == 2, 'LR test of the dynamic correlation');
+
+% The summaries and the plots.
+volsummary(fit1);
+volsummary(f);
+volplot(fitd, 'File', fullfile(scratch, 'mvolplot.png'));
+volplot(fitd, 'At', 100, 'File', fullfile(scratch, 'mvolheat.png'));
+volplot(f, 'File', fullfile(scratch, 'mvolforecast.png'));
+check(exist(fullfile(scratch, 'mvolheat.png'), 'file') == 2, 'heat map written');
+
+% Refusals.
+bad = Y(:, 1:2);
+bad(100, 2) = NaN;
+R = [1 0.9 0.9; 0.9 1 -0.9; 0.9 -0.9 1];   % symmetric, unit diagonal, not positive definite
+fails(@() mvolfit(Y(:, 1)), 'mvolfit: the returns Y must have at least two columns (a series per column); it has 1: for one series, volfit.', 'one column');
+fails(@() mvolfit(bad), 'mvolfit: series 2 holds NaN or Inf at observation 100.', 'NaN inside');
+fails(@() mvolfit(Y(1:8, :)), 'mvolfit: 8 observations are too few for this model of 22 parameters.', 'too short');
+fails(@() mvolfit(Y(:, 1:3), 'Start', R), 'mvolfit: the starting correlation is not a valid correlation matrix (symmetric, unit diagonal, positive definite).', 'start');
+fails(@() mvolfit(Y, 'Spillover', true, 'Method', 'twostep'), 'mvolfit: a two-step fit estimates no spillovers (its first step fits each series alone): Method ''joint''.', 'two-step spillovers');
+fails(@() volforecast(fit0, 5, 'Origin', 100), 'volforecast: a multivariate fit takes Levels, Paths, Seed and Weights, not ''Origin''.', 'forecast options');
+
+printf('%d failure(s)\n', failed);
+exit(failed > 0);
