@@ -233,11 +233,12 @@ Rbar = corr_of(u1);
 theta = theta1;
 if strcmp(correlation, 'constant')
   theta(L.corr) = mv_corr('c', Rbar);
-else
-  theta(L.corr) = [0.03 * ones(mn(1), 1) / mn(1); 0.9 * ones(mn(2), 1) / mn(2)];
 end
 if ~isempty(L.shape)
   theta(L.shape) = 8;
+end
+if strcmp(correlation, 'dynamic')
+  theta = dcc_start(E, L, theta, mn, presample);
 end
 [theta, start_R] = start_values(start, theta, L, correlation, K);
 free2 = false(L.n, 1);
@@ -321,6 +322,24 @@ try
   [theta, info, G, S, h, Rt, Q] = mvolengine(E, setup, theta, double(free), presample);
 catch err
   error('mvolfit:engine', 'mvolfit: %s', regexprep(err.message, '^mvolengine: ', ''));
+end
+end
+
+% The dynamic correlation's start: the best of a few persistences and
+% news weights (each a value of the likelihood), the weights spread
+% evenly over the lags.
+function theta = dcc_start(E, L, theta, mn, presample)
+setup = L.setup;
+setup(8:10) = [1, 0, 0];
+best = -Inf;
+candidate = theta;
+for ab = [0.01 0.97; 0.02 0.95; 0.05 0.9; 0.1 0.8]'
+  candidate(L.corr) = [ab(1) * ones(mn(1), 1) / mn(1); ab(2) * ones(mn(2), 1) / mn(2)];
+  [~, info] = mvolengine(E, setup, candidate, zeros(L.n, 1), presample);
+  if info(1) > best
+    best = info(1);
+    theta = candidate;
+  end
 end
 end
 

@@ -26,11 +26,11 @@ struct ConstantCorrelation {
     static int linear_rows(const Model &) { return 0; }
     static void linear_row(const Model &, int, double *, double &) {}
 
-    template <class R>
+    template <class R, class U = R>
     struct Run {
         int K;
         std::vector<R> L;
-        Run(const Model &md, const R *c, const R *, int) : K(md.K), L(static_cast<size_t>(md.K) * md.K, R(0.0))
+        Run(const Model &md, const R *c, const U *, int) : K(md.K), L(static_cast<size_t>(md.K) * md.K, R(0.0))
         {
             int p = 0;
             std::vector<R> C(L.size(), R(0.0));

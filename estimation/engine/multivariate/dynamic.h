@@ -31,23 +31,27 @@ struct DynamicCorrelation {
         b = 1.0 - 1e-6;
     }
 
-    template <class R>
+    // R: the parameters' number type; U: the standardised residuals' (doubles
+    // where no derivative flows through them).
+    template <class R, class U = R>
     struct Run {
         int K, m, n;
-        const R *a, *b, *u;
+        const R *a, *b;
+        const U *u;
         int history = 0;          // rows of u before row 0 that are known
         R rest;                   // 1 - sum a - sum b
-        std::vector<R> Qbar, Q;   // Q: n + 1 matrices, Q_t at slot t mod (n + 1); lower triangles
-        std::vector<R> past;      // Q before the sample: n matrices, Q_{-1} first (empty: Qbar)
-        std::vector<R> Rt, L;
+        std::vector<U> Qbar;      // on the residuals' number type
+        std::vector<R> Q;         // n + 1 matrices, Q_t at slot t mod (n + 1); lower triangles
+        std::vector<R> past;      // Q before the sample: n matrices, Q_{-1} first
+        std::vector<R> Rt, L, d;
         bool good = true;
         // A fit's: Qbar the sample correlation of u (T rows); before the
         // sample, u u' and Q at Qbar.
-        Run(const Model &md, const R *theta, const R *u_, int T) : Run(md, theta, u_)
+        Run(const Model &md, const R *theta, const U *u_, int T) : Run(md, theta, u_)
         {
             for (int i = 0; i < K; ++i)
                 for (int j = 0; j <= i; ++j) {
-                    R s(0.0);
+                    U s(0.0);
                     for (int t = 0; t < T; ++t)
                         s += u[t * K + i] * u[t * K + j];
                     Qbar[i * K + j] = s;
@@ -56,21 +60,23 @@ struct DynamicCorrelation {
                 for (int j = 0; j < i; ++j)
                     Qbar[i * K + j] = Qbar[i * K + j] / sqrt(Qbar[i * K + i] * Qbar[j * K + j]);
             for (int i = 0; i < K; ++i)
-                Qbar[i * K + i] = R(1.0);
+                Qbar[i * K + i] = U(1.0);
+            for (int j = 0; j < n; ++j)
+                past.insert(past.end(), Qbar.begin(), Qbar.end());
         }
         // A path's, on from a state: the target Qbar (K x K), u's last m
         // rows before row 0 (u_[-m K] onwards) and the last n Q's, Q_{-1}
         // first (each K x K, row-major).
-        Run(const Model &md, const R *theta, const R *u_, const R *qbar, const R *q_past) : Run(md, theta, u_)
+        Run(const Model &md, const R *theta, const U *u_, const U *qbar, const R *q_past) : Run(md, theta, u_)
         {
             history = m;
             Qbar.assign(qbar, qbar + static_cast<size_t>(K) * K);
             past.assign(q_past, q_past + static_cast<size_t>(n) * K * K);
         }
-        Run(const Model &md, const R *theta, const R *u_)
+        Run(const Model &md, const R *theta, const U *u_)
             : K(md.K), m(md.m), n(md.n), a(theta), b(theta + md.m), u(u_), rest(1.0),
-              Qbar(static_cast<size_t>(K) * K, R(0.0)), Q(static_cast<size_t>(n + 1) * K * K, R(0.0)),
-              Rt(static_cast<size_t>(K) * K, R(0.0)), L(static_cast<size_t>(K) * K, R(0.0))
+              Qbar(static_cast<size_t>(K) * K, U(0.0)), Q(static_cast<size_t>(n + 1) * K * K, R(0.0)),
+              Rt(static_cast<size_t>(K) * K, R(0.0)), L(static_cast<size_t>(K) * K, R(0.0)), d(K)
         {
             for (int i = 0; i < m; ++i)
                 rest -= a[i];
@@ -81,29 +87,39 @@ struct DynamicCorrelation {
         {
             if (s >= 0)
                 return Q.data() + static_cast<size_t>(s % (n + 1)) * K * K;
-            return past.empty() ? Qbar.data() : past.data() + static_cast<size_t>(-s - 1) * K * K;
+            return past.data() + static_cast<size_t>(-s - 1) * K * K;
         }
         // Q_t, R_t and R_t's factor; called for t = 0, 1, ... in turn.
         const R *factor(int t)
         {
             R *q = Q.data() + static_cast<size_t>(t % (n + 1)) * K * K;
+            // Each lag's news (null before what is known: Qbar) and Q.
+            const U *news[8];
+            const R *lag[8];
+            for (int l = 1; l <= m; ++l)
+                news[l - 1] = t - l < -history ? nullptr : u + (t - l) * K;
+            for (int l = 1; l <= n; ++l)
+                lag[l - 1] = lagged(t - l);
             for (int i = 0; i < K; ++i)
                 for (int j = 0; j <= i; ++j) {
                     R s = rest * Qbar[i * K + j];
-                    for (int l = 1; l <= m; ++l)
-                        s += t - l < -history ? a[l - 1] * Qbar[i * K + j]
-                                              : a[l - 1] * (u[(t - l) * K + i] * u[(t - l) * K + j]);
-                    for (int l = 1; l <= n; ++l)
-                        s += b[l - 1] * lagged(t - l)[i * K + j];
+                    for (int l = 0; l < m; ++l)
+                        s += news[l] ? a[l] * (news[l][i] * news[l][j]) : a[l] * Qbar[i * K + j];
+                    for (int l = 0; l < n; ++l)
+                        s += b[l] * lag[l][i * K + j];
                     q[i * K + j] = s;
                 }
+            // R_t = q_ij d_i d_j with d_i = 1 / sqrt(q_ii).
             for (int i = 0; i < K; ++i) {
                 if (!(value(q[i * K + i]) > 0.0)) {
                     good = false;
                     return nullptr;
                 }
+                d[i] = 1.0 / sqrt(q[i * K + i]);
+            }
+            for (int i = 0; i < K; ++i) {
                 for (int j = 0; j < i; ++j)
-                    Rt[i * K + j] = q[i * K + j] / sqrt(q[i * K + i] * q[j * K + j]);
+                    Rt[i * K + j] = q[i * K + j] * (d[i] * d[j]);
                 Rt[i * K + i] = R(1.0);
             }
             good = cholesky(Rt.data(), K, L.data());

@@ -45,7 +45,9 @@ struct Result {
 template <class Run>
 void with_width(int slots, Run &&run)
 {
-    if (slots <= 4)
+    if (slots <= 2)
+        run(std::integral_constant<int, 2>{});
+    else if (slots <= 4)
         run(std::integral_constant<int, 4>{});
     else if (slots <= 8)
         run(std::integral_constant<int, 8>{});
@@ -141,8 +143,9 @@ public:
 
     Data data() const { return {y_.data(), pre_.empty() ? nullptr : pre_.data()}; }
 
-    double value(const double *theta, const Outputs &out = {}) const
+    double value(const double *theta, const Outputs &out = {})
     {
+        ++evaluations_;
         return loglik<double>(md_, data(), theta, false, nullptr, out);
     }
 
@@ -233,6 +236,7 @@ struct Climb {
     double scale;
     std::vector<double> at, g;
     double ll = 0.0;
+    bool has_gradient = false;
     void set(const double *x)
     {
         const std::vector<int> &f = problem->free();
@@ -241,14 +245,18 @@ struct Climb {
     }
 };
 
+// The line search's points want the value alone (a pass on doubles); the
+// point it accepts is asked for again with the gradient.
 inline double objective(unsigned n, const double *x, double *grad, void *data)
 {
     Climb &c = *static_cast<Climb *>(data);
-    if (c.at.size() != n || !std::equal(x, x + n, c.at.begin())) {
+    const bool same = c.at.size() == n && std::equal(x, x + n, c.at.begin());
+    if (!same || (grad && !c.has_gradient)) {
         c.at.assign(x, x + n);
         c.set(x);
         c.g.resize(n);
-        c.ll = c.problem->gradient(c.theta.data(), c.g.data());
+        c.has_gradient = grad != nullptr;
+        c.ll = grad ? c.problem->gradient(c.theta.data(), c.g.data()) : c.problem->value(c.theta.data());
     }
     if (!std::isfinite(c.ll))
         return std::numeric_limits<double>::max();

@@ -87,30 +87,17 @@ bool standardise(const Model &md, const Data &d, const R *theta, std::vector<R> 
     return true;
 }
 
-// The log-likelihood at theta, and each observation's term in lt (T, or
-// null).  With variance_held, no derivative flows through the variances:
-// they are taken on doubles.  -inf where the model is not defined there.
-template <class R>
-R loglik(const Model &md, const Data &d, const R *theta, bool variance_held, R *lt, const Outputs &out = {})
+// The log-likelihood given the standardised residuals u (T x K,
+// row-major; U doubles where no derivative flows through them) and half
+// the sum of each observation's log-variances: the correlation's and the
+// distribution's part.
+template <class R, class U>
+R correlated(const Model &md, const R *theta, const U *u, const R *half_logh, R *lt, const Outputs &out)
 {
     const int K = md.K, T = md.T;
     const R minus_inf(-std::numeric_limits<double>::infinity());
-    std::vector<R> u(static_cast<size_t>(T) * K), half_logh(T);
-    if (variance_held) {
-        std::vector<double> th(md.count()), ud(u.size()), hd(T);
-        for (int i = 0; i < md.count(); ++i)
-            th[i] = value(theta[i]);
-        if (!standardise(md, d, th.data(), ud, hd, out.h))
-            return minus_inf;
-        for (size_t i = 0; i < u.size(); ++i)
-            u[i] = R(ud[i]);
-        for (int t = 0; t < T; ++t)
-            half_logh[t] = R(hd[t]);
-    } else if (!standardise(md, d, theta, u, half_logh, out.h)) {
-        return minus_inf;
-    }
     return with_homes(md, [&](auto corr, auto density) {
-        typename decltype(corr)::template Run<R> run(md, theta + md.i_corr(), u.data(), T);
+        typename decltype(corr)::template Run<R, U> run(md, theta + md.i_corr(), u, T);
         std::vector<R> w(K);
         R total(0.0);
         for (int t = 0; t < T; ++t) {
@@ -118,7 +105,7 @@ R loglik(const Model &md, const Data &d, const R *theta, bool variance_held, R *
             if (!L)
                 return minus_inf;
             R logdet(0.0);
-            const R q = whitened_square(L, u.data() + static_cast<size_t>(t) * K, K, w.data(), logdet);
+            const R q = whitened_square(L, u + static_cast<size_t>(t) * K, K, w.data(), logdet);
             const R l = density.log_density(theta + md.i_shape(), q, K) - half_logh[t] - 0.5 * logdet;
             if (lt)
                 lt[t] = l;
@@ -130,6 +117,30 @@ R loglik(const Model &md, const Data &d, const R *theta, bool variance_held, R *
             run.last(T, out.Q);
         return std::isfinite(value(total)) ? total : minus_inf;
     });
+}
+
+// The log-likelihood at theta, and each observation's term in lt (T, or
+// null).  With variance_held, no derivative flows through the variances:
+// they are taken on doubles.  -inf where the model is not defined there.
+template <class R>
+R loglik(const Model &md, const Data &d, const R *theta, bool variance_held, R *lt, const Outputs &out = {})
+{
+    const int T = md.T;
+    std::vector<R> half_logh(T);
+    if (!variance_held) {
+        std::vector<R> u(static_cast<size_t>(T) * md.K);
+        if (!standardise(md, d, theta, u, half_logh, out.h))
+            return R(-std::numeric_limits<double>::infinity());
+        return correlated(md, theta, u.data(), half_logh.data(), lt, out);
+    }
+    std::vector<double> th(md.count()), u(static_cast<size_t>(T) * md.K), hd(T);
+    for (int i = 0; i < md.count(); ++i)
+        th[i] = value(theta[i]);
+    if (!standardise(md, d, th.data(), u, hd, out.h))
+        return R(-std::numeric_limits<double>::infinity());
+    for (int t = 0; t < T; ++t)
+        half_logh[t] = R(hd[t]);
+    return correlated(md, theta, u.data(), half_logh.data(), lt, out);
 }
 
 }  // namespace mv

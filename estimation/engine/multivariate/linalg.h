@@ -34,12 +34,12 @@ bool cholesky(const R *S, int K, R *L)
 
 // w'w for w = L^-1 u (forward substitution; w overwrites the work array),
 // and log det(L L') = 2 sum log L_ii added to logdet.
-template <class R>
-R whitened_square(const R *L, const R *u, int K, R *w, R &logdet)
+template <class R, class U>
+R whitened_square(const R *L, const U *u, int K, R *w, R &logdet)
 {
     R q(0.0);
     for (int i = 0; i < K; ++i) {
-        R s = u[i];
+        R s(u[i]);
         for (int k = 0; k < i; ++k)
             s -= L[i * K + k] * w[k];
         w[i] = s / L[i * K + i];
