@@ -20,6 +20,10 @@ octave-cli --no-gui --norc --no-history "$ROOT/bench/volfit_speed.m" "$ROOT/dist
 # from the same run.
 octave-cli --no-gui --norc --no-history "$ROOT/bench/forecast_speed.m" "$ROOT/dist/octave" "$data" \
     "$out/peers_speed.txt" 1000 500 "$out/forecast.md"
+# Multivariate fits: the joint fit of four indices beside its likelihood in
+# m-code, the two-step DCC of the 29 Dow stocks and of 50 simulated series.
+octave-cli --no-gui --norc --no-history "$ROOT/bench/mv_speed.m" "$ROOT/dist/octave" \
+    "$ROOT/examples/data/eu-stock-markets.csv" "$ROOT/examples/data/dow29-returns.csv" 3 "$out/mv.md"
 # Many series: serial, on both cores, and through Slurm on a one-node
 # cluster started for the run.
 "$ROOT/tests/slurm/run.sh" "$ROOT/dist/octave" "$out" octave-cli --no-gui --norc --no-history \
@@ -44,6 +48,8 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p; T; q' /proc/cpuinfo)
     cat "$out/volfit.md"
     echo
     cat "$out/forecast.md"
+    echo
+    cat "$out/mv.md"
     echo
     cat "$out/batch.md"
     echo

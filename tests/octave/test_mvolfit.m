@@ -4,7 +4,8 @@
 % two-step one, the nested models ordered, every correlation matrix
 % positive definite), the diagonal model's variances against separate
 % volfit fits, the forecasts against closed forms written out here, the
-% tests' degrees of freedom, and the refusals.
+% tests' degrees of freedom, and the refusals.  Every fit's log-likelihood
+% is also written out in m-code from the model's definition (mv_loglik).
 %
 %   octave-cli test_mvolfit.m <module dir> <eu-stock-markets.csv> <scratch dir>
 1;
@@ -39,6 +40,8 @@ for K = 2:4
           smallest = min(eig(fit.R));
         end
         check(smallest > 0, sprintf('%s: correlations positive definite (smallest eigenvalue %g)', what, smallest));
+        mine = mv_loglik(Y(:, 1:K), fit);
+        check(abs(mine - fit.loglik) < 1e-8 * abs(fit.loglik), sprintf('%s: the likelihood written out here %.10f', what, mine));
         bounded = isnan(fit.se);
         check(all(isfinite(fit.se(~bounded))) && all(fit.se(~bounded) > 0), [what ': standard errors']);
       end
