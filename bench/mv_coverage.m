@@ -8,8 +8,10 @@
 % series without spillovers, its power on series with them).  Prints
 % markdown tables.
 %
-%   octave-cli mv_coverage.m <module dir> <N> <T> [sets]
-%   sets: a comma-separated list of set numbers (default all)
+%   octave-cli mv_coverage.m <module dir> <N> <T> [sets [least share]]
+%   sets: a comma-separated list of set numbers (default all); with a
+%   least share, fails (exit 1) where a parameter's Hessian intervals
+%   cover less than that share.
 1;
 
 function L = mv_layout_of(K, spill, correlation, dist)
@@ -84,6 +86,11 @@ pick = 1:size(sets, 1);
 if numel(args) > 3
   pick = str2double(strsplit(args{4}, ','));
 end
+least = NaN;
+if numel(args) > 4
+  least = str2double(args{5});
+end
+failed = 0;
 
 printf('| set | parameter | true | Hessian | robust | fits used |\n|---|---|---|---|---|---|\n');
 lm = zeros(size(sets, 1), 2);
@@ -142,6 +149,7 @@ for s = pick
     printf('| %s | %s | %.4g | %.1f%% | %.1f%% | %d of %d |\n', name, L.names{j}, reported(j), 100 * hits(1, j) / used, ...
            100 * hits(2, j) / used, used, N);
   end
+  failed = failed + any(100 * hits(1, :) / used < least) + (used < N / 2);
   lm(s, :) = [real(rejected), imag(rejected)] / max(used, 1);
   fprintf(stderr, '%s: %.0f s\n', name, toc(started));
 end
@@ -151,4 +159,4 @@ for s = pick
     printf('| %s | %.1f%% | %.1f%% |\n', sets{s, 1}, 100 * lm(s, 1), 100 * lm(s, 2));
   end
 end
-
+exit(failed > 0);

@@ -51,6 +51,8 @@ function fit = mvolfit(Y, varargin)
 %     'MaxEval'      evaluations the joint climb may take (10000)
 %     'SE'           true (default): standard errors; false spares the
 %                    Hessian (slow for many series)
+%     'Progress'     true (default): a line before a joint fit of more than
+%                    60 parameters, which takes a minute or more
 %
 %   Standard errors: for the joint fit, from the Hessian (se) and the
 %   sandwich of the Hessian and the scores' outer product (se_robust); for
@@ -97,7 +99,7 @@ if ~isempty(r)
 end
 
 correlation = 'constant'; mn = [1 1]; spillover = false; P = 1; dist = 'normal'; mean = 'constant';
-AR = 1; MA = 1; method = ''; start = []; presample = []; maxeval = 10000; want_se = true;
+AR = 1; MA = 1; method = ''; start = []; presample = []; maxeval = 10000; want_se = true; show = true;
 if mod(numel(varargin), 2) ~= 0
   error('mvolfit:options', 'mvolfit: options come in name-value pairs.');
 end
@@ -146,6 +148,8 @@ for k = 1:2:numel(varargin)
       maxeval = double(value);
     case 'se'
       want_se = flag(value, 'SE');
+    case 'progress'
+      show = flag(value, 'Progress');
     otherwise
       error('mvolfit:options', 'mvolfit: unknown option ''%s''.', name);
   end
@@ -249,11 +253,11 @@ free2(L.shape) = true;
 setup = L.setup;
 setup(8:10) = [maxeval, any(free2), want_se];
 [theta2, info2, G2, S2] = run_engine(E, setup, theta, free2, presample);
-if strcmp(correlation, 'constant') && ~any(free2(L.corr))
-  free2(L.corr) = true;   % estimated in closed form: its standard errors as if by the likelihood
-  if want_se && K <= 12
-    [~, ~, G2, S2] = run_engine(E, [setup(1:8), 0, 1], theta2, free2, presample);
-  end
+if strcmp(correlation, 'constant') && ~any(free2(L.corr)) && want_se && K <= 12
+  % The sample correlation: its standard errors as the likelihood's
+  % estimator's (beyond K = 12 none: the Hessian's rows would take minutes).
+  free2(L.corr) = true;
+  [~, ~, G2, S2] = run_engine(E, [setup(1:8), 0, 1], theta2, free2, presample);
 end
 twostep.params = theta2;
 twostep.loglik = info2(1);
@@ -267,6 +271,10 @@ twostep.evaluations = info2(2);
 if strcmp(method, 'joint')
   free = true(L.n, 1);
   setup(8:10) = [maxeval, 1, want_se];
+  if show && L.n > 60
+    fprintf('mvolfit: two-step fit done in %.1f s; the joint fit of %d parameters takes longer (''Progress'', false: quiet)\n', ...
+            toc(started), L.n);
+  end
   [params, info, G, S, h, Rt, Q] = run_engine(E, setup, theta2, free, presample);
   if info(1) < twostep.loglik
     % A climb never ends below its start: keep the two-step estimates.
