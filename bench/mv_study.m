@@ -8,7 +8,7 @@
 %
 %   octave-cli mv_study.m <module dir> <dow29-returns.csv> [largest K fitted jointly]
 args = argv();
-addpath(args{1});
+addpath(args{1}, fullfile(fileparts(mfilename('fullpath')), '..', 'tests', 'octave'));
 Y = dlmread(args{2}, ',');
 joint_up_to = 4;
 if numel(args) > 2
@@ -28,14 +28,7 @@ for K = [2 4 10 29]
     started = tic;
     fit = mvolfit(Y(:, 1:K), 'Correlation', correlation, 'Method', method, 'SE', K <= 10);
     seconds = toc(started);
-    if strcmp(correlation, 'dynamic')
-      smallest = Inf;
-      for t = 1:size(fit.Rt, 3)
-        smallest = min(smallest, min(eig(fit.Rt(:, :, t))));
-      end
-    else
-      smallest = min(eig(fit.R));
-    end
+    smallest = smallest_eigenvalue(fit);
     two = fit.loglik;
     if strcmp(method, 'joint')
       two = fit.twostep.loglik;

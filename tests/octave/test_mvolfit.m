@@ -31,14 +31,7 @@ for K = 2:4
         check(fit.converged, [what ': converged']);
         check(fit.loglik >= fit.twostep.loglik - 1e-8, [what ': joint at least two-step']);
         ll(c, sp + 1) = fit.loglik;
-        if strcmp(correlation, 'dynamic')
-          smallest = Inf;
-          for t = 1:size(fit.Rt, 3)
-            smallest = min(smallest, min(eig(fit.Rt(:, :, t))));
-          end
-        else
-          smallest = min(eig(fit.R));
-        end
+        smallest = smallest_eigenvalue(fit);
         check(smallest > 0, sprintf('%s: correlations positive definite (smallest eigenvalue %g)', what, smallest));
         mine = mv_loglik(Y(:, 1:K), fit);
         check(abs(mine - fit.loglik) < 1e-8 * abs(fit.loglik), sprintf('%s: the likelihood written out here %.10f', what, mine));
