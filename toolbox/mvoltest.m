@@ -10,10 +10,12 @@ function t = mvoltest(fit, varargin)
 %                          interactions (Nakatani and Terasvirta 2009):
 %                          the spillover model's score at the diagonal
 %                          fit's estimates (every A_L(k,l) and B_L(k,l),
-%                          k ~= l, at 0), against the Hessian's
-%                          information; 2 P K (K-1) degrees of freedom
-%     spillover_lm_robust  its form robust to non-normal errors (the
-%                          Hessian and the scores' outer product)
+%                          k ~= l, at 0), against the scores' outer
+%                          product; 2 P K (K-1) degrees of freedom
+%     spillover_lm_robust  its form robust to non-normal errors
+%                          (Wooldridge's: the spillovers' scores less
+%                          their projection on the other parameters'
+%                          through the Hessian)
 %   On a fit with constant correlation:
 %     constant_correlation Engle and Sheppard's test of constant against
 %                          dynamic correlation: the standardised
@@ -114,15 +116,21 @@ end
 setup = Lg.setup;
 setup(8:10) = [1, 0, 1];
 [~, ~, G, S] = mvolengine(fit.e, setup, theta, [], fit.presample);
-g = sum(S, 1)';
-A = -G;
-Ai = inv(A);
-C = Ai(restricted, :);
 df = nnz(restricted);
-stat = (C * g)' / (Ai(restricted, restricted)) * (C * g);
+% The outer product of the scores as the information (the score test's
+% BHHH form; the Hessian of the general model is not the information
+% here, where that model is not at its maximum).
+g = sum(S, 1)';
+stat = g' / (S' * S) * g;
 lm = result('LM, no volatility spillovers (Nakatani-Terasvirta)', stat, df);
-V = Ai * (S' * S) * Ai;
-stat = (C * g)' / V(restricted, restricted) * (C * g);
+% Robust (Wooldridge): the restricted parameters' scores less their
+% projection on the others' through the Hessian, and their own outer
+% product.
+r = restricted;
+P = G(r, ~r) / G(~r, ~r);
+Sr = S(:, r) - S(:, ~r) * P';
+gr = sum(Sr, 1)';
+stat = gr' / (Sr' * Sr) * gr;
 robust = result('LM robust, no volatility spillovers', stat, df);
 end
 
