@@ -92,7 +92,7 @@ if numel(args) > 4
 end
 failed = 0;
 
-printf('| set | parameter | true | Hessian | robust | fits used |\n|---|---|---|---|---|---|\n');
+printf('| set | parameter | true | Hessian | robust | on a bound | fits used |\n|---|---|---|---|---|---|---|\n');
 lm = zeros(size(sets, 1), 2);
 for s = pick
   [name, K, opts, truth] = deal(sets{s, :});
@@ -118,7 +118,7 @@ for s = pick
     Qpast = truth.R;
     Qbar = truth.R;
   end
-  hits = zeros(2, numel(reported));
+  hits = zeros(3, numel(reported));
   used = 0;
   rejected = 0;
   started = tic;
@@ -136,6 +136,7 @@ for s = pick
     used = used + 1;
     hits(1, :) = hits(1, :) + (abs(fit.params' - reported') <= 1.96 * fit.se');
     hits(2, :) = hits(2, :) + (abs(fit.params' - reported') <= 1.96 * fit.se_robust');
+    hits(3, :) = hits(3, :) + isnan(fit.se');  % on a bound: no interval
     if K <= 3 && strcmp(correlation, 'constant')
       diagonal = fit;
       if spill
@@ -146,8 +147,8 @@ for s = pick
     end
   end
   for j = 1:numel(reported)
-    printf('| %s | %s | %.4g | %.1f%% | %.1f%% | %d of %d |\n', name, L.names{j}, reported(j), 100 * hits(1, j) / used, ...
-           100 * hits(2, j) / used, used, N);
+    printf('| %s | %s | %.4g | %.1f%% | %.1f%% | %.1f%% | %d of %d |\n', name, L.names{j}, reported(j), ...
+           100 * hits(1, j) / used, 100 * hits(2, j) / used, 100 * hits(3, j) / used, used, N);
   end
   failed = failed + any(100 * hits(1, :) / used < least) + (used < N / 2);
   lm(s, :) = [real(rejected), imag(rejected)] / max(used, 1);

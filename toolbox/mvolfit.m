@@ -66,8 +66,9 @@ function fit = mvolfit(Y, varargin)
 %   (K, P, spillover, correlation, dcc, dist, mean, method); the
 %   estimates as matrices: mu, omega, A and B (K x K x P), R (the
 %   constant correlation, or the dynamic model's target), a and b, nu;
-%   h (T x K), Rt (K x K x T, the dynamic model's correlations), u (the
-%   standardised residuals), e (the residuals); first (the first step's
+%   h (T x K), Rt (K x K x T, the dynamic model's correlations), Q_last
+%   (its last Q matrices, where forecasts start), u (the standardised
+%   residuals), e (the residuals); first (the first step's
 %   VOLFIT fits), twostep (the two-step fit's params, se and loglik when
 %   the method is 'joint'), seconds.  VOLSUMMARY prints it, VOLPLOT
 %   draws it, MVOLTEST tests spillovers and constant correlation,
