@@ -5,6 +5,7 @@
 #define VOLK_MV_MODEL_SETUP_H
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/multivariate/model.h"
 #include "gateway.h"
@@ -33,6 +34,16 @@ mv::Model read_model(const gw::In &spec)
     md.density = static_cast<mv::Density>(entry(spec, setup::density, 1, 2, "density"));
     md.mean = static_cast<mv::Mean>(entry(spec, setup::mean, 1, 2, "mean"));
     return md;
+}
+
+// Refuses K series whose model has 2^31 parameters or more (the counts
+// are ints).
+void refuse_oversized(const mv::Model &md)
+{
+    const std::int64_t K = md.K, per = md.spillover ? K * K : K;
+    const std::int64_t corr = md.correlation == mv::Constant ? K * (K - 1) / 2 : md.m + md.n;
+    if (K > 46340 || 2 * K + 2 * md.P * per + corr + 1 >= (std::int64_t{1} << 31))
+        gw::fail("The model of %lld series has 2^31 parameters or more.", static_cast<long long>(K));
 }
 
 }  // namespace

@@ -54,8 +54,7 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
 
     if (md.K < 1)
         gw::fail("Returns must have at least one column.");
-    if (md.K > 1000)
-        gw::fail("Returns must have at most 1000 columns.");
+    refuse_oversized(md);
     const std::int64_t n = md.count();
     if (theta0.n != n)
         gw::fail("Starting values must have %d elements.", md.count());

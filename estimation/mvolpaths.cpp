@@ -52,8 +52,7 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         gw::fail("Past values must be P x 2K: the last P squared residuals, then the last P variances.");
     md.K = cols / 2;
     const int K = md.K;
-    if (K > 1000)
-        gw::fail("Past values must describe at most 1000 series.");
+    refuse_oversized(md);
     if (theta.n != md.count())
         gw::fail("Parameters must have %d elements.", md.count());
     for (std::int64_t i = 0; i < theta.n; ++i)
