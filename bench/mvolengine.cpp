@@ -25,11 +25,14 @@ void mvolengine_bench()
             const double *e = floor_e().data();
             for (size_t i = 0; i < Y.size(); ++i)
                 Y[i] = e[i % kBig];
+            // Every parameter held: the likelihood's value alone.
             return Call{"mvolengine", 2, args(make(T, K, Y), make(1, mv::setup::count, s.vec()), column(theta),
-                                              column({}), column({}))};
-        }, "beside the K variances' steps: K logs, the whitening and the density's log per observation; with the "
-           "dynamic correlation, Q's K^2 update, its scaling and a Cholesky factor",
-           dynamic ? 40.0 : 12.0);
+                                              column(th::Vec(theta.size(), 0.0)), column({}))};
+        }, "at T = 1e6 the call's working arrays (data terms, variances, standardised residuals: about 100 MB) are "
+           "fresh memory, first touched in the call; at T = 1e5 the ratio is about half its goal. Per observation "
+           "beside the variances' steps: K logs, the whitening and the density's log; with the dynamic "
+           "correlation, Q's K^2 update, its scaling and a Cholesky factor",
+           dynamic ? 50.0 : 25.0);
         // The floor: the four variances' linear steps of one observation.
         const double *e = floor_e().data();
         add_floor(std::string("floor/mvolengine/") + (dynamic ? "K=4 dcc spillover" : "K=4 ccc") + "/T=1e6", kBig,

@@ -51,6 +51,7 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     opt.max_evaluations = entry(spec, setup::maxeval, 1, 1 << 30, "maxeval");
     opt.optimise = entry(spec, setup::optimise, 0, 1, "optimise") == 1;
     opt.hessian = entry(spec, setup::hessian, 0, 1, "hessian") == 1 && nlhs >= 3;
+    opt.scores = nlhs >= 4;
 
     if (md.K < 1)
         gw::fail("Returns must have at least one column.");

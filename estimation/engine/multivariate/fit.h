@@ -28,6 +28,7 @@ struct Options {
     int max_evaluations = 10000;
     bool optimise = true;
     bool hessian = true;
+    bool scores = true;  // each observation's score (a pass with derivatives)
 };
 
 struct Result {
@@ -345,12 +346,12 @@ inline Result estimate(const Model &md, const double *y, const double *presample
     Result r;
     std::vector<double> theta(theta0, theta0 + n);
     p.to_fit(theta);
-    if (!std::isfinite(p.value(theta.data()))) {
-        r.status = Undefined;
-        r.theta.assign(theta0, theta0 + n);
-        return r;
-    }
     if (opt.optimise && nf > 0) {
+        if (!std::isfinite(p.value(theta.data()))) {
+            r.status = Undefined;
+            r.theta.assign(theta0, theta0 + n);
+            return r;
+        }
         detail::Climb c{&p, theta, 1.0 / T, {}, {}};
         nlopt_opt o = nlopt_create(NLOPT_LD_SLSQP, static_cast<unsigned>(nf));
         std::vector<double> lo(nf), hi(nf), x(nf);
@@ -386,8 +387,13 @@ inline Result estimate(const Model &md, const double *y, const double *presample
     std::vector<double> R(static_cast<size_t>(md.correlation == Dynamic ? T : 1) * md.K * md.K);
     std::vector<double> Q(md.correlation == Dynamic ? static_cast<size_t>(md.n) * md.K * md.K : 0);
     r.loglik = p.value(theta.data(), {h.data(), R.data(), Q.empty() ? nullptr : Q.data()}) - p.log_units();
-    r.scores = Eigen::MatrixXd::Constant(T, n, std::numeric_limits<double>::quiet_NaN());
-    if (nf > 0) {
+    if (!std::isfinite(r.loglik)) {  // only where nothing was climbed: a climb ends where it is defined
+        r.status = Undefined;
+        r.theta.assign(theta0, theta0 + n);
+        return r;
+    }
+    r.scores = Eigen::MatrixXd::Constant(opt.scores ? T : 0, n, std::numeric_limits<double>::quiet_NaN());
+    if (opt.scores && nf > 0) {
         std::vector<double> g(nf), S(static_cast<size_t>(T) * nf);
         p.gradient(theta.data(), g.data(), S.data());
         for (int s = 0; s < nf; ++s) {
