@@ -22,17 +22,17 @@ int entry(const gw::In &setup, int i, int lo, int hi, const char *what)
 }
 
 // The model's parts (K and T are the caller's to set).
-mv::Model read_model(const gw::In &spec)
+mv::Model read_model(const gw::In &given)
 {
     namespace setup = mv::setup;
     mv::Model md;
-    md.P = entry(spec, setup::P, 1, 8, "P");
-    md.spillover = entry(spec, setup::spillover, 0, 1, "spillover") == 1;
-    md.correlation = static_cast<mv::Correlation>(entry(spec, setup::correlation, 1, 2, "correlation"));
-    md.m = entry(spec, setup::dcc_m, 1, 8, "m");
-    md.n = entry(spec, setup::dcc_n, 1, 8, "n");
-    md.density = static_cast<mv::Density>(entry(spec, setup::density, 1, 2, "density"));
-    md.mean = static_cast<mv::Mean>(entry(spec, setup::mean, 1, 2, "mean"));
+    md.P = entry(given, setup::P, 1, 8, "P");
+    md.spillover = entry(given, setup::spillover, 0, 1, "spillover") == 1;
+    md.correlation = static_cast<mv::Correlation>(entry(given, setup::correlation, 1, 2, "correlation"));
+    md.m = entry(given, setup::dcc_m, 1, 8, "m");
+    md.n = entry(given, setup::dcc_n, 1, 8, "n");
+    md.density = static_cast<mv::Density>(entry(given, setup::density, 1, 2, "density"));
+    md.mean = static_cast<mv::Mean>(entry(given, setup::mean, 1, 2, "mean"));
     return md;
 }
 

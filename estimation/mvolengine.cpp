@@ -37,20 +37,20 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     gw::inputs(nrhs, 5, "Five inputs required.");
     gw::outputs(nlhs >= 1 && nlhs <= 7, "One to seven outputs required.");
     const gw::In Y = gw::array(prhs[0], "Returns");
-    const gw::In spec = gw::array(prhs[1], "Model setup");
+    const gw::In given = gw::array(prhs[1], "Model setup");
     const gw::In theta0 = gw::array(prhs[2], "Starting values");
     const gw::In free = gw::array(prhs[3], "Free flags");
     const gw::In pre = gw::array(prhs[4], "Presample values");
-    if (spec.n != setup::count)
+    if (given.n != setup::count)
         gw::fail("Model setup must have %d elements.", static_cast<int>(setup::count));
 
-    mv::Model md = read_model(spec);
+    mv::Model md = read_model(given);
     md.T = gw::rows(prhs[0], "Returns");
     md.K = gw::cols(prhs[0], "Returns");
     mv::Options opt;
-    opt.max_evaluations = entry(spec, setup::maxeval, 1, 1 << 30, "maxeval");
-    opt.optimise = entry(spec, setup::optimise, 0, 1, "optimise") == 1;
-    opt.hessian = entry(spec, setup::hessian, 0, 1, "hessian") == 1 && nlhs >= 3;
+    opt.max_evaluations = entry(given, setup::maxeval, 1, 1 << 30, "maxeval");
+    opt.optimise = entry(given, setup::optimise, 0, 1, "optimise") == 1;
+    opt.hessian = entry(given, setup::hessian, 0, 1, "hessian") == 1 && nlhs >= 3;
     opt.scores = nlhs >= 4;
 
     if (md.K < 1)

@@ -27,16 +27,16 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     namespace setup = mv::setup;
     gw::inputs(nrhs, 7, "Seven inputs required.");
     gw::outputs(nlhs >= 1 && nlhs <= 3, "One to three outputs required.");
-    const gw::In spec = gw::array(prhs[0], "Model setup");
+    const gw::In given = gw::array(prhs[0], "Model setup");
     const gw::In theta = gw::array(prhs[1], "Parameters");
     const gw::In control = gw::array(prhs[2], "Control");
     const gw::In past = gw::array(prhs[3], "Past values");
     const gw::In upast = gw::array(prhs[4], "Past standardised residuals");
     const gw::In qpast = gw::array(prhs[5], "Past Q matrices");
     const gw::In qbar = gw::array(prhs[6], "Correlation target");
-    if (spec.n != setup::count)
+    if (given.n != setup::count)
         gw::fail("Model setup must have %d elements.", static_cast<int>(setup::count));
-    mv::Model md = read_model(spec);
+    mv::Model md = read_model(given);
     if (control.n != 3)
         gw::fail("Control must be [T N seed].");
     const double T_ = control.pr[0], N_ = control.pr[1], seed_ = control.pr[2];
