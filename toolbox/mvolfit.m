@@ -253,7 +253,7 @@ end
 free2(L.shape) = true;
 setup = L.setup;
 setup(8:10) = [maxeval, any(free2), want_se];
-[theta2, info2, G2, S2] = run_engine(E, setup, theta, free2, presample);
+[theta2, info2, G2, S2, h, Rt, Q] = run_engine(E, setup, theta, free2, presample);
 if strcmp(correlation, 'constant') && ~any(free2(L.corr)) && want_se && K <= 12
   % The sample correlation: its standard errors as the likelihood's
   % estimator's (beyond K = 12 none: the Hessian's rows would take minutes).
@@ -289,8 +289,8 @@ if strcmp(method, 'joint')
   status = info(3);
   evaluations = info(2) + twostep.evaluations;
 else
-  params = theta2;
-  [~, info, ~, ~, h, Rt, Q] = run_engine(E, [setup(1:8), 0, 0], theta2, free2, presample);
+  params = theta2;  % the second step's series (h, Rt, Q) are the fit's
+  info = info2;
   V = twostep.vcov; Vr = V;
   converged = twostep.converged && all([first.converged]);
   status = info2(3);

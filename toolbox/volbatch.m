@@ -152,9 +152,10 @@ here = fileparts(mfilename('fullpath'));
 modules = fileparts(which('volpaths'));
 safe_path(here, 'The toolbox''s directory');
 safe_path(modules, 'The modules'' directory');
-% The script's directives start with the hash sign, char(35).
+% The script's directives start with the hash sign, char(35); its first
+% line is the hash sign, the exclamation mark (char(33)) and the shell.
 directive = [char(35), 'SBATCH '];
-lines = {[char(35), '!/bin/sh'], [directive, '--job-name=volbatch'], sprintf('%s--array=1-%d', directive, K), ...
+lines = {[char([35 33]), '/bin/sh'], [directive, '--job-name=volbatch'], sprintf('%s--array=1-%d', directive, K), ...
          sprintf('%s--output=%s/shard_%%a.log', directive, opts.dir)};
 for k = 1:numel(opts.sbatch)
   lines{end + 1} = [directive, opts.sbatch{k}];
@@ -310,7 +311,7 @@ for k = 1:2:numel(args)
       if strcmp(name, 'sbatch')
         % Each becomes a line of the job script.
         for o = value
-          if ~ischar(o{1}) || isempty(regexp(o{1}, '^--[a-z][a-z-]*(=[-A-Za-z0-9_.:,/=+]+)?$', 'once'))
+          if ~ischar(o{1}) || isempty(regexp(o{1}, '^--[a-z][a-z-]*(=[-A-Za-z0-9_.:,=/+]+)?$', 'once'))
             error('volbatch:options', ['volbatch: Sbatch options must be ''--name'' or ''--name=value'' ', ...
                                        '(letters, digits and . _ : , / + = -): not %s.'], num2str(o{1}));
           end

@@ -103,21 +103,13 @@ head = sprintf('%4s %10s %10s %11s %9s', 'h', 'mean', 'volatility', 'variance', 
 if boot
   head = sprintf('%s %23s', head, sprintf('%g%% bootstrap interval', 100 * f.coverage));
 end
-for l = 1:numel(f.levels)
-  a = 100 * f.levels(l);
-  head = sprintf('%s %9s %9s %9s %9s', head, sprintf('VaR %g%%', a), sprintf('ES %g%%', a), ...
-                 sprintf('cVaR %g%%', a), sprintf('cES %g%%', a));
-end
-fprintf('%s\n', head);
+fprintf('%s%s\n', head, tail_columns(f.levels));
 for k = 1:numel(f.horizon)
   row = sprintf('%4d %10.4g %10.4g %11.5g %9.2g', k, f.mean(k), f.volatility(k), f.variance(k), f.variance_se(k));
   if boot
     row = sprintf('%s %11.5g %11.5g', row, f.variance_interval(k, 1), f.variance_interval(k, 2));
   end
-  for l = 1:numel(f.levels)
-    row = sprintf('%s %9.4g %9.4g %9.4g %9.4g', row, f.VaR(k, l), f.ES(k, l), f.VaR_cumulative(k, l), f.ES_cumulative(k, l));
-  end
-  fprintf('%s\n', row);
+  fprintf('%s%s\n', row, tail_columns(f.levels, f, k));
 end
 fprintf('(VaR and ES: returns, a loss negative; c: of the return cumulated over horizons 1..h; %d paths)\n', f.paths);
 if boot

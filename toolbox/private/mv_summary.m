@@ -82,19 +82,11 @@ for k = 1:f.K
   head = sprintf('%s %9s', head, sprintf('vol %d', k));
 end
 head = sprintf('%s %10s', head, 'port. vol');
-for l = 1:numel(f.levels)
-  a = 100 * f.levels(l);
-  head = sprintf('%s %9s %9s %9s %9s', head, sprintf('VaR %g%%', a), sprintf('ES %g%%', a), ...
-                 sprintf('cVaR %g%%', a), sprintf('cES %g%%', a));
-end
-fprintf('%s\n', head);
+fprintf('%s%s\n', head, tail_columns(f.levels));
 p = f.portfolio;
 for h = 1:numel(f.horizon)
   row = sprintf('%4d%s %10.4g', h, sprintf(' %9.4g', f.volatility(h, :)), p.volatility(h));
-  for l = 1:numel(f.levels)
-    row = sprintf('%s %9.4g %9.4g %9.4g %9.4g', row, p.VaR(h, l), p.ES(h, l), p.VaR_cumulative(h, l), p.ES_cumulative(h, l));
-  end
-  fprintf('%s\n', row);
+  fprintf('%s%s\n', row, tail_columns(f.levels, p, h));
 end
 fprintf('(portfolio weights %s; VaR and ES: returns, a loss negative; c: cumulated over horizons 1..h)\n', ...
         mat2str(p.weights', 4));
