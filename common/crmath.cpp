@@ -13,7 +13,9 @@
 // which need round-to-nearest doubles and no contraction into fused
 // multiply-adds (the build passes -ffp-contract=off, and SSE2 on 32-bit x86).
 #include "crmath.h"
+#include "crmath_paths.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -93,14 +95,14 @@ inline void two_square(double a, double &p, double &e)
 }
 
 // Whether every value within err of hi + lo rounds to the same double,
-// err including 2^-53 |lo| for the rounding of lo -+ err.  When it does,
-// r is that double, which is hi + lo rounded (rounding is monotonic, and
-// hi + lo lies between the two ends), and the caller returns it at once:
-// the test stays off the chain from argument to result.
+// err including 2^-53 |lo| for the rounding of lo -+ err; r is hi + lo
+// rounded, which is then that double (rounding is monotonic, and hi + lo
+// lies between the two ends).  The result's chain is the one sum: the
+// test's two sums run beside it and only decide whether to go on.
 inline bool rounds_alike(double hi, double lo, double err, double &r)
 {
-    r = hi + (lo + err);
-    return r == hi + (lo - err);
+    r = hi + lo;
+    return hi + (lo + err) == hi + (lo - err);
 }
 
 // ---------------------------------------------------------------------------
@@ -337,17 +339,66 @@ inline double exp_k(double x) { return (x * EXP_INV + SHIFT) - SHIFT; }
 // x - kd ln2 / 512, rounded once.
 inline double exp_r(double x, double kd) { return (x - kd * EXP_L1) - kd * (EXP_L2 + EXP_L3); }
 
-// First try: exp(x) / 2^e in plain double arithmetic from r = exp_r(x, kd)
-// (or that plus a term below 2^-40), as hi + lo (|lo| < 2^-8.4) within
-// 2^-59 (relative).
-inline void exp_quick(double r, int k, double &hi, double &lo)
+// The quick path's reduction, with k read from the bits of x / (ln2/512)
+// + SHIFT (off the floating-point chain, which goes on to kd).
+struct ExpQuick {
+    int k;
+    double r;
+};
+
+inline ExpQuick exp_quick_reduce(double x)
+{
+    const double z = x * EXP_INV + SHIFT;
+    ExpQuick q;
+    q.k = int(int64_t(bits_of(z) - bits_of(SHIFT)));
+    q.r = exp_r(x, z - SHIFT);
+    return q;
+}
+
+// First try: exp(x) in plain double arithmetic, for |x| < 512 (or the sum
+// of pow's exponent): hi + lo with hi = t0 2^e, e = k >> 9, and
+//   lo = 2^e ((t0 r + t1) + (t0 r^2) q(r)),  q(r) = 1/2 + r/6 + r^2/24 + r^3/120,
+// so that exp(r) = 1 + r + r^2 q(r) + O(r^6) is never formed: from r the
+// chain is r^2, r^2 (1/24 + r/120), the sum with 1/2 + r/6, the product
+// with t0 r^2 and two sums.  Scaling by 2^e is exact (the result and every
+// term are normal, or below 2^-1074 of it where |x| < 512).  The caller
+// gives s = 2^e, or 1 to scale the rounded result itself where it may come
+// near the subnormals.
+//
+// The error of hi + lo, in units of 2^e (1 <= t0 < 2, |r| < 2^-10.52),
+// where |r - rho| <= delta: 2.002 delta (exp(r) t0 < 2.002); the roundings
+// of t0 r, of its sum with t1 and of lo's sum, each below 2^-63 as all
+// three lie under 2^-9; t1 r left out, 2^-53 2^-10.52; q's and t0 r^2's
+// roundings and t1 r^2 q left out, each below 2^-72; the series' rest,
+// 2 r^6/720 < 2^-71.6; the table's, 2^-104.  For exp, r = exp_r(x, kd):
+// delta = 2^-63 (its final rounding) + 2^-78 (kd L23's: |kd| < 2^18.53,
+// |L23| < 2^-43.47) + 2^-78.5 (L23's, |kd| 2^-97), and the whole is below
+// 2^-60.4; the rounding test adds 2^-63 for the rounding of lo -+ err, so
+// err = 2^-59 leaves a factor 2.2 of margin.  Tighter bounds, which would
+// send fewer calls on, cost more operations than they save.  pow's r
+// (exp_r + tl) is rounded once more: 2^-59.8 in all, within its
+// 1.3125 2^-59.
+const double EXP_QUICK_ERR = 0x1p-59;
+
+inline void exp_quick(double r, int k, double s, double &hi, double &lo)
 {
     const double *t = EXP_T[k & 511];
+    const double th = t[0] * s, tl = t[1] * s;
     const double r2 = r * r;
-    const double p = r + r2 * ((0.5 + 0x1.5555555555555p-3 * r) +
-                               r2 * (0x1.5555555555555p-5 + 0x1.1111111111111p-7 * r));
-    hi = t[0];
-    lo = t[0] * p + t[1];
+    const double q = (0.5 + 0x1.5555555555555p-3 * r) + r2 * (0x1.5555555555555p-5 + 0x1.1111111111111p-7 * r);
+    hi = th;
+    lo = (th * r + tl) + (th * r2) * q;
+}
+
+// exp's first try for 2^-60 <= |x| < 512, where 2^e is normal.
+inline paths::FirstTry exp_first_try(double x)
+{
+    const ExpQuick q = exp_quick_reduce(x);
+    const double s = from_bits(uint64_t((q.k >> 9) + 1023) << 52);
+    paths::FirstTry f;
+    exp_quick(q.r, q.k, s, f.hi, f.lo);
+    f.err = EXP_QUICK_ERR * s;
+    return f;
 }
 
 inline ExpParts exp_reduce(double x)
@@ -469,11 +520,22 @@ inline void log_table_part(const LogParts &p, double &A, double &Alo)
 }
 
 // First try: log(x) in plain double arithmetic but for the exact z and
-// the first sum, as hi + lo (|lo| <= 2^-9 |hi|) within 2^-60 (relative);
-// returns the bound for the rounding test.  For e = 0, the errors that
-// grow with z (of z^2: 3 2^-54 z^2; of the polynomial: 2^-43.3 |z|^3)
-// are within 2^-61 of the result, as z^2 < 2^-9.42 |log m| and
-// |z| < 2^-9.37 (the table's construction); for e != 0, |log x| > 0.28.
+// the first sum, as hi + lo (|lo| <= 2^-9 |hi|); returns the bound for the
+// rounding test, err = 1.5 2^-51 z^2 + 2^-70 |hi|, most of which grows
+// with z, so that arguments near a table point go on rarely.
+//
+// The error of hi + lo, with the rounding test's: the parts that grow
+// with z, of z^2 (0.5 z^2's, 2^-54 z^2), of the three sums that build lo
+// and of lo -+ err (each under 2^-53 |sum| <= 2^-54 1.002 z^2, as
+// |lo| <= 0.5006 z^2 beside the constants below), of z^3 P01 (2^-53
+// |z|^3) and the polynomial's (2^-43.30 |z|^3, 2^-52.67 z^2 with
+// |z| < 2^-9.37): together below 2^-51.09 z^2, a factor 1.59 under the
+// bound's.  The constants: Alo's two roundings and ln2's and log(c)'s
+// tails (|e| 2^-97, 2^-96), the rounding of Alo + e1 (2^-53 (2^-33.9 +
+// 2^-53 |hi|)): below 2^-84.5 + 2^-104 |hi|, and all zero when e = 0 and
+// c = 1 (A = Alo = e1 = 0); otherwise |log x| > 2^-11.01 (m lies outside
+// [1 - 2^-11, 1 + 2^-10) or |log x| > 0.28), so they lie under
+// 2^-73 |hi|.
 inline double log_quick(const LogParts &p, double &hi, double &lo)
 {
     double A, Alo;
@@ -481,12 +543,13 @@ inline double log_quick(const LogParts &p, double &hi, double &lo)
     const double z = p.z;
     double H1, e1;
     fast_two_sum(A, z, H1, e1);  // A = 0, or |A| > |z|
-    const double z2 = z * z;
-    const double P = (LOG_P[0] + LOG_P[1] * z) + z2 * (LOG_P[2] + LOG_P[3] * z);
+    // z^3 P(z) as z^3 (P0 + P1 z) + z^4 (z (P2 + P3 z)): two products
+    // from z^3 and z^4 in place of three in a row.
+    const double z2 = z * z, z3 = z2 * z, z4 = z2 * z2;
+    const double P01 = LOG_P[0] + LOG_P[1] * z, P23 = LOG_P[2] + LOG_P[3] * z;
     hi = H1;
-    lo = ((Alo + e1) - 0.5 * z2) + (z2 * z) * P;
-    // 2^-60 |hi + lo| <= 2^-60 (1 + 2^-9) |H1|, and 2^-53 |lo| <= 2^-62 |H1|.
-    return H1 * 0x1.5p-60;
+    lo = ((((Alo + e1) - 0.5 * z2) + z3 * P01) + z4 * (z * P23));
+    return z2 * 0x1.8p-51 + std::fabs(H1) * 0x1p-70;
 }
 
 // log(x) as H + L; the relative error is below 2^-70.
@@ -562,11 +625,10 @@ CRM_COLD double log_dd(double x, int adjust)
 // log(x) - adjust ln 2 for a positive normal x.
 inline double log_normal(double x, int adjust)
 {
-    const LogParts p = log_reduce(x, adjust);
-    double hi, lo;
-    const double err = log_quick(p, hi, lo);
+    paths::FirstTry f;
+    f.err = log_quick(log_reduce(x, adjust), f.hi, f.lo);
     double r;
-    if (rounds_alike(hi, lo, err, r))
+    if (rounds_alike(f.hi, f.lo, f.err, r))
         return r;
     return log_dd(x, adjust);
 }
@@ -670,8 +732,9 @@ inline double pow_positive(double x, int adjust, double y)
     const int k = int(kd), e = k >> 9;
     if (e >= -1021 && e <= 1023) {
         double hi, lo;
-        exp_quick(exp_r(th, kd) + tl, k, hi, lo);
-        // exp's error with the allowance for lo, and |y| times log's (hi + lo < 2).
+        exp_quick(exp_r(th, kd) + tl, k, 1.0, hi, lo);
+        // exp's error (r's second rounding included) with the allowance for
+        // lo, and |y| times log's (hi + lo < 2).
         const double err = 0x1.5p-59 + 2.0 * (y * lerr < 0 ? -(y * lerr) : y * lerr);
         double r;
         if (rounds_alike(hi, lo, err, r))
@@ -716,14 +779,10 @@ double exp(double x)
     const uint32_t top = uint32_t(ix >> 52) & 0x7ff;
     if (top - 0x3c3 >= 0x408 - 0x3c3)  // |x| < 2^-60 or |x| >= 512, Inf or NaN
         return exp_rare(x, top);
-    const double kd = exp_k(x);
-    const int k = int(kd);
-    double hi, lo;
-    exp_quick(exp_r(x, kd), k, hi, lo);
-    // 2^-59 of the result (below 2), and 2^-53 |lo| < 2^-61.4.
+    const paths::FirstTry f = exp_first_try(x);
     double r;
-    if (rounds_alike(hi, lo, 0x1.5p-59, r))
-        return r * pow2(k >> 9);  // |x| < 512: the scale and the result are normal
+    if (rounds_alike(f.hi, f.lo, f.err, r))
+        return r;
     return exp_dd(x, 0.0);
 }
 
@@ -743,5 +802,18 @@ double log(double x)
         return log_rare(x);
     return log_normal(x, 0);
 }
+
+namespace paths {
+
+FirstTry exp_first(double x) { return exp_first_try(x); }
+
+FirstTry log_first(double x)
+{
+    FirstTry f;
+    f.err = log_quick(log_reduce(x, 0), f.hi, f.lo);
+    return f;
+}
+
+}  // namespace paths
 
 }  // namespace crm
