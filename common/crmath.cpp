@@ -525,17 +525,20 @@ inline void log_table_part(const LogParts &p, double &A, double &Alo)
 // with z, so that arguments near a table point go on rarely.
 //
 // The error of hi + lo, with the rounding test's: the parts that grow
-// with z, of z^2 (0.5 z^2's, 2^-54 z^2), of the three sums that build lo
-// and of lo -+ err (each under 2^-53 |sum| <= 2^-54 1.002 z^2, as
-// |lo| <= 0.5006 z^2 beside the constants below), of z^3 P01 (2^-53
-// |z|^3) and the polynomial's (2^-43.30 |z|^3, 2^-52.67 z^2 with
-// |z| < 2^-9.37): together below 2^-51.09 z^2, a factor 1.59 under the
-// bound's.  The constants: Alo's two roundings and ln2's and log(c)'s
-// tails (|e| 2^-97, 2^-96), the rounding of Alo + e1 (2^-53 (2^-33.9 +
-// 2^-53 |hi|)): below 2^-84.5 + 2^-104 |hi|, and all zero when e = 0 and
-// c = 1 (A = Alo = e1 = 0); otherwise |log x| > 2^-11.01 (m lies outside
-// [1 - 2^-11, 1 + 2^-10) or |log x| > 0.28), so they lie under
-// 2^-73 |hi|.
+// with z, of z^2 (0.5 z^2's, 2^-54 z^2), of the two sums that build lo
+// and of lo -+ err (each under 2^-53 |sum| <= 2^-54 1.001 z^2, as
+// |lo| <= 0.5004 z^2 beside the constants below), of z^3 P (z^3's, P's
+// and their product's roundings, 2^-51.2 of |z^3 P| <= 0.334 |z|^3) and
+// the polynomial's (2^-43.30 |z|^3, 2^-52.67 z^2 with |z| < 2^-9.37):
+// together below 2^-51.29 z^2, a factor 1.8 under the bound's.  The
+// constants: Alo's two roundings and ln2's and log(c)'s tails (|e| 2^-97,
+// 2^-96), the rounding of Alo + e1 and its share of the later sums'
+// (2^-53 (2^-33.9 + 2^-53 |hi|) each): below 2^-84 + 2^-104 |hi|, and all
+// zero when e = 0 and c = 1 (A = Alo = e1 = 0); otherwise
+// |log x| > 2^-11.01 (m lies outside [1 - 2^-11, 1 + 2^-10) or
+// |log x| > 0.28), so they lie under 2^-72.9 |hi|.  (z^3 P as two
+// products from z^3 and z^4 would shorten the chain by about a cycle and
+// cost throughput.)
 inline double log_quick(const LogParts &p, double &hi, double &lo)
 {
     double A, Alo;
@@ -543,12 +546,10 @@ inline double log_quick(const LogParts &p, double &hi, double &lo)
     const double z = p.z;
     double H1, e1;
     fast_two_sum(A, z, H1, e1);  // A = 0, or |A| > |z|
-    // z^3 P(z) as z^3 (P0 + P1 z) + z^4 (z (P2 + P3 z)): two products
-    // from z^3 and z^4 in place of three in a row.
-    const double z2 = z * z, z3 = z2 * z, z4 = z2 * z2;
-    const double P01 = LOG_P[0] + LOG_P[1] * z, P23 = LOG_P[2] + LOG_P[3] * z;
+    const double z2 = z * z;
+    const double P = (LOG_P[0] + LOG_P[1] * z) + z2 * (LOG_P[2] + LOG_P[3] * z);
     hi = H1;
-    lo = ((((Alo + e1) - 0.5 * z2) + z3 * P01) + z4 * (z * P23));
+    lo = ((Alo + e1) - 0.5 * z2) + (z2 * z) * P;
     return z2 * 0x1.8p-51 + std::fabs(H1) * 0x1p-70;
 }
 
