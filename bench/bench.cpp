@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -66,6 +68,23 @@ const Vec &floor_y()
 }
 
 const std::string &floor_module() { return g_floor_module; }
+
+const std::string &module_dir() { return g_dir; }
+
+void time_in_turn(benchmark::State &state, double per,
+                  const std::vector<std::pair<const char *, std::function<void()>>> &ways)
+{
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> best(ways.size(), INFINITY);
+    for (auto _ : state)
+        for (size_t k = 0; k < ways.size(); ++k) {
+            const Clock::time_point t0 = Clock::now();
+            ways[k].second();
+            best[k] = std::min(best[k], std::chrono::duration<double, std::nano>(Clock::now() - t0).count());
+        }
+    for (size_t k = 0; k < ways.size(); ++k)
+        state.counters[ways[k].first] = best[k] / per;
+}
 
 void steps(const std::string &name, double n) { g_steps[name] = n; }
 
@@ -167,19 +186,28 @@ void write_table(const std::map<std::string, double> &ns, const std::string &fil
         out << "| lagrecursion p = " << p << ", 4 columns against one, throughput | " << fmt("%.2f", gain)
             << "x | >= 2 | " << (gain >= 2 ? "yes" : "no") << " |\n";
     }
-    // The correctly rounded functions against the C library's.
-    for (const char *f : {"exp", "log", "pow"}) {
-        const double ours = ns.at(std::string("math/") + f + "/ours"), libm = ns.at(std::string("math/") + f + "/libm");
-        const double goal = f[0] == 'p' ? 2.0 : 1.5;
-        out << "| " << f << ", ours / the C library's, ns per call | " << fmt("%.2f", ours) << " / "
-            << fmt("%.2f", libm) << " = " << fmt("%.2f", ours / libm) << " | <= " << fmt("%.1f", goal) << " | "
-            << (ours / libm <= goal ? "yes" : f[0] == 'l' ? "no: the exact reduction without fused multiply-add" : "no")
-            << " |\n";
-    }
-    const double kern_ours = ns.at("kernel/logvarfilter/ours"), kern_libm = ns.at("kernel/logvarfilter/libm");
-    out << "| logvarfilter's kernel p = o = q = 1, T = 1e6, on ours / on the C library's exp and log, ns/step | "
-        << fmt("%.2f", kern_ours) << " / " << fmt("%.2f", kern_libm) << " = " << fmt("%.2f", kern_ours / kern_libm)
-        << " | <= 1.3 | " << (kern_ours / kern_libm <= 1.3 ? "yes" : "no") << " |\n";
+    // The correctly rounded functions against the C library's: throughput,
+    // then latency in dependent chains.
+    auto against_libm = [&](const std::string &what, const std::string &name, double goal, const std::string &why) {
+        const double ours = ns.at(name + "/ours"), libm = ns.at(name + "/libm");
+        out << "| " << what << ", ours / the C library's, ns per call | " << fmt("%.2f", ours) << " / "
+            << fmt("%.2f", libm) << " = " << fmt("%.2f", ours / libm) << " | <= " << fmt("%.2f", goal) << " | "
+            << (ours / libm <= goal ? "yes" : "no" + why) << " |\n";
+    };
+    against_libm("exp", "math/exp", 1.5, "");
+    against_libm("log", "math/log", 1.5, ": the exact reduction without fused multiply-add");
+    against_libm("pow", "math/pow", 2.0, "");
+    against_libm("exp in a dependent chain", "chain/exp", 1.25, "");
+    against_libm("log in a dependent chain", "chain/log", 1.15, ": the exact reduction without fused multiply-add");
+    against_libm("log then exp in a dependent chain", "chain/log-exp", 1.2, "");
+    const std::string lv = "inline/logvarfilter/p=o=q=1/T=1e6";
+    const double module = ns.at(lv + "/module"), libm = ns.at(lv + "/libm"), reg = ns.at(lv + "/libm_register");
+    out << "| logvarfilter p = o = q = 1, T = 1e6, through its mexFunction / the recursion inline on the C "
+           "library's exp and log, ns/step | "
+        << fmt("%.2f", module) << " / " << fmt("%.2f", libm) << " = " << fmt("%.2f", module / libm) << " | <= 1.2 | "
+        << (module / libm <= 1.2 ? "yes" : "no") << " |\n";
+    out << "| the same, the inline recursion with h[t-1] in a register, ns/step | " << fmt("%.2f", module) << " / "
+        << fmt("%.2f", reg) << " = " << fmt("%.2f", module / reg) << " | (for reference) | |\n";
     const double pw = step("powvarfilter/p=o=q=1/T=1e6"), thr = step("threshvarfilter/p=o=q=1/T=1e6");
     out << "| powvarfilter lambda = nu = 2 / threshvarfilter, p = o = q = 1, T = 1e6, ns/step | " << fmt("%.2f", pw)
         << " / " << fmt("%.2f", thr) << " = " << fmt("%.2f", pw / thr) << " | <= 1.3 | "

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "calls.h"
 
@@ -77,8 +79,15 @@ inline double linear_step(const double *e, int q, int t, double h)
     return q > 1 ? s + b2 * h : s;
 }
 
-// The per-call floor module of this run.
+// The per-call floor module of this run, and the directory of the modules.
 const std::string &floor_module();
+const std::string &module_dir();
+
+// Times each way in turn in every iteration and sets the counter of each
+// name to its fastest pass over `per`, so that the machine's changes of
+// speed during a run touch them alike.
+void time_in_turn(benchmark::State &state, double per,
+                  const std::vector<std::pair<const char *, std::function<void()>>> &ways);
 
 }  // namespace bench
 

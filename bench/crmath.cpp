@@ -1,41 +1,24 @@
-// The correctly rounded exp, log and pow against the C library's, per call,
-// and the exponential filter's kernel on either: the same recursion on a
-// number type whose exp and log are the C library's (the module as it was
-// before it took ours).
-#include <algorithm>
-#include <chrono>
+// The correctly rounded exp, log and pow against the C library's: per call
+// with the calls independent of each other (throughput), and in dependent
+// chains, each call's argument waiting for the last call's result
+// (latency), as in the variance recursions.
 #include <cmath>
 
 #include "bench.h"
 #include "crmath.h"
-#include "logvarfilter.h"
 
 namespace bench {
 
 namespace {
 
-// A double whose exp and log, found by argument-dependent lookup, are the
-// C library's; the kernel's arithmetic on it is the same as on doubles.
-struct Libm {
-    double v;
-    Libm(double x = 0) : v(x) {}
-};
-inline Libm operator+(Libm a, Libm b) { return a.v + b.v; }
-inline Libm operator*(Libm a, Libm b) { return a.v * b.v; }
-inline Libm operator/(Libm a, Libm b) { return a.v / b.v; }
-inline Libm &operator+=(Libm &a, Libm b) { return a = a.v + b.v; }
-inline Libm sqrt(Libm a) { return std::sqrt(a.v); }
-inline Libm fabs(Libm a) { return std::fabs(a.v); }
-inline Libm log(Libm a) { return std::log(a.v); }
-inline Libm exp(Libm a) { return std::exp(a.v); }
-
 const int kArgs = 4096;
 
 // Arguments over the models' ranges: exp on [-50, 50], log on (0, 1e6],
-// pow with bases on [0.5, 2] and powers on [0.25, 4].
+// pow with bases on [0.5, 2] and powers on [0.25, 4]; the constants of the
+// log-then-exp chain on [-0.5, 0.5].
 struct MathArgs {
     Vec e = data(kArgs, 11, -50, 50), l = data(kArgs, 12, 1e-6, 1e6), x = data(kArgs, 13, 0.5, 2),
-        y = data(kArgs, 14, 0.25, 4);
+        y = data(kArgs, 14, 0.25, 4), c = data(kArgs, 15, -0.5, 0.5);
 };
 
 const MathArgs &math_args()
@@ -44,30 +27,8 @@ const MathArgs &math_args()
     return a;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double ns_since(Clock::time_point t0) { return std::chrono::duration<double, std::nano>(Clock::now() - t0).count(); }
-
-// Times `libm()` and `ours()` in turn in every iteration and sets the
-// counters "libm" and "ours" to the fastest pass of each over `per`, so
-// that the machine's changes of speed during a run touch both alike.
-template <class Libm, class Ours>
-void time_in_turn(benchmark::State &state, double per, Libm libm, Ours ours)
-{
-    double best_libm = INFINITY, best_ours = INFINITY;
-    for (auto _ : state) {
-        Clock::time_point t0 = Clock::now();
-        libm();
-        best_libm = std::min(best_libm, ns_since(t0));
-        t0 = Clock::now();
-        ours();
-        best_ours = std::min(best_ours, ns_since(t0));
-    }
-    state.counters["libm"] = best_libm / per;
-    state.counters["ours"] = best_ours / per;
-}
-
-// A function and the C library's on the arguments, in ns per call.
+// A function and the C library's on the arguments, in ns per call, the
+// calls independent.
 template <class Libm, class Ours>
 void add_pair(const std::string &name, Libm libm, Ours ours)
 {
@@ -81,34 +42,25 @@ void add_pair(const std::string &name, Libm libm, Ours ours)
                 benchmark::DoNotOptimize(s);
             };
         };
-        time_in_turn(state, kArgs, pass(libm), pass(ours));
+        time_in_turn(state, kArgs, {{"libm", pass(libm)}, {"ours", pass(ours)}});
     });
 }
 
-// The exponential filter's kernel at T = 1e6 (p = o = q = 1, the module
-// benchmark's model) on doubles (ours) and on Libm, in ns per step.
-void add_kernels(const std::string &name)
+// The same in a dependent chain: `f(a, i, y)` takes the last result y.
+template <class Libm, class Ours>
+void add_chain(const std::string &name, Libm libm, Ours ours)
 {
-    benchmark::RegisterBenchmark(name.c_str(), [](benchmark::State &state) {
-        const Vec &e = floor_e();
-        const std::vector<Libm> el(e.begin(), e.end());
-        Vec h(kBig);
-        std::vector<Libm> hl(kBig);
-        const double theta[4] = {-0.05, -0.05, 0.1, 0.95}, backcast[1] = {0.7};
-        const Libm thetal[4] = {-0.05, -0.05, 0.1, 0.95}, backcastl[1] = {0.7};
-        const kern::Filter f(1, 1, 1, 1, kBig);
-        time_in_turn(
-            state, kBig,
-            [&] {
-                kern::logvarfilter(f, el.data(), thetal, backcastl, hl.data());
-                benchmark::DoNotOptimize(hl.data());
-                benchmark::ClobberMemory();
-            },
-            [&] {
-                kern::logvarfilter(f, e.data(), theta, backcast, h.data());
-                benchmark::DoNotOptimize(h.data());
-                benchmark::ClobberMemory();
-            });
+    benchmark::RegisterBenchmark(name.c_str(), [libm, ours](benchmark::State &state) {
+        const MathArgs &a = math_args();
+        auto pass = [&a](auto f) {
+            return [&a, f] {
+                double y = 1;
+                for (int i = 0; i < kArgs; ++i)
+                    y = f(a, i, y);
+                benchmark::DoNotOptimize(y);
+            };
+        };
+        time_in_turn(state, kArgs, {{"libm", pass(libm)}, {"ours", pass(ours)}});
     });
 }
 
@@ -125,7 +77,18 @@ void crmath_bench()
     add_pair(
         "math/pow", [](const MathArgs &a, int i) { return std::pow(a.x[i], a.y[i]); },
         [](const MathArgs &a, int i) { return crm::pow(a.x[i], a.y[i]); });
-    add_kernels("kernel/logvarfilter");
+    // The last result enters the argument as y - y (zero), a subtraction
+    // and an addition on the chain that leave the argument as it is.
+    add_chain(
+        "chain/exp", [](const MathArgs &a, int i, double y) { return std::exp(a.e[i] + (y - y)); },
+        [](const MathArgs &a, int i, double y) { return crm::exp(a.e[i] + (y - y)); });
+    add_chain(
+        "chain/log", [](const MathArgs &a, int i, double y) { return std::log(a.l[i] + (y - y)); },
+        [](const MathArgs &a, int i, double y) { return crm::log(a.l[i] + (y - y)); });
+    // An exponential recursion's own chain: y = exp(c + 0.9 log y).
+    add_chain(
+        "chain/log-exp", [](const MathArgs &a, int i, double y) { return std::exp(a.c[i] + 0.9 * std::log(y)); },
+        [](const MathArgs &a, int i, double y) { return crm::exp(a.c[i] + 0.9 * crm::log(y)); });
 }
 
 }  // namespace bench
