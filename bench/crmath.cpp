@@ -27,36 +27,24 @@ const MathArgs &math_args()
     return a;
 }
 
-// A function and the C library's on the arguments, in ns per call, the
-// calls independent.
-template <class Libm, class Ours>
-void add_pair(const std::string &name, Libm libm, Ours ours)
+// A function and the C library's over the arguments, in ns per call.  With
+// CHAINED, each call's argument waits for the last result, f(a, i, y);
+// otherwise the calls are independent and y is 1.
+template <bool CHAINED, class Libm, class Ours>
+void add_versus(const std::string &name, Libm libm, Ours ours)
 {
     benchmark::RegisterBenchmark(name.c_str(), [libm, ours](benchmark::State &state) {
         const MathArgs &a = math_args();
         auto pass = [&a](auto f) {
             return [&a, f] {
-                double s = 0;
-                for (int i = 0; i < kArgs; ++i)
-                    s += f(a, i);
+                double s = 0, y = 1;
+                for (int i = 0; i < kArgs; ++i) {
+                    if constexpr (CHAINED)
+                        y = f(a, i, y);
+                    else
+                        s += f(a, i, y);
+                }
                 benchmark::DoNotOptimize(s);
-            };
-        };
-        time_in_turn(state, kArgs, {{"libm", pass(libm)}, {"ours", pass(ours)}});
-    });
-}
-
-// The same in a dependent chain: `f(a, i, y)` takes the last result y.
-template <class Libm, class Ours>
-void add_chain(const std::string &name, Libm libm, Ours ours)
-{
-    benchmark::RegisterBenchmark(name.c_str(), [libm, ours](benchmark::State &state) {
-        const MathArgs &a = math_args();
-        auto pass = [&a](auto f) {
-            return [&a, f] {
-                double y = 1;
-                for (int i = 0; i < kArgs; ++i)
-                    y = f(a, i, y);
                 benchmark::DoNotOptimize(y);
             };
         };
@@ -68,25 +56,25 @@ void add_chain(const std::string &name, Libm libm, Ours ours)
 
 void crmath_bench()
 {
-    add_pair(
-        "math/exp", [](const MathArgs &a, int i) { return std::exp(a.e[i]); },
-        [](const MathArgs &a, int i) { return crm::exp(a.e[i]); });
-    add_pair(
-        "math/log", [](const MathArgs &a, int i) { return std::log(a.l[i]); },
-        [](const MathArgs &a, int i) { return crm::log(a.l[i]); });
-    add_pair(
-        "math/pow", [](const MathArgs &a, int i) { return std::pow(a.x[i], a.y[i]); },
-        [](const MathArgs &a, int i) { return crm::pow(a.x[i], a.y[i]); });
+    add_versus<false>(
+        "math/exp", [](const MathArgs &a, int i, double) { return std::exp(a.e[i]); },
+        [](const MathArgs &a, int i, double) { return crm::exp(a.e[i]); });
+    add_versus<false>(
+        "math/log", [](const MathArgs &a, int i, double) { return std::log(a.l[i]); },
+        [](const MathArgs &a, int i, double) { return crm::log(a.l[i]); });
+    add_versus<false>(
+        "math/pow", [](const MathArgs &a, int i, double) { return std::pow(a.x[i], a.y[i]); },
+        [](const MathArgs &a, int i, double) { return crm::pow(a.x[i], a.y[i]); });
     // The last result enters the argument as y - y (zero), a subtraction
     // and an addition on the chain that leave the argument as it is.
-    add_chain(
+    add_versus<true>(
         "chain/exp", [](const MathArgs &a, int i, double y) { return std::exp(a.e[i] + (y - y)); },
         [](const MathArgs &a, int i, double y) { return crm::exp(a.e[i] + (y - y)); });
-    add_chain(
+    add_versus<true>(
         "chain/log", [](const MathArgs &a, int i, double y) { return std::log(a.l[i] + (y - y)); },
         [](const MathArgs &a, int i, double y) { return crm::log(a.l[i] + (y - y)); });
     // An exponential recursion's own chain: y = exp(c + 0.9 log y).
-    add_chain(
+    add_versus<true>(
         "chain/log-exp", [](const MathArgs &a, int i, double y) { return std::exp(a.c[i] + 0.9 * std::log(y)); },
         [](const MathArgs &a, int i, double y) { return crm::exp(a.c[i] + 0.9 * crm::log(y)); });
 }
