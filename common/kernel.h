@@ -66,6 +66,19 @@ inline R add_lags(R s, const R *beta, int q, R last, const R *h, int t)
     return s;
 }
 
+// Adds term(i, h[t-1-i]) for i = 0 .. n-1 to s, one at a time and latest
+// first, h[t-1] coming in `last` as for add_lags.
+template <class R, class Term>
+inline R add_lagged(R s, int n, R last, const R *h, int t, Term term)
+{
+    if (n > 0) {
+        s += term(0, last);
+        for (int i = 1; i < n; ++i)
+            s += term(i, h[t - 1 - i]);
+    }
+    return s;
+}
+
 // The same for terms that are subtracted: s - theta[0] e[t-1] - ... .
 template <class R>
 inline R sub_lags(R s, const R *theta, int q, R last, const R *e, int t)

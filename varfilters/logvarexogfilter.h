@@ -23,15 +23,14 @@ void logvarexogfilter(const Filter &f, const R *e, const R *theta, const R *back
     using crm::exp;
     using std::fabs;
     using crm::log;
+    // h[t-1] in a register (see add_lags); the terms in the same order.
+    R last = f.m > 0 ? h[f.m - 1] : R(0);
     for (int t = f.m; t < f.T; ++t) {
         R s = w.omega + x[t];
-        for (int i = 0; i < f.p; ++i)
-            s += (w.a[i] * e[t - 1 - i]) / h[t - 1 - i];
-        for (int i = 0; i < f.o; ++i)
-            s += w.g[i] * fabs(e[t - 1 - i] / h[t - 1 - i]);
-        for (int i = 0; i < f.q; ++i)
-            s += w.b[i] * log(h[t - 1 - i]);
-        h[t] = exp(s);
+        s = add_lagged(s, f.p, last, h, t, [&](int i, const R &v) { return (w.a[i] * e[t - 1 - i]) / v; });
+        s = add_lagged(s, f.o, last, h, t, [&](int i, const R &v) { return w.g[i] * fabs(e[t - 1 - i] / v); });
+        s = add_lagged(s, f.q, last, h, t, [&](int i, const R &v) { return w.b[i] * log(v); });
+        h[t] = last = exp(s);
     }
 }
 

@@ -17,9 +17,7 @@ namespace kern {
 // The recursion over t = m .. T-1.  With EXOG, x[t] joins the constant of
 // step t (the estimation engine's EGARCH with regressors in the
 // log-variance); the module runs without.  h[t-1] is carried in `last`,
-// in a register: read back from the array, the store of one step and the
-// load of the next would join the chain from step to step (see add_lags).
-// The terms are added in the same order either way.
+// in a register (see add_lags); the terms are added in the same order.
 template <bool EXOG, class R>
 void logvar_steps(const Filter &f, const R *e, const R *theta, const R *x, R *h)
 {
@@ -33,21 +31,9 @@ void logvar_steps(const Filter &f, const R *e, const R *theta, const R *x, R *h)
         R s = w.omega;
         if constexpr (EXOG)
             s = s + x[t];
-        if (f.p > 0) {
-            s += (w.a[0] * e[t - 1]) / sqrt(last);
-            for (int i = 1; i < f.p; ++i)
-                s += (w.a[i] * e[t - 1 - i]) / sqrt(h[t - 1 - i]);
-        }
-        if (f.o > 0) {
-            s += w.g[0] * fabs(e[t - 1] / sqrt(last));
-            for (int i = 1; i < f.o; ++i)
-                s += w.g[i] * fabs(e[t - 1 - i] / sqrt(h[t - 1 - i]));
-        }
-        if (f.q > 0) {
-            s += w.b[0] * log(last);
-            for (int i = 1; i < f.q; ++i)
-                s += w.b[i] * log(h[t - 1 - i]);
-        }
+        s = add_lagged(s, f.p, last, h, t, [&](int i, const R &v) { return (w.a[i] * e[t - 1 - i]) / sqrt(v); });
+        s = add_lagged(s, f.o, last, h, t, [&](int i, const R &v) { return w.g[i] * fabs(e[t - 1 - i] / sqrt(v)); });
+        s = add_lagged(s, f.q, last, h, t, [&](int i, const R &v) { return w.b[i] * log(v); });
         h[t] = last = exp(s);
     }
 }
