@@ -7,20 +7,37 @@ function out = volbatch(universe, varargin)
 %   volbatch('shard', dir, k)                      run shard k (the job's command)
 %
 %   universe is a list of files (a file name or a cell array of them):
-%   CSV files with a header row of series names and a series per column
-%   (empty fields or NaN before a series' first observation), or .mat
-%   files whose numeric variables are series (a matrix: a series per
-%   column, named var_1, var_2, ...); or the series themselves, as VOLFIT
-%   takes many series (a T x N matrix, a cell array or a table).
+%   CSV files with a header row of series names and a series per column,
+%   or .mat files whose numeric variables are series (a matrix: a series
+%   per column, named var_1, var_2, ...); or the series themselves, as
+%   VOLFIT takes many series (a T x N matrix, a cell array or a table).  A
+%   CSV file is read strictly: every field a number, or empty, NaN or NA
+%   for a missing value (before a series' first observation); any other
+%   field is refused with its file, row and column, and so is a row with
+%   more or fewer fields than the header names.  The separator (',', ';'
+%   or tab) and the decimal mark ('.', or ',' where the separator is not a
+%   comma) are detected, or given by 'Delimiter' and 'Decimal'.
 %
 %   VOLBATCH splits the series into shards, writes each shard's series to
 %   the work directory with the job's settings and a job script for Slurm's
 %   sbatch: one array task per shard, each an octave-cli process that runs
 %   the task on its shard's series one by one and writes its results to a
 %   file of its own (shard_K.result, Octave's binary format: the same bytes
-%   whenever the shard runs again).  Merging collects the shards' results
-%   in the universe's order into results.mat (MAT v7) and reports the
-%   shards with no result, which 'resubmit' runs again alone.
+%   whenever the shard runs again).  A work directory belongs to one run:
+%   the run's identifier and each shard's checksum go into the job, and
+%   each result file carries the run, the shard's number, its series' names,
+%   its input's checksum and a checksum of itself.  Merging collects the
+%   shards' results in the universe's order into results.mat (MAT v7):
+%   every series keeps its place; a shard with no sound result (none, a
+%   damaged or truncated file, another run's or another shard's) gives
+%   each of its series an entry whose error says why (the shard's own
+%   error, or its log's: out of time, out of memory, cancelled, killed).
+%   Those shards are in failed, and 'resubmit' runs them again alone.  A
+%   merge while Slurm still runs shards names them in running and leaves
+%   results.mat as it was.
+%
+%   Past the cluster's MaxArraySize (read from scontrol, else Slurm's
+%   default of 1001) the shards go to Slurm as several arrays.
 %
 %   Options (names are not case-sensitive):
 %     'Task'     'fit' (default), 'forecast' (fit, then VOLFORECAST) or 'roll'
@@ -31,30 +48,42 @@ function out = volbatch(universe, varargin)
 %                {H, 'Levels', ...} (default {10})
 %     'Roll'     VOLROLL's options for 'roll', a cell: {'Window', 1000, ...}
 %     'Shards'   the number of shards (default 4, at most the series')
-%     'Dir'      the work directory (default a new one under tempdir); on a
+%     'Dir'      the work directory (default a new one under tempdir; a
+%                relative one is taken from the current directory); on a
 %                cluster, a directory every node sees
+%     'Clean'    false (default): a directory that holds an earlier run is
+%                refused; true: that run's files are removed first
 %     'Run'      'slurm' (default): sbatch the job; 'local': run the shards
 %                as processes on this machine (as many at a time as it has
 %                cores); 'none': write the job and leave it
-%     'Wait'     with 'slurm': true (default) waits for the job (sbatch
-%                --wait) and merges; false returns after submitting
+%     'Wait'     with 'slurm': true (default) waits for the job and merges;
+%                false returns after submitting (merge later)
+%     'Throttle' at most this many shards at a time (default 0: no limit)
 %     'Sbatch'   sbatch's options for the job, a cell of '--name=value'
-%                strings (for example {'--time=02:00:00', '--mem=2G',
-%                '--partition=batch'})
-%     'Octave'   the Octave to run the shards (default 'octave-cli')
-%   The work directory, the Octave command and these paths go into a shell
-%   script: they must be made of letters, digits and . _ / + - only.
+%                strings with the name one of time, time-min, mem,
+%                mem-per-cpu, partition, account, qos, cpus-per-task,
+%                job-name, mail-type, mail-user, nice, comment (for example
+%                {'--time=02:00:00', '--mem=2G', '--partition=batch'}); any
+%                other is refused
+%     'Octave'   the Octave to run the shards: a command name or an
+%                absolute path (default 'octave-cli')
+%     'Delimiter', 'Decimal'  a CSV universe's separator and decimal mark
+%   'resubmit' takes 'Run', 'Wait', 'Throttle', 'Sbatch' and 'Octave' (by
+%   default the job's own Sbatch options and Octave).  The work directory,
+%   the Octave command and the toolbox's paths go into a shell command:
+%   they must be made of letters, digits and . _ / + - only.
 %
 %   The result is a struct: dir, shards, series (the names), job (the
-%   script), jobid (Slurm's), and after merging results (a struct array
-%   in the universe's order, as VOLFIT, VOLFORECAST or VOLROLL give it on
-%   many series, the time fields left out) and failed (the shards with
-%   no result).
+%   script), jobid (Slurm's, comma-separated where there are several), and
+%   after merging results (a struct array in the universe's order, as
+%   VOLFIT, VOLFORECAST or VOLROLL give it on many series, the time fields
+%   left out), failed (the shards with no result) and running (the shards
+%   Slurm still runs).
 %
 %   Example
 %     b = volbatch('returns.csv', 'Task', 'fit', 'Model', 'gjr', 'Options', {'Dist', 't'}, ...
 %                  'Shards', 8, 'Dir', '/shared/volbatch/run1', 'Sbatch', {'--time=00:30:00'});
-%     b = volbatch('resubmit', b.dir, b.failed);   % where a shard failed
+%     b = volbatch('resubmit', b.dir, b.failed, 'Sbatch', {'--time=01:00:00'});   % where a shard failed
 %     b = volbatch('local-example.csv', 'Run', 'local');
 %
 %   See also VOLFIT, VOLFORECAST, VOLROLL.
@@ -72,123 +101,368 @@ if ischar(universe) && any(strcmp(universe, {'shard', 'merge', 'resubmit', 'task
       save('-binary', file, 'results');
       out = file;
     case 'shard'
-      run_shard(varargin{1}, varargin{2});
+      run_shard(varargin{:});
     case 'merge'
-      out = merge(varargin{1});
+      if numel(varargin) ~= 1
+        error('volbatch:usage', 'volbatch: call volbatch(''merge'', dir).');
+      end
+      out = merge(batch_safe('dir', varargin{1}, 'Dir'));
     case 'resubmit'
-      out = resubmit(varargin{:});
+      if numel(varargin) < 2
+        error('volbatch:usage', 'volbatch: call volbatch(''resubmit'', dir, shards, ...).');
+      end
+      out = resubmit(batch_safe('dir', varargin{1}, 'Dir'), varargin{2:end});
   end
   return
 end
 
 opts = struct('task', 'fit', 'model', 'garch', 'options', {{}}, 'forecast', {{10}}, 'roll', {{}}, 'shards', 4, ...
-              'dir', '', 'run', 'slurm', 'wait', true, 'sbatch', {{}}, 'octave', 'octave-cli');
+              'dir', '', 'run', 'slurm', 'wait', true, 'sbatch', {{}}, 'octave', 'octave-cli', 'throttle', 0, ...
+              'clean', false, 'delimiter', '', 'decimal', '');
 opts = read_options(opts, varargin);
-[series, names] = read_universe(universe);
-n = numel(series);
-K = min(opts.shards, n);
 if isempty(opts.dir)
   opts.dir = tempname();
 end
-safe_path(opts.dir, 'Dir');
-safe_path(opts.octave, 'Octave');
-[status, msg] = mkdir(opts.dir);
-if ~status
-  error('volbatch:dir', 'volbatch: cannot make the work directory %s: %s', opts.dir, msg);
-end
-% Contiguous shards, as even as they go.
+opts.dir = batch_safe('dir', opts.dir, 'Dir');
+opts.octave = batch_safe('command', opts.octave, 'Octave');
+[series, names] = read_universe(universe, opts);
+n = numel(series);
+K = min(opts.shards, n);
+prepare_dir(opts.dir, opts.clean);
+% Contiguous shards, as even as they go; each shard's input with its
+% checksum in the job, which the shard and the merge check.
 edges = round(linspace(0, n, K + 1));
-job = rmfield(opts, {'dir', 'run', 'wait', 'sbatch'});
+job = rmfield(opts, {'dir', 'run', 'wait', 'clean', 'delimiter', 'decimal'});
 job.shards = K;
 job.names = names;
 job.edges = edges;
-save('-v7', fullfile(opts.dir, 'job.mat'), 'job');
+job.run = run_id();
+job.inputs = cell(1, K);
 for k = 1:K
   part = series(edges(k) + 1:edges(k + 1));
   labels = names(edges(k) + 1:edges(k + 1));
-  save('-v7', fullfile(opts.dir, sprintf('shard_%d.mat', k)), 'part', 'labels');
+  file = shard_file(opts.dir, k, 'mat');
+  save('-v7', file, 'part', 'labels');
+  job.inputs{k} = batch_checksum(file);
 end
-script = write_script(opts, K);
+save('-v7', fullfile(opts.dir, 'job.mat'), 'job');
+script = write_script(opts.dir, job, opts.sbatch, opts.octave);
 out = struct('dir', opts.dir, 'shards', K, 'series', {names}, 'job', script, 'jobid', '', 'results', [], ...
-             'failed', []);
+             'failed', [], 'running', []);
 out = launch(out, opts, 1:K);
+end
+
+% A work directory for a new run: made, or refused when it holds an
+% earlier run's files unless the caller asks to start clean (then those
+% files, and only those, are removed).
+function prepare_dir(dir, clean)
+if exist(dir, 'dir')
+  old = own_files(dir);
+  if ~isempty(old)
+    if ~clean
+      error('volbatch:dir', ['volbatch: %s holds an earlier run (%s, ...): give a new ''Dir'', or ''Clean'', true ', ...
+                             'to remove that run''s files first.'], dir, old{1});
+    end
+    for f = old
+      delete(fullfile(dir, f{1}));
+    end
+  end
+  return
+end
+[status, msg] = mkdir(dir);
+if ~status
+  error('volbatch:dir', 'volbatch: cannot make the work directory %s: %s', dir, msg);
+end
+end
+
+% The files of a run in its directory.
+function files = own_files(dir)
+listing = dir_listing(dir);
+keep = ~cellfun(@isempty, regexp(listing, ['^(job\.(mat|sh)|submitted\.mat|results\.mat|local_shards\.txt|', ...
+                                            'slurm_\d+_\d+\.log|shard_\d+\.(mat|result|result\.part|error|log|status))$'], 'once'));
+files = listing(keep);
+end
+
+function names = dir_listing(d)
+entries = dir(d);
+names = {entries(~[entries.isdir]).name};
+end
+
+function name = shard_file(dir, k, kind)
+name = fullfile(dir, sprintf('shard_%d.%s', k, kind));
+end
+
+% A run's identifier: the time to the millisecond and the process.
+function id = run_id()
+pid = 0;
+if exist('getpid')
+  pid = getpid();
+end
+stamp = clock();
+id = sprintf('%04d%02d%02dT%02d%02d%06.3f-%d', stamp(1:5), stamp(6), pid);
 end
 
 % Run the shards given: on Slurm (waiting or not), as local processes, or not at all.
 function out = launch(out, opts, shards)
-list = sprintf('%d,', shards);
-list = list(1:end - 1);
 switch opts.run
   case 'none'
     return
   case 'local'
+    % The shards' numbers from a file, as many processes at a time as the
+    % machine has cores; each shard's exit status into shard_K.status.
+    list = fullfile(out.dir, 'local_shards.txt');
+    f = fopen(list, 'w');
+    fprintf(f, '%d\n', shards);
+    fclose(f);
     workers = max(1, min(numel(shards), cores()));
-    cmd = sprintf(['cd %s && echo %s | tr , ''\\n'' | xargs -P %d -I{} sh -c ', ...
-                   '''SLURM_ARRAY_TASK_ID={} sh job.sh > shard_{}.log 2>&1'''], out.dir, list, workers);
+    if opts.throttle > 0
+      workers = min(workers, opts.throttle);
+    end
+    cmd = sprintf(['cd %s && xargs -P %d -I{} sh -c ', ...
+                   '''SLURM_ARRAY_TASK_ID={} sh job.sh 0; echo $? > shard_{}.status'' < local_shards.txt'], out.dir, workers);
     system(cmd);
   case 'slurm'
-    wait = '';
-    if opts.wait
-      wait = ' --wait';
-    end
-    [status, text] = system(sprintf('cd %s && sbatch --parsable%s --array=%s job.sh', out.dir, wait, list));
-    id = regexp(text, '^\s*(\d+)', 'tokens', 'once');
-    if isempty(id)
-      error('volbatch:sbatch', 'volbatch: sbatch did not take the job: %s', strtrim(text));
-    end
-    out.jobid = id{1};
+    ids = submit(out.dir, shards, opts);
+    out.jobid = strjoin(ids, ',');
     if ~opts.wait
       return
     end
+    wait_for(ids);
 end
 merged = merge(out.dir);
 out.results = merged.results;
 out.failed = merged.failed;
+out.running = merged.running;
 end
 
-% The job script: one array task per shard, the shard's number from Slurm.
-function script = write_script(opts, K)
+% The shards as job arrays: a submission per block of array indices below
+% the cluster's MaxArraySize (the script adds the block's offset to
+% Slurm's index), each array written as ranges with the throttle; sbatch's
+% own words where it refuses.  Each submission is recorded in
+% submitted.mat at once, so that a merge knows which shards still run.
+function ids = submit(dir, shards, opts)
+block = max_array_size() - 1;
+shards = unique(shards(:)');
+offsets = floor((shards - 1) / block) * block;
+ids = {};
+throttle = '';
+if opts.throttle > 0
+  throttle = sprintf('%%%d', opts.throttle);
+end
+for offset = unique(offsets)
+  index = shards(offsets == offset) - offset;
+  for spec = array_specs(index)
+    [status, text] = system(sprintf('cd %s && sbatch --parsable --array=%s%s job.sh %d 2>&1', dir, spec{1}, ...
+                                    throttle, offset));
+    id = regexp(text, '^\s*(\d+)', 'tokens', 'once');
+    if status ~= 0 || isempty(id)
+      done = '';
+      if ~isempty(ids)
+        done = sprintf(' (job(s) %s were submitted before it)', strjoin(ids, ', '));
+      end
+      error('volbatch:sbatch', 'volbatch: sbatch did not take the array %s of shards from %d%s: %s', spec{1}, ...
+            offset + 1, done, strtrim(text));
+    end
+    ids{end + 1} = id{1};
+    record_submission(dir, id{1}, offset, index + offset);
+  end
+end
+end
+
+% Array indices as Slurm's ranges ('1-5,7,9-12'), cut where the text would
+% grow past 2,000 characters.
+function specs = array_specs(index)
+specs = {};
+spec = '';
+for piece = run_pieces(index)
+  if numel(spec) + numel(piece{1}) > 2000
+    specs{end + 1} = spec;
+    spec = '';
+  end
+  if isempty(spec)
+    spec = piece{1};
+  else
+    spec = [spec, ',', piece{1}];
+  end
+end
+specs{end + 1} = spec;
+end
+
+% Whole numbers as runs of consecutive ones, each 'a-b' or 'a'.
+function pieces = run_pieces(k)
+k = unique(k(:)');
+breaks = [0, find(diff(k) ~= 1), numel(k)];
+pieces = cell(1, numel(breaks) - 1);
+for r = 1:numel(breaks) - 1
+  a = k(breaks(r) + 1);
+  b = k(breaks(r + 1));
+  if a == b
+    pieces{r} = sprintf('%d', a);
+  else
+    pieces{r} = sprintf('%d-%d', a, b);
+  end
+end
+end
+
+% The cluster's MaxArraySize (Slurm's default, 1001, where it cannot be read).
+function m = max_array_size()
+m = 1001;
+[status, text] = system('scontrol show config 2>/dev/null');
+if status == 0
+  v = regexp(text, 'MaxArraySize\s*=\s*(\d+)', 'tokens', 'once');
+  if ~isempty(v)
+    m = str2double(v{1});
+  end
+end
+end
+
+function record_submission(dir, id, offset, shards)
+file = fullfile(dir, 'submitted.mat');
+submitted = struct('id', {}, 'offset', {}, 'shards', {});
+if exist(file, 'file')
+  load(file, 'submitted');
+end
+submitted(end + 1) = struct('id', id, 'offset', offset, 'shards', shards);
+save('-v7', file, 'submitted');
+end
+
+% Wait until Slurm no longer lists any task of the jobs.
+function wait_for(ids)
+while true
+  [running, known] = queued(ids);
+  if known && isempty(running)
+    return
+  end
+  pause(1);
+end
+end
+
+% The jobs' tasks Slurm lists as pending or running, as 'job_task' (or 'job'
+% for a whole array not yet split); known is false where squeue could not
+% answer for a reason other than the jobs having finished.
+function [running, known] = queued(ids)
+running = {};
+[status, text] = system(sprintf('squeue -h -r -o %%i -j %s 2>&1', strjoin(ids, ',')));
+known = status == 0 || ~isempty(strfind(text, 'Invalid job id'));
+if status == 0
+  running = regexp(strtrim(text), '\s+', 'split');
+  running = running(~cellfun(@isempty, running));
+end
+end
+
+% The shards of a directory's submissions Slurm still lists.
+function shards = running_shards(dir)
+shards = [];
+file = fullfile(dir, 'submitted.mat');
+if ~exist(file, 'file')
+  return
+end
+load(file, 'submitted');
+[running, known] = queued({submitted.id});
+if ~known
+  error('volbatch:sbatch', 'volbatch: cannot ask Slurm which shards of %s still run (squeue did not answer).', dir);
+end
+for s = submitted
+  for task = running
+    parts = regexp(task{1}, '^(\d+)(?:_(\d+))?', 'tokens', 'once');
+    if isempty(parts) || ~strcmp(parts{1}, s.id)
+      continue
+    end
+    if isempty(parts{2})
+      shards = [shards, s.shards];
+    else
+      shards(end + 1) = str2double(parts{2}) + s.offset;
+    end
+  end
+end
+shards = unique(shards);
+end
+
+% The job script: one array task per shard, the shard's number from
+% Slurm's index plus the offset given as the script's argument; the shard's
+% output into shard_K.log, Slurm's own into slurm_JOB_TASK.log.
+function script = write_script(dir, job, sbatch, octave)
 here = fileparts(mfilename('fullpath'));
 modules = fileparts(which('volpaths'));
-safe_path(here, 'The toolbox''s directory');
-safe_path(modules, 'The modules'' directory');
+batch_safe('dir', here, 'The toolbox''s directory');
+batch_safe('dir', modules, 'The modules'' directory');
 % The script's directives start with the hash sign, char(35); its first
 % line is the hash sign, the exclamation mark (char(33)) and the shell.
 directive = [char(35), 'SBATCH '];
-lines = {[char([35 33]), '/bin/sh'], [directive, '--job-name=volbatch'], sprintf('%s--array=1-%d', directive, K), ...
-         sprintf('%s--output=%s/shard_%%a.log', directive, opts.dir)};
-for k = 1:numel(opts.sbatch)
-  lines{end + 1} = [directive, opts.sbatch{k}];
+lines = {[char([35 33]), '/bin/sh']};
+if ~any(strncmp(sbatch, '--job-name=', 11))
+  lines{end + 1} = [directive, '--job-name=volbatch'];
 end
+lines{end + 1} = sprintf('%s--output=%s/slurm_%%A_%%a.log', directive, dir);
+for k = 1:numel(sbatch)
+  lines{end + 1} = [directive, sbatch{k}];
+end
+lines{end + 1} = 'shard=$((SLURM_ARRAY_TASK_ID + ${1:-0}))';
 lines{end + 1} = sprintf(['exec %s --no-gui --norc --no-history --eval ', ...
-                          '"addpath(''%s'', ''%s''); volbatch(''shard'', ''%s'', ${SLURM_ARRAY_TASK_ID})"'], ...
-                         opts.octave, here, modules, opts.dir);
-script = fullfile(opts.dir, 'job.sh');
+                          '"addpath(''%s'', ''%s''); volbatch(''shard'', ''%s'', $shard, ''%s'')" ', ...
+                          '> %s/shard_$shard.log 2>&1'], octave, here, modules, dir, job.run, dir);
+script = fullfile(dir, 'job.sh');
 f = fopen(script, 'w');
+if f < 0
+  error('volbatch:dir', 'volbatch: cannot write %s.', script);
+end
 fprintf(f, '%s\n', lines{:});
 fclose(f);
 end
 
 % A shard: its series through the task, one by one, into its result file
-% (written whole, then renamed into place); a shard that stops leaves its
-% reason in shard_K.error and exits with 1.
-function run_shard(dir, k)
+% with the run, the shard's number, its series' names and its input's
+% checksum (written whole, then renamed into place); a shard that stops
+% leaves its reason in shard_K.error and exits with 1.
+function run_shard(dir, k, run)
 try
+  dir = batch_safe('dir', dir, 'Dir');
   load(fullfile(dir, 'job.mat'), 'job');
-  load(fullfile(dir, sprintf('shard_%d.mat', k)), 'part', 'labels');
-  results = task_of(job, part, labels);
-  name = fullfile(dir, sprintf('shard_%d.result', k));
-  save('-binary', [name, '.part'], 'results');
-  [ok, msg] = movefile([name, '.part'], name, 'f');
-  if ~ok
-    error('volbatch:shard', 'cannot write %s: %s', name, msg);
+  if ~(isnumeric(k) && isscalar(k) && k >= 1 && k <= job.shards && k == round(k))
+    error('volbatch:shard', 'the shard''s number must be from 1 to %d.', job.shards);
   end
+  if nargin > 2 && ~strcmp(run, job.run)
+    error('volbatch:shard', 'the directory now holds another run (%s) than this job''s (%s).', job.run, run);
+  end
+  input = shard_file(dir, k, 'mat');
+  sum = batch_checksum(input);
+  if ~strcmp(sum, job.inputs{k})
+    error('volbatch:shard', 'its input %s has changed since the run was written (its checksum differs).', input);
+  end
+  load(input, 'part', 'labels');
+  results = task_of(job, part, labels);
+  payload = struct('run', job.run, 'shard', k, 'names', {labels}, 'input', sum, 'results', {results});
+  write_result(shard_file(dir, k, 'result'), payload);
 catch err
-  f = fopen(fullfile(dir, sprintf('shard_%d.error', k)), 'w');
-  fprintf(f, '%s\n', err.message);
-  fclose(f);
+  f = fopen(shard_file(dir, k, 'error'), 'w');
+  if f >= 0
+    fprintf(f, '%s\n', err.message);
+    fclose(f);
+  end
   fprintf(2, 'volbatch: shard %d failed: %s\n', k, err.message);
   exit(1);
+end
+end
+
+% A result file: the payload and the checksum of the payload as saved
+% alone; renamed into place (no shell) once whole.
+function write_result(name, payload)
+part = [name, '.part'];
+save('-binary', part, 'payload');
+check = batch_checksum(part);
+save('-binary', '-append', part, 'check');
+move(part, name);
+end
+
+function move(from, to)
+if exist('OCTAVE_VERSION', 'builtin')
+  [status, msg] = rename(from, to);
+  ok = status == 0;
+else
+  [ok, msg] = movefile(from, to, 'f');
+end
+if ~ok
+  error('volbatch:shard', 'cannot write %s: %s', to, msg);
 end
 end
 
@@ -212,77 +486,218 @@ if isfield(results, 'seconds')
 end
 end
 
-% The shards' results in order; the shards with none are failed.
+% The shards' results, every series in its place: a shard with no sound
+% result gives its series entries with the shard's reason.  Shards Slurm
+% still runs are named, and then nothing is written over results.mat.
 function out = merge(dir)
-load(fullfile(dir, 'job.mat'), 'job');
+job = load_job(dir);
+running = running_shards(dir);
 parts = cell(1, job.shards);
-failed = [];
+reasons = cell(1, job.shards);
 for k = 1:job.shards
-  name = fullfile(dir, sprintf('shard_%d.result', k));
-  if exist(name, 'file')
-    s = load(name);
-    parts{k} = s.results;
+  if any(running == k)
+    reasons{k} = 'it is still running';
   else
-    failed(end + 1) = k;
+    [parts{k}, reasons{k}] = read_result(dir, job, k);
   end
 end
-results = join(parts);
-save('-v7', fullfile(dir, 'results.mat'), 'results', 'failed');
+failed = setdiff(find(~cellfun(@isempty, reasons)), running);
+results = assemble(parts, reasons, job);
 out = struct('dir', dir, 'shards', job.shards, 'series', {job.names}, 'job', fullfile(dir, 'job.sh'), ...
-             'jobid', '', 'results', results, 'failed', failed);
+             'jobid', '', 'results', results, 'failed', failed, 'running', running);
+if isempty(running)
+  save('-v7', fullfile(dir, 'results.mat'), 'results', 'failed');
+else
+  warning('volbatch:running', ['volbatch: shard(s) %s still run: results.mat is left as it was; merge again ', ...
+                               'when they have finished.'], ranges_text(running));
+end
 if ~isempty(failed)
   why = '';
   for k = failed
-    f = fullfile(dir, sprintf('shard_%d.error', k));
-    if exist(f, 'file')
-      why = sprintf('%s\n  shard %d: %s', why, k, strtrim(fileread(f)));
-    end
+    why = sprintf('%s\n  shard %d: %s', why, k, reasons{k});
   end
   warning('volbatch:failed', 'volbatch: shard(s) %s have no result (resubmit them: volbatch(''resubmit'', dir, [%s]))%s', ...
-          mat2str(failed), num2str(failed), why);
+          ranges_text(failed), num2str(failed), why);
 end
 end
 
-% Run shards again, alone.
+function job = load_job(dir)
+file = fullfile(dir, 'job.mat');
+if ~exist(file, 'file')
+  error('volbatch:dir', 'volbatch: %s holds no run of volbatch (no job.mat).', dir);
+end
+load(file, 'job');
+end
+
+% A shard's result, checked: its file readable, its checksum sound, of this
+% run, this shard, these series and this input.  Else the reason.
+function [results, reason] = read_result(dir, job, k)
+results = [];
+reason = '';
+name = shard_file(dir, k, 'result');
+if ~exist(name, 'file')
+  reason = shard_reason(dir, k);
+  return
+end
+try
+  s = load(name);
+catch err
+  reason = sprintf('its result file %s cannot be read (%s).', name, err.message);
+  return
+end
+if ~isfield(s, 'payload') || ~isfield(s, 'check') || ~isstruct(s.payload) || ~isfield(s.payload, 'results')
+  reason = sprintf('its result file %s is not a shard''s result.', name);
+  return
+end
+payload = s.payload;
+copy = [tempname(), '.bin'];
+save('-binary', copy, 'payload');
+check = batch_checksum(copy);
+delete(copy);
+p = s.payload;
+labels = job.names(job.edges(k) + 1:job.edges(k + 1));
+if ~strcmp(check, s.check)
+  reason = sprintf('its result file %s is damaged (its checksum does not match).', name);
+elseif ~strcmp(p.run, job.run)
+  reason = sprintf('its result file %s belongs to another run (%s, this one is %s).', name, p.run, job.run);
+elseif ~isequal(p.shard, k)
+  reason = sprintf('its result file %s is shard %d''s.', name, p.shard);
+elseif ~isequal(p.names, labels) || numel(p.results) ~= numel(labels)
+  reason = sprintf('its result file %s holds other series than the shard''s.', name);
+elseif ~strcmp(p.input, job.inputs{k})
+  reason = sprintf('its result file %s was computed from another input.', name);
+else
+  results = p.results;
+end
+end
+
+% Why a shard left no result: its own error, Slurm's word in its log (time,
+% memory, cancelled), its exit status, or where to look.
+function reason = shard_reason(dir, k)
+reason = '';
+file = shard_file(dir, k, 'error');
+if exist(file, 'file')
+  reason = strtrim(fileread(file));
+end
+logs = [{shard_file(dir, k, 'log')}, slurm_logs(dir, k)];
+logs = logs(cellfun(@(f) exist(f, 'file') == 2, logs));
+if isempty(reason)
+  text = strjoin(cellfun(@fileread, logs, 'UniformOutput', false), sprintf('\n'));
+  if ~isempty(regexp(text, 'DUE TO TIME LIMIT', 'once'))
+    reason = 'it ran out of time (the time limit): resubmit it with more (''Sbatch'', {''--time=...''}).';
+  elseif ~isempty(regexpi(text, 'oom[-_ ]kill|out of memory|exceeded memory', 'once'))
+    reason = 'it ran out of memory: resubmit it with more (''Sbatch'', {''--mem=...''}).';
+  elseif ~isempty(regexp(text, 'CANCELLED', 'once'))
+    reason = 'it was cancelled.';
+  end
+end
+status = shard_file(dir, k, 'status');
+if isempty(reason) && exist(status, 'file')
+  code = str2double(fileread(status));
+  if code > 128
+    reason = sprintf('it was killed (signal %d).', code - 128);
+  elseif code ~= 0
+    reason = sprintf('it exited with status %d.', code);
+  end
+end
+if isempty(reason)
+  if isempty(logs)
+    reason = 'it has not run (no log).';
+  else
+    reason = 'it stopped without a result or a reason.';
+  end
+end
+if ~isempty(logs)
+  reason = sprintf('%s (log: %s)', reason, strjoin(logs, ', '));
+end
+end
+
+% Slurm's own logs of a shard: slurm_JOB_TASK.log for each submission of it.
+function logs = slurm_logs(dir, k)
+logs = {};
+file = fullfile(dir, 'submitted.mat');
+if exist(file, 'file')
+  load(file, 'submitted');
+  for s = submitted
+    if any(s.shards == k)
+      logs{end + 1} = fullfile(dir, sprintf('slurm_%s_%d.log', s.id, k - s.offset));
+    end
+  end
+end
+end
+
+% One struct array in the universe's order: the shards' results, and for
+% a shard without one an entry per series with the shard's reason (fields
+% missing in some filled empty).
+function results = assemble(parts, reasons, job)
+fields = {};
+for k = 1:numel(parts)
+  if ~isempty(parts{k})
+    fields = [fields; setdiff(fieldnames(parts{k}), fields, 'stable')];
+  end
+end
+fields = [fields; setdiff({'error'; 'series'}, fields, 'stable')];
+blank = cell2struct(cell(numel(fields), 1), fields, 1);
+entries = cell(1, numel(job.names));
+for k = 1:numel(parts)
+  for i = job.edges(k) + 1:job.edges(k + 1)
+    if isempty(reasons{k})
+      r = parts{k}(i - job.edges(k));
+      for f = setdiff(fields, fieldnames(r))'
+        r.(f{1}) = [];
+      end
+      r = orderfields(r, fields);
+    else
+      r = blank;
+      r.error = sprintf('shard %d: %s', k, reasons{k});
+      if isfield(r, 'converged')
+        r.converged = false;
+      end
+      if isfield(r, 'message')
+        r.message = r.error;
+      end
+    end
+    r.series = job.names{i};
+    entries{i} = r;
+  end
+end
+results = [entries{:}];
+end
+
+% Run shards again, alone: with the job's Sbatch options and Octave unless
+% given anew (a shard that ran out of time gets more).
 function out = resubmit(dir, shards, varargin)
-load(fullfile(dir, 'job.mat'), 'job');
+job = load_job(dir);
 if ~isnumeric(shards) || isempty(shards) || any(shards < 1 | shards > job.shards | shards ~= round(shards))
   error('volbatch:usage', 'volbatch: the shards to resubmit are numbers from 1 to %d.', job.shards);
 end
-opts = struct('run', 'slurm', 'wait', true, 'sbatch', {{}}, 'octave', 'octave-cli');
+opts = struct('run', 'slurm', 'wait', true, 'sbatch', {job.sbatch}, 'octave', job.octave, 'throttle', job.throttle);
 opts = read_options(opts, varargin);
-for k = shards(:)'
-  for stale = {'result', 'error'}
-    f = fullfile(dir, sprintf('shard_%d.%s', k, stale{1}));
+opts.octave = batch_safe('command', opts.octave, 'Octave');
+shards = unique(shards(:)');
+if strcmp(opts.run, 'slurm')
+  busy = intersect(shards, running_shards(dir));
+  if ~isempty(busy)
+    error('volbatch:running', 'volbatch: shard(s) %s still run: wait for them, or cancel them first.', ranges_text(busy));
+  end
+end
+for k = shards
+  for stale = {'result', 'error', 'status'}
+    f = shard_file(dir, k, stale{1});
     if exist(f, 'file')
       delete(f);
     end
   end
 end
-out = struct('dir', dir, 'shards', job.shards, 'series', {job.names}, 'job', fullfile(dir, 'job.sh'), 'jobid', '', ...
-             'results', [], 'failed', []);
-out = launch(out, opts, shards(:)');
+script = write_script(dir, job, opts.sbatch, opts.octave);
+out = struct('dir', dir, 'shards', job.shards, 'series', {job.names}, 'job', script, 'jobid', '', ...
+             'results', [], 'failed', [], 'running', []);
+out = launch(out, opts, shards);
 end
 
-% One struct array from the shards' (fields missing in some filled empty).
-function results = join(parts)
-parts = parts(~cellfun(@isempty, parts));
-results = [];
-if isempty(parts)
-  return
-end
-fields = {};
-for k = 1:numel(parts)
-  fields = [fields; setdiff(fieldnames(parts{k}), fields, 'stable')];
-end
-for k = 1:numel(parts)
-  p = parts{k};
-  for f = setdiff(fields, fieldnames(p))'
-    [p.(f{1})] = deal([]);
-  end
-  parts{k} = orderfields(p, fields);
-end
-results = [parts{:}];
+% Shard numbers as ranges, for a message: 1-3, 7.
+function s = ranges_text(k)
+s = strjoin(run_pieces(k), ', ');
 end
 
 function opts = read_options(opts, args)
@@ -290,11 +705,12 @@ if mod(numel(args), 2) ~= 0
   error('volbatch:options', 'volbatch: options come in name-value pairs.');
 end
 for k = 1:2:numel(args)
-  name = lower(args{k});
-  value = args{k + 1};
-  if ~ischar(name) || ~isfield(opts, name)
-    error('volbatch:options', 'volbatch: unknown option ''%s''.', num2str(args{k}));
+  name = args{k};
+  if ~ischar(name) || ~isfield(opts, lower(name))
+    error('volbatch:options', 'volbatch: unknown option ''%s''.', num2str(name));
   end
+  name = lower(name);
+  value = args{k + 1};
   switch name
     case 'task'
       if ~any(strcmp(value, {'fit', 'forecast', 'roll'}))
@@ -310,24 +726,34 @@ for k = 1:2:numel(args)
       end
       if strcmp(name, 'sbatch')
         % Each becomes a line of the job script.
-        for o = value
-          if ~ischar(o{1}) || isempty(regexp(o{1}, '^--[a-z][a-z-]*(=[-A-Za-z0-9_.:,=/+]+)?$', 'once'))
-            error('volbatch:options', ['volbatch: Sbatch options must be ''--name'' or ''--name=value'' ', ...
-                                       '(letters, digits and . _ : , / + = -): not %s.'], num2str(o{1}));
-          end
-        end
+        value = cellfun(@(o) batch_safe('sbatch', o, 'Sbatch'), value(:)', 'UniformOutput', false);
       end
-    case 'shards'
-      if ~isnumeric(value) || ~isscalar(value) || ~(value >= 1) || value ~= round(value)
-        error('volbatch:options', 'volbatch: Shards must be a positive whole number.');
+    case {'shards', 'throttle'}
+      if ~isnumeric(value) || ~isscalar(value) || ~(value >= strcmp(name, 'shards')) || value ~= round(value) || ...
+         ~isfinite(value)
+        error('volbatch:options', 'volbatch: %s must be a whole number (from 1 for Shards, 0 for no throttle).', args{k});
+      end
+      value = double(value);
+    case {'wait', 'clean'}
+      if ~(islogical(value) || isnumeric(value)) || ~isscalar(value)
+        error('volbatch:options', 'volbatch: %s must be true or false.', args{k});
+      end
+      value = logical(value);
+    case 'delimiter'
+      if ~any(strcmp(value, {'', ',', ';', sprintf('\t')}))
+        error('volbatch:options', 'volbatch: Delimiter must be '','', '';'' or a tab.');
+      end
+    case 'decimal'
+      if ~any(strcmp(value, {'', '.', ','}))
+        error('volbatch:options', 'volbatch: Decimal must be ''.'' or '',''.');
       end
   end
   opts.(name) = value;
 end
 end
 
-% The universe's series and their names.
-function [series, names] = read_universe(universe)
+% The universe's series and their names; each series numeric and real.
+function [series, names] = read_universe(universe, opts)
 if ischar(universe)
   universe = {universe};
 end
@@ -335,7 +761,7 @@ if iscellstr(universe)
   series = {};
   names = {};
   for k = 1:numel(universe)
-    [s, n] = read_file(universe{k});
+    [s, n] = read_file(universe{k}, opts);
     series = [series, s];
     names = [names, n];
   end
@@ -349,22 +775,26 @@ end
 if isempty(series)
   error('volbatch:universe', 'volbatch: the universe holds no series.');
 end
+for k = 1:numel(series)
+  if ~isnumeric(series{k}) || ~isreal(series{k})
+    error('volbatch:universe', 'volbatch: the series %s is not real numbers.', names{k});
+  end
+end
+[~, first] = unique(names, 'first');
+if numel(first) < numel(names)
+  twice = names(setdiff(1:numel(names), first));
+  error('volbatch:universe', 'volbatch: the universe names the series %s more than once.', twice{1});
+end
 end
 
-function [series, names] = read_file(file)
-if ~exist(file, 'file')
-  error('volbatch:universe', 'volbatch: no file %s.', file);
+function [series, names] = read_file(file, opts)
+if ~ischar(file) || ~exist(file, 'file')
+  error('volbatch:universe', 'volbatch: no file %s.', num2str(file));
 end
 [~, ~, ext] = fileparts(file);
 switch lower(ext)
   case '.csv'
-    text = fileread(file);
-    rows = regexp(text, '\r?\n', 'split');
-    head = strtrim(strsplit(rows{1}, ','));
-    data = dlmread(file, ',', 1, 0);
-    data(data == 0 & ~numeric_cells(rows(2:end), size(data))) = NaN;
-    names = regexprep(head, '^"|"$', '');
-    series = num2cell(data(:, 1:numel(names)), 1);
+    [series, names] = batch_csv(file, opts.delimiter, opts.decimal);
   case '.mat'
     s = load(file);
     series = {};
@@ -386,24 +816,5 @@ switch lower(ext)
     end
   otherwise
     error('volbatch:universe', 'volbatch: %s: a universe file is .csv or .mat.', file);
-end
-end
-
-% Which fields of the CSV's rows hold a number (dlmread reads an empty
-% field as 0: it is missing).
-function known = numeric_cells(rows, shape)
-known = false(shape);
-for r = 1:min(numel(rows), shape(1))
-  fields = strsplit(rows{r}, ',');
-  for c = 1:min(numel(fields), shape(2))
-    known(r, c) = ~isempty(strtrim(fields{c})) && ~any(strcmpi(strtrim(fields{c}), {'nan', 'na'}));
-  end
-end
-end
-
-function safe_path(p, what)
-if ~ischar(p) || isempty(regexp(p, '^[A-Za-z0-9_./+-]+$', 'once'))
-  error('volbatch:path', ['volbatch: %s (%s) goes into a shell script: it must be made of letters, digits ', ...
-                          'and . _ / + - only.'], what, num2str(p));
 end
 end

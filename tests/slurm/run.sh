@@ -4,7 +4,8 @@
 # own (its state, spool, logs and pid files under the scratch directory, its
 # own ports), tests/octave/test_batch.m run against it (or the command
 # given), and the daemons this script started stopped by their pid files,
-# whatever the outcome.
+# whatever the outcome.  MAX_ARRAY_SIZE, where set, is the cluster's
+# MaxArraySize (else Slurm's default).
 #   run.sh <module dir> <scratch dir> [command ...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -40,6 +41,9 @@ AccountingStorageType=accounting_storage/none
 NodeName=$host CPUs=$(nproc) State=UNKNOWN
 PartitionName=batch Nodes=$host Default=YES MaxTime=INFINITE State=UP
 CONF
+if [ -n "${MAX_ARRAY_SIZE:-}" ]; then
+    echo "MaxArraySize=$MAX_ARRAY_SIZE" >> "$dir/slurm.conf"
+fi
 export SLURM_CONF=$dir/slurm.conf
 
 stop() {
