@@ -1,6 +1,7 @@
 # volk_module(name folder): one deliverable, built from <folder>/<name>.cpp
 # as the host's extension module into DIST_DIR.  It exports mexFunction and nothing else, and lists
-# the host libraries libmx and libmex as its needed libraries.
+# the host libraries libmx and libmex (and libut, where it checks for an
+# interrupt) as its needed libraries.
 if(MEX_TARGET STREQUAL "linux-x64")
   set(MEX_SUFFIX ".mexa64")
 elseif(MEX_TARGET STREQUAL "linux-x86")
@@ -19,7 +20,7 @@ set(VOLK_OCTAVE_MODULES "" CACHE INTERNAL "")
 function(volk_module name folder)
   set(source "${PROJECT_SOURCE_DIR}/${folder}/${name}.cpp")
   add_library(${name} MODULE ${source})
-  target_link_libraries(${name} PRIVATE gateway mx mex)
+  target_link_libraries(${name} PRIVATE gateway mx mex ut)
   set_target_properties(${name} PROPERTIES
     PREFIX ""
     SKIP_BUILD_RPATH ON

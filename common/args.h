@@ -48,6 +48,18 @@ void nonnegative(int v, const char *name);
 // An output with the shape of input `like`, created into its slot.
 double *create_like(mxArray **slot, const mxArray *like, const char *name);
 
+// The machine's physical memory in bytes (at most what a 32-bit process
+// addresses); 0 where it cannot be read.
+double machine_memory();
+
+// Refuses a call whose storage (bytes) would take more than half of the
+// machine's memory, naming what needs it, the amount and the machine's.
+void fits_in_memory(double bytes, const char *what);
+
+// Ends the call with "Interrupted." where the host asks it to stop (a
+// long call checks every so many steps).
+void stop_if_interrupted();
+
 }  // namespace gw
 
 #endif

@@ -33,7 +33,27 @@ mxArray *mxCreateDoubleMatrix_700(int rows, int cols, int complexity);
 // libmex: raises the error in the caller; never returns.
 [[noreturn]] void mexErrMsgTxt(const char *msg);
 
+#ifdef VOLK_OCTAVE
+// GNU Octave's signal handler raises this flag (an interrupt, a request to
+// end) and the interpreter acts on it at its next check.
+extern volatile int octave_signal_caught;
+#else
+// libut: whether the user has asked the running call to stop.
+bool utIsInterruptPending(void);
+#endif
+
 }  // extern "C"
+
+// Whether the host asks the running call to stop.  A module that sees it
+// ends the call with an error; the host then handles its interrupt.
+inline bool volk_interrupted()
+{
+#ifdef VOLK_OCTAVE
+    return octave_signal_caught != 0;
+#else
+    return utIsInterruptPending();
+#endif
+}
 
 // A real zero-filled rows x cols array, created by the host.
 inline mxArray *volk_create_real(int rows, int cols)

@@ -79,17 +79,27 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         st.q = qpast.pr;
         st.qbar = qbar.pr;
     }
-    const std::int64_t steps = std::int64_t{T} * N;
-    if (steps * K * K >= (std::int64_t{1} << 31))
-        gw::fail("Control: T N K^2 must be below 2^31.");
+    // The work and the storage, counted in 64 bits and bounded before any
+    // output exists: each path sets up its K x K state (about K^3
+    // operations for the correlation's factor) and runs T steps of K^2.
+    const std::int64_t steps = std::int64_t{T} * N, KK = std::int64_t{K} * K;
+    if (steps * KK >= (std::int64_t{1} << 31) || std::int64_t{K} * N >= (std::int64_t{1} << 31))
+        gw::fail("Control: T N K^2 and K N must be below 2^31.");
+    if (T > 0 && static_cast<double>(N) * static_cast<double>(KK) * (T + md.P + K) >= 0x1p33)
+        gw::fail("Control: the paths' work, N K^2 (T + P + K), must be below 2^33.");
+    // The outputs, and the host's copy of them as it takes them.
+    const double values = static_cast<double>(steps) * K + (nlhs >= 2 ? static_cast<double>(steps) * KK : 0.0) +
+                          (nlhs >= 3 ? static_cast<double>(T) * K : 0.0);
+    gw::fits_in_memory(16.0 * values + 8.0 * static_cast<double>(T + md.P + md.m) * K * 3, "The paths");
 
     double *Y = gw::create(&plhs[0], T, K * N);
     std::vector<double> scratch;
     double *C = nlhs >= 2 ? gw::create(&plhs[1], K * K, static_cast<int>(steps)) : gw::scratch(scratch, std::int64_t{T} * K * K);
-    for (int p = 0; p < N; ++p)
+    const auto check = [] { gw::stop_if_interrupted(); };
+    for (int p = 0; T > 0 && p < N; ++p)
         mv::simulate(md, theta.pr, st, T, static_cast<std::uint64_t>(seed_), static_cast<std::uint64_t>(p),
                      Y + static_cast<std::ptrdiff_t>(p) * T * K,
-                     nlhs >= 2 ? C + static_cast<std::ptrdiff_t>(p) * T * K * K : C);
+                     nlhs >= 2 ? C + static_cast<std::ptrdiff_t>(p) * T * K * K : C, check);
     if (nlhs >= 3) {
         std::vector<double> eh(static_cast<size_t>(T) * K);
         mv::expected_variances(md, theta.pr, st, T, eh.data());

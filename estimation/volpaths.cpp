@@ -20,6 +20,7 @@
 // none in closed form).  The shocks come from a Philox4x32-10 stream
 // per path (seed, path number) and transforms on correctly rounded
 // arithmetic: a seed gives the same bits on every target.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -72,6 +73,8 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         gw::fail("Control vector's T and N must be positive.");
     if (Td * Nd > 0x1p28 || burnd + Td > 0x1p28)
         gw::fail("Control vector asks for more than 2^28 values in a path or an output.");
+    if (Nd * (burnd + Td) > 0x1p32)
+        gw::fail("Control vector asks for more than 2^32 steps: N (burn + T).");
     eng::Simulation sim;
     sim.T = static_cast<int>(Td);
     sim.N = static_cast<int>(Nd);
@@ -140,6 +143,8 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         sim.pool = shocks.n;
     }
 
+    // Four T x N series, created or scratch, and the host's copy of those it takes.
+    gw::fits_in_memory(8.0 * Td * Nd * (4 + std::min(nlhs, 4)) + 16.0 * (burnd + Td), "The paths");
     double *out[4];
     std::vector<double> spare[4];
     for (int k = 0; k < 4; ++k)
@@ -154,5 +159,5 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
             gw::create(&plhs[4], 0, 0);
         }
     }
-    eng::simulate(model, theta.pr, sim, out[0], out[1], out[2], out[3]);
+    eng::simulate(model, theta.pr, sim, out[0], out[1], out[2], out[3], [] { gw::stop_if_interrupted(); });
 }

@@ -80,6 +80,10 @@ std::vector<double> values(const mxArray *a)
     return n ? std::vector<double>(pr, pr + n) : std::vector<double>();
 }
 
+extern "C" bool utSetInterruptPending(bool value);
+
+void interrupt(bool pending) { utSetInterruptPending(pending); }
+
 const char *module_suffix()
 {
 #if defined(_WIN32) && defined(_WIN64)

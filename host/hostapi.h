@@ -51,6 +51,10 @@ private:
     Entry entry_;
 };
 
+// Raise or lower the host's interrupt flag (libut's), as a user's Ctrl-C
+// does; a module call that checks it stops with an error.
+void interrupt(bool pending);
+
 // The module file's suffix on the platform this host was built for.
 const char *module_suffix();
 

@@ -144,6 +144,8 @@ TEST(mvolpaths, Refusals)
     tt.back() = 2.0;
     const Vec td = plausible(d.model(K, 0), Fixed());
     const Vec past = {1, 1, 1, 1};
+    const Vec theta3 = plausible(s.model(3, 0), Fixed()), past3(6, 1.0);
+    const Vec big = plausible(s.model(1000, 0), Fixed()), pastbig(2000, 1.0);
     const struct {
         Args in;
         std::string message;
@@ -159,11 +161,32 @@ TEST(mvolpaths, Refusals)
         {args(make(1, mv::setup::count, d.vec()), column(td), make(1, 3, {10, 2, 1}), make(1, 4, past), make(1, 2, {0.1, 0.2}),
               make(2, 2, {1, 0, 0, 1}), make(1, 2, {1, 0})),
          "Correlation target must be K x K."},
-        {paths_call(s, theta, 1 << 20, 1 << 10, 1, past, K), "Control: T N K^2 must be below 2^31."},
+        {paths_call(s, theta, 1 << 20, 1 << 10, 1, past, K), "Control: T N K^2 and K N must be below 2^31."},
+        // K N counted in 64 bits: 3 x 10^9 would wrap to a negative 32-bit count.
+        {paths_call(s, theta3, 0, 1000000000, 1, past3, 3), "Control: T N K^2 and K N must be below 2^31."},
+        {paths_call(s, big, 1, 2000, 1, pastbig, 1000), "Control: the paths' work, N K^2 (T + P + K), must be below 2^33."},
     };
     for (const auto &c : cases) {
         const Result r = call("mvolpaths", 2, c.in);
         EXPECT_FALSE(r.ok());
         EXPECT_EQ(r.error, c.message);
     }
+}
+
+// No steps, any number of paths: an empty result at once (each path's
+// set-up is not run for nothing); paths stop when the host's interrupt
+// flag is up, and run again once it is down.
+TEST(mvolpaths, NoStepsAndInterrupts)
+{
+    const int K = 2;
+    MvSetup s;
+    const Vec theta = plausible(s.model(K, 0), Fixed()), past = {1, 1, 1, 1};
+    const Result none = call("mvolpaths", 2, paths_call(s, theta, 0, 1000000000, 1, past, K));
+    ASSERT_TRUE(none.ok()) << none.error;
+    EXPECT_TRUE(values(none, 0).empty());
+    mexhost::interrupt(true);
+    const Result stopped = call("mvolpaths", 2, paths_call(s, theta, 100, 10, 1, past, K));
+    mexhost::interrupt(false);
+    expect_error(stopped, "Interrupted.");
+    EXPECT_TRUE(call("mvolpaths", 2, paths_call(s, theta, 100, 10, 1, past, K)).ok());
 }

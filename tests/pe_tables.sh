@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the tables of every Windows module in a folder: the one exported
-# name, the imported DLLs (the host's libmx.dll and libmex.dll, and nothing
-# beyond Windows' own) and the machine type.
+# name, the imported DLLs (the host's libmx.dll and libmex.dll, its libut.dll
+# where a module checks for an interrupt, and nothing beyond Windows' own)
+# and the machine type.
 #   pe_tables.sh <dir> <suffix> <objdump> <export name> <machine: x86-64|i386>
 set -u
 dir=$1 suffix=$2 objdump=$3 export_name=$4 machine=$5
@@ -18,7 +19,7 @@ for f in "$dir"/*"$suffix"; do
     dlls=$(echo "$tables" | sed -n 's/^[[:space:]]*DLL Name: \(.*\)$/\1/p' | tr 'A-Z' 'a-z')
     echo "$dlls" | grep -qx libmx.dll || { echo "$name does not import libmx.dll"; status=1; }
     echo "$dlls" | grep -qx libmex.dll || { echo "$name does not import libmex.dll"; status=1; }
-    others=$(echo "$dlls" | grep -vxE 'libmx\.dll|libmex\.dll' | grep -vE "$windows_dlls")
+    others=$(echo "$dlls" | grep -vxE 'libmx\.dll|libmex\.dll|libut\.dll' | grep -vE "$windows_dlls")
     [ -z "$others" ] || { echo "$name needs DLLs a user's machine lacks: $others"; status=1; }
     for op in mxGetPr mxGetM mxGetN mxCreateDoubleMatrix_700 mexErrMsgTxt mxIsDouble; do
         echo "$tables" | grep -qE "[[:space:]]$op\$" || { echo "$name does not import $op"; status=1; }

@@ -329,6 +329,7 @@ TEST(volpaths, Refusals)
                      {2, {10, 2, 0, -1, 0}, "Control vector must hold integers from 0 to 2^53 - 1."},
                      {2, {10, 2, 0, 1, 3}, "Control vector's source must be 0 (drawn), 1 (given) or 2 (resampled)."},
                      {2, {65536, 8192, 0, 1, 0}, "Control vector asks for more than 2^28 values in a path or an output."},
+                     {2, {1, 65536, 100000, 1, 0}, "Control vector asks for more than 2^32 steps: N (burn + T)."},
                      {3, {}, "Starting state must be a variance or a k x 3 matrix [y e h]."},
                      {3, {-1.0}, "Starting state's variance must be positive and finite."},
                      {3, {1.0, 2.0, 3.0}, "Starting state must be a variance or a k x 3 matrix [y e h] with k at least 1."}});
@@ -341,6 +342,17 @@ TEST(volpaths, Refusals)
                       sim_call(s, {0.0, 0.05, 0.1, 0.85, 6.0}, {10, 2, 0, 1, 0},
                                make(1, 3, {0.0, 0.0, -1.0}))),
                  "Starting state's variances must be positive.");
+    // Storage beyond half of the machine's memory (outputs and scratch
+    // 2^28 values each, and the host's copies) is refused with the amount.
+    const Result huge = call("volpaths", 4, sim_call(s, {0.0, 0.05, 0.1, 0.85, 6.0}, {16384, 16384, 0, 1, 0}, scalar(1.0)));
+    EXPECT_EQ(huge.error.rfind("The paths would need 17.2 GB, more than half of this machine's memory (", 0), 0u)
+        << huge.error;
+    // The host's interrupt stops a call; with the flag down it runs.
+    mexhost::interrupt(true);
+    const Result stopped = call("volpaths", 4, valid);
+    mexhost::interrupt(false);
+    expect_error(stopped, "Interrupted.");
+    EXPECT_TRUE(call("volpaths", 4, valid).ok());
     // Any positive GED shape is served (the tiniest ones with infinite draws).
     const EngineSetup ged{eng::Garch, eng::Ged, eng::Constant, 1, 0, 1};
     expect_error(call("volpaths", 1, sim_call(ged, {0.0, 0.05, 0.1, 0.85, 0.0}, {10, 2, 0, 1, 0}, scalar(1.0))),

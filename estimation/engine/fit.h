@@ -101,12 +101,16 @@ inline Result fit(Problem &problem, std::vector<double> params, const Options &o
     const double since = c.since;
     const bool blocked = c.blocked, spent = c.spent;
     // The covariances want the Hessian where the steps ended; an exact
-    // Hessian comes with the scores' outer product in the same pass.
+    // Hessian comes with the scores' outer product in the same pass.  A
+    // climb that took no step since its last Hessian (since is 0) holds it
+    // at these parameters, with its retries already run: taken again under
+    // the same bounds it would give the same bits, so it is kept (an
+    // evaluation at given parameters took it twice).
     Eigen::MatrixXd J;
     const bool exact = problem.exact_hessian(params.data(), H, &J);
     if (exact)
         step = newton_step(problem, params, g, H);
-    else if (since > 1e-12 || !step.ok)
+    else if (since > 1e-12 || (!step.ok && (since > 0.0 || held)))
         step = hessian_step(problem, params, g, H);
     r.decrement = step.decrement;
     r.active = step.active;

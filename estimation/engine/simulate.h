@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "check.h"
 #include "mean.h"
 #include "random.h"
 #include "variance/all.h"
@@ -94,9 +95,11 @@ inline bool expected_variance(const Model &model, const double *params, const Si
 
 // N paths into the T x N outputs y (observations), h (variances), e
 // (residuals) and z (shocks).  The model's regressors, when it has any,
-// hold burn + T rows (model.T).
-inline void simulate(const Model &model, const double *params, const Simulation &sim, double *y, double *h, double *e,
-                     double *z)
+// hold burn + T rows (model.T).  check() is called every kCheckEvery steps
+// and may end the call by throwing (a host's interrupt).
+template <class Check = NeverStop>
+void simulate(const Model &model, const double *params, const Simulation &sim, double *y, double *h, double *e,
+              double *z, const Check &check = Check())
 {
     const int s = start_rows(model), steps = sim.burn + sim.T, L = s + std::min(steps, kWindow);
     const double *phi = params + model.i_ar(), *theta = params + model.i_ma();
@@ -109,6 +112,8 @@ inline void simulate(const Model &model, const double *params, const Simulation 
                 random::Stream stream(sim.seed, static_cast<std::uint64_t>(j));
                 start_state(model, params, sim, home, work, obs);
                 for (int row = 0, t = s; row < steps; ++row, ++t) {
+                    if (row % kCheckEvery == 0)
+                        check();
                     if (t == L) {
                         for (std::vector<double> *v : {&work.e, &work.e2, &work.x, &work.y, &work.h, &work.u,
                                                        &work.v, &work.s, &obs})

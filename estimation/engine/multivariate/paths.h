@@ -8,10 +8,12 @@
 #ifndef VOLK_ENGINE_MULTIVARIATE_PATHS_H
 #define VOLK_ENGINE_MULTIVARIATE_PATHS_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "../check.h"
 #include "../random.h"
 #include "likelihood.h"
 
@@ -71,10 +73,14 @@ inline void expected_variances(const Model &md, const double *theta, const State
 }
 
 // Path `path` of T steps: its returns into y (T x K, column-major) and
-// its conditional covariances into C (K x K per step).
-inline void simulate(const Model &md, const double *theta, const State &st, int T, std::uint64_t seed,
-                     std::uint64_t path, double *y, double *C)
+// its conditional covariances into C (K x K per step).  check() is called
+// before the path and every so many steps (about 2^14 K^2 operations
+// apart) and may end the call by throwing (a host's interrupt).
+template <class Check = eng::NeverStop>
+void simulate(const Model &md, const double *theta, const State &st, int T, std::uint64_t seed, std::uint64_t path,
+              double *y, double *C, const Check &check = Check())
 {
+    check();
     const int K = md.K, P = md.P, M = P + T;
     std::vector<double> omega(K), A(static_cast<size_t>(P) * K * K), B(A.size()), x, h, z(K), w(K);
     expand(md, theta, omega.data(), A.data(), B.data());
@@ -91,9 +97,12 @@ inline void simulate(const Model &md, const double *theta, const State &st, int 
     std::vector<double> q_past;
     for (int j = m > 0 ? md.n - 1 : -1; j >= 0; --j)
         q_past.insert(q_past.end(), st.q + static_cast<size_t>(j) * K * K, st.q + static_cast<size_t>(j + 1) * K * K);
+    const int every = std::max(1, eng::kCheckEvery / (K * K));
     auto run = [&](auto r) {
         std::vector<double> Rt(static_cast<size_t>(K) * K);
         for (int t = 0; t < T; ++t) {
+            if (t % every == 0)
+                check();
             kern::crossvar::row(x.data(), omega.data(), A.data(), B.data(), P + t, M, K, P, h.data());
             const double *L = r.factor(t);
             if (!L) {  // Q's diagonal left the positive numbers: the rest of the path is not defined
