@@ -144,7 +144,12 @@ else
   error('volsimulate:options', 'volsimulate: Shocks must be ''model'', ''bootstrap'' or a matrix.');
 end
 [X, XV] = future_regressors(m, X, XV, T, burn, 'volsimulate');
-[y, h, e, z, v] = volpaths(m.setup, m.params, [T, N, burn, seed, source], state, pool, X, XV);
+try
+  [y, h, e, z, v] = volpaths(m.setup, m.params, [T, N, burn, seed, source], state, pool, X, XV);
+catch err
+  % Too much work or memory, or an interrupt: in this function's words.
+  error('volsimulate:paths', 'volsimulate: %s', regexprep(err.message, '^volpaths: ', ''));
+end
 sim = struct('y', y, 'h', h, 'z', z, 'e', e, 'expected_h', v, 'seed', seed, 'start', start, 'burn', burn, ...
              'params', m.params, 'names', {m.names}, 'model', m.model, 'dist', m.dist, 'mean', m.mean);
 end

@@ -23,7 +23,12 @@ end
 if ~isnumeric(seed) || ~isscalar(seed) || seed < 0 || seed ~= round(seed) || seed >= 2 ^ 53
   error([caller ':options'], '%s: Seed must be a whole number from 0 to 2^53 - 1.', caller);
 end
-[Y, C, EH] = mvolpaths(L.setup, theta, [T, N, seed], past, upast, Qpast, Qbar);
+try
+  [Y, C, EH] = mvolpaths(L.setup, theta, [T, N, seed], past, upast, Qpast, Qbar);
+catch err
+  % Too much work or memory, or an interrupt: in the caller's words.
+  error([caller ':paths'], '%s: %s', caller, regexprep(err.message, '^mvolpaths: ', ''));
+end
 Y = reshape(Y, T, K, N);
 C = reshape(C, K, K, T, N);
 end
