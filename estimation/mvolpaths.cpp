@@ -80,13 +80,16 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         st.qbar = qbar.pr;
     }
     // The work and the storage, counted in 64 bits and bounded before any
-    // output exists: each path sets up its K x K state (about K^3
-    // operations for the correlation's factor) and runs T steps of K^2.
+    // output exists: each path sets up its state (P K^2, and K^3 / 6 for
+    // the constant correlation's factor) and runs T steps of K^2 (and of
+    // K^3 / 6 more for the dynamic correlation's factor at each step).
     const std::int64_t steps = std::int64_t{T} * N, KK = std::int64_t{K} * K;
     if (steps * KK >= (std::int64_t{1} << 31) || std::int64_t{K} * N >= (std::int64_t{1} << 31))
         gw::fail("Control: T N K^2 and K N must be below 2^31.");
-    if (T > 0 && static_cast<double>(N) * static_cast<double>(KK) * (T + md.P + K) >= 0x1p33)
-        gw::fail("Control: the paths' work, N K^2 (T + P + K), must be below 2^33.");
+    const double factor = static_cast<double>(KK) * K / 6.0,
+                 step = static_cast<double>(KK) + (md.correlation == mv::Dynamic ? factor : 0.0);
+    if (T > 0 && static_cast<double>(N) * (T * step + static_cast<double>(md.P) * KK + factor) >= 0x1p33)
+        gw::fail("Control: the paths would take 2^33 operations or more (N paths, T steps, K series).");
     // The outputs, and the host's copy of them as it takes them.
     const double values = static_cast<double>(steps) * K + (nlhs >= 2 ? static_cast<double>(steps) * KK : 0.0) +
                           (nlhs >= 3 ? static_cast<double>(T) * K : 0.0);

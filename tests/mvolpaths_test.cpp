@@ -164,7 +164,7 @@ TEST(mvolpaths, Refusals)
         {paths_call(s, theta, 1 << 20, 1 << 10, 1, past, K), "Control: T N K^2 and K N must be below 2^31."},
         // K N counted in 64 bits: 3 x 10^9 would wrap to a negative 32-bit count.
         {paths_call(s, theta3, 0, 1000000000, 1, past3, 3), "Control: T N K^2 and K N must be below 2^31."},
-        {paths_call(s, big, 1, 2000, 1, pastbig, 1000), "Control: the paths' work, N K^2 (T + P + K), must be below 2^33."},
+        {paths_call(s, big, 1, 2000, 1, pastbig, 1000), "Control: the paths would take 2^33 operations or more (N paths, T steps, K series)."},
     };
     for (const auto &c : cases) {
         const Result r = call("mvolpaths", 2, c.in);

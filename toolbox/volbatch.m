@@ -326,12 +326,19 @@ submitted(end + 1) = struct('id', id, 'offset', offset, 'shards', shards);
 save('-v7', file, 'submitted');
 end
 
-% Wait until Slurm no longer lists any task of the jobs.
+% Wait until Slurm no longer lists any task of the jobs (a minute of
+% squeue failing to answer ends the wait with an error).
 function wait_for(ids)
+silent = 0;
 while true
-  [running, known] = queued(ids);
+  [running, known, text] = queued(ids);
   if known && isempty(running)
     return
+  end
+  silent = (silent + 1) * ~known;
+  if silent > 60
+    error('volbatch:sbatch', 'volbatch: squeue has not answered for a minute (%s): merge later with volbatch(''merge'', dir).', ...
+          strtrim(text));
   end
   pause(1);
 end
@@ -340,7 +347,7 @@ end
 % The jobs' tasks Slurm lists as pending or running, as 'job_task' (or 'job'
 % for a whole array not yet split); known is false where squeue could not
 % answer for a reason other than the jobs having finished.
-function [running, known] = queued(ids)
+function [running, known, text] = queued(ids)
 running = {};
 [status, text] = system(sprintf('squeue -h -r -o %%i -j %s 2>&1', strjoin(ids, ',')));
 known = status == 0 || ~isempty(strfind(text, 'Invalid job id'));
@@ -358,9 +365,10 @@ if ~exist(file, 'file')
   return
 end
 load(file, 'submitted');
-[running, known] = queued({submitted.id});
+[running, known, text] = queued({submitted.id});
 if ~known
-  error('volbatch:sbatch', 'volbatch: cannot ask Slurm which shards of %s still run (squeue did not answer).', dir);
+  warning('volbatch:slurm', ['volbatch: cannot ask Slurm which shards of %s still run (%s): shards without a ', ...
+                             'result are taken as failed.'], dir, strtrim(text));
 end
 for s = submitted
   for task = running
@@ -527,6 +535,10 @@ if ~exist(file, 'file')
   error('volbatch:dir', 'volbatch: %s holds no run of volbatch (no job.mat).', dir);
 end
 load(file, 'job');
+if ~isfield(job, 'run')
+  error('volbatch:dir', ['volbatch: %s holds a run of an earlier volbatch, without run identifiers or checksums: ', ...
+                         'run it again (''Clean'', true).'], dir);
+end
 end
 
 % A shard's result, checked: its file readable, its checksum sound, of this

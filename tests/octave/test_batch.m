@@ -1,10 +1,14 @@
 % Tests of many series: volfit, volforecast and volroll on batches, serial
 % and on both cores (the same results), with bad series reported in their
 % own results; volbatch's shards run as local processes and, with a third
-% argument 'slurm' (tests/slurm/run.sh starts a one-node cluster), as a
-% Slurm job array: the merged results equal the serial run's bit for bit,
-% a shard run twice writes the same bytes, a failing shard is reported
-% and resubmitted alone; and volbatch's refusals of unsafe paths.
+% argument 'slurm' (tests/slurm/run.sh starts a one-node cluster), as Slurm
+% job arrays: the merged results equal the serial run's bit for bit, a
+% shard run twice writes the same bytes, a failing shard is reported and
+% resubmitted alone; a run damaged in every way (another run's, another
+% shard's, flipped and truncated result files, a killed shard, one out of
+% time, a merge while shards run) keeps every series in its place with
+% its shard's reason; strict CSV universes; and volbatch's refusals of
+% directory names, commands and sbatch options that would reach a shell.
 %
 %   octave-cli test_batch.m <module dir> <scratch dir> [slurm]
 1;

@@ -5,7 +5,8 @@
 # own ports), tests/octave/test_batch.m run against it (or the command
 # given), and the daemons this script started stopped by their pid files,
 # whatever the outcome.  MAX_ARRAY_SIZE, where set, is the cluster's
-# MaxArraySize (else Slurm's default).
+# MaxArraySize (else Slurm's default); NODE_CPUS, where set, the CPUs the
+# node offers (else the machine's), for tasks that mostly wait.
 #   run.sh <module dir> <scratch dir> [command ...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -38,9 +39,12 @@ SlurmctldPort=6937
 SlurmdPort=6938
 JobCompType=jobcomp/none
 AccountingStorageType=accounting_storage/none
-NodeName=$host CPUs=$(nproc) State=UNKNOWN
+NodeName=$host CPUs=${NODE_CPUS:-$(nproc)} State=UNKNOWN
 PartitionName=batch Nodes=$host Default=YES MaxTime=INFINITE State=UP
 CONF
+if [ -n "${NODE_CPUS:-}" ]; then
+    echo "SlurmdParameters=config_overrides" >> "$dir/slurm.conf"
+fi
 if [ -n "${MAX_ARRAY_SIZE:-}" ]; then
     echo "MaxArraySize=$MAX_ARRAY_SIZE" >> "$dir/slurm.conf"
 fi
