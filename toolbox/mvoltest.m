@@ -17,7 +17,7 @@ function t = mvoltest(fit, varargin)
 %                          their projection on the other parameters'
 %                          through the Hessian)
 %   On a fit with constant correlation:
-%     constant_correlation Engle and Sheppard's test of constant against
+%     constant_correlation the regression test of constant against
 %                          dynamic correlation: the standardised
 %                          residuals, decorrelated by R^(-1/2), their
 %                          cross products regressed on a constant and s
@@ -151,7 +151,7 @@ delta = X \ y;
 res = y - X * delta;
 sigma2 = res' * res / (numel(y) - lags - 1);
 stat = delta' * (X' * X) * delta / sigma2;
-s = result(sprintf('constant correlation (Engle-Sheppard, %d lags)', lags), stat, lags + 1);
+s = result(sprintf('constant correlation (regression on lagged cross products, %d lags)', lags), stat, lags + 1);
 end
 
 function s = lr_test(restricted, general)

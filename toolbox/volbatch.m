@@ -309,7 +309,7 @@ function m = max_array_size()
 m = 1001;
 [status, text] = system('scontrol show config 2>/dev/null');
 if status == 0
-  v = regexp(text, 'MaxArraySize\s*=\s*(\d+)', 'tokens', 'once');
+  v = regexp(text, 'MaxArraySize\s*[=]\s*(\d+)', 'tokens', 'once');
   if ~isempty(v)
     m = str2double(v{1});
   end
@@ -649,7 +649,6 @@ for k = 1:numel(parts)
   end
 end
 fields = [fields; setdiff({'error'; 'series'}, fields, 'stable')];
-blank = cell2struct(cell(numel(fields), 1), fields, 1);
 entries = cell(1, numel(job.names));
 for k = 1:numel(parts)
   for i = job.edges(k) + 1:job.edges(k + 1)
@@ -660,14 +659,7 @@ for k = 1:numel(parts)
       end
       r = orderfields(r, fields);
     else
-      r = blank;
-      r.error = sprintf('shard %d: %s', k, reasons{k});
-      if isfield(r, 'converged')
-        r.converged = false;
-      end
-      if isfield(r, 'message')
-        r.message = r.error;
-      end
+      r = failed_entry(fields, sprintf('shard %d: %s', k, reasons{k}));
     end
     r.series = job.names{i};
     entries{i} = r;

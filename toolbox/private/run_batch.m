@@ -61,15 +61,7 @@ end
 for k = 1:n
   r = out{k};
   if ~isempty(r.error)
-    blank = cell2struct(cell(numel(fields), 1), fields, 1);
-    blank.error = r.error;
-    if isfield(blank, 'converged')
-      blank.converged = false;
-    end
-    if isfield(blank, 'message')
-      blank.message = r.error;
-    end
-    r = blank;
+    r = failed_entry(fields, r.error);
   end
   r.series = names{k};
   results(k) = r;
