@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "engine/problem.h"
 #include "engine_setup.h"
 #include "harness.h"
 #include "innovations.h"
@@ -202,6 +203,76 @@ TEST(volengine, LikelihoodMatchesTheDefinitions)
             << "variance " << c.variance << " dist " << c.dist;
         EXPECT_EQ(values(r, 0), c.theta);  // evaluated where asked
     }
+}
+
+// The GARCH fast path's sum of log(h): numbers either side of the range it
+// multiplies together (2^-250 .. 2^250), some far outside, against the sum
+// of their logarithms; a room too small for those outside says so.
+TEST(volengine, LogSumTakesNumbersOutsideItsRange)
+{
+    Rng g(11);
+    std::vector<double> x;
+    for (int i = 0; i < 3000; ++i)
+        x.push_back(std::exp(g.uniform(-1.0, 1.0) * (i % 7 == 0 ? 700.0 : i % 3 == 0 ? 180.0 : 2.0)));
+    x.insert(x.end(), {0x1p-250, 0x1p250, std::nextafter(0x1p-250, 0.0), std::nextafter(0x1p250, 1e300), 1e-310, 1.7e308});
+    std::vector<double> room(x.size());
+    eng::LogSum sum(room.data(), static_cast<int>(room.size())), small(room.data(), 3);
+    double want = 0.0, scale = 0.0;
+    int outside = 0;
+    for (double v : x) {
+        sum.add(v);
+        want += crm::log(v);
+        scale += std::fabs(crm::log(v));
+        outside += !(v >= 0x1p-250 && v <= 0x1p250);
+    }
+    ASSERT_GT(outside, 100);
+    EXPECT_TRUE(sum.whole());
+    EXPECT_NEAR(sum.value(), want, 1e-14 * scale);
+    for (double v : x)
+        small.add(v);
+    EXPECT_FALSE(small.whole());
+}
+
+// The starting values' grid, worked out side by side, gives each point the
+// bits the likelihood gives it alone: GARCH(1,1) with normal and t errors,
+// a zero or constant mean, presample values or none, a point where the
+// variance turns negative and one whose variances leave the range the
+// side-by-side sums hold.
+TEST(volengine, GridPointsTogetherHaveTheirOwnLikelihoods)
+{
+    const Vec y = dem_gbp_returns();
+    for (eng::Distribution dist : {eng::Normal, eng::StudentT})
+        for (eng::Mean mean : {eng::Zero, eng::Constant})
+            for (int presamples : {0, 2}) {
+                eng::Model model;
+                model.variance = eng::Garch;
+                model.dist = dist;
+                model.mean = mean;
+                model.P = model.Q = 1;
+                model.T = static_cast<int>(y.size());
+                model.presamples = presamples;
+                model.presample[0] = 0.3;
+                model.presample[1] = 0.2;
+                eng::describe(model);
+                eng::Problem problem(model, y.data());
+                std::vector<std::vector<double>> points;
+                for (int k = 0; k < 11; ++k) {
+                    std::vector<double> p;
+                    if (mean == eng::Constant)
+                        p.push_back(0.01);
+                    p.insert(p.end(), {k == 9 ? 1e100 : 0.01 + 0.003 * k, 0.02 + 0.02 * k, k == 7 ? -1.5 : 0.95 - 0.03 * k});
+                    if (dist == eng::StudentT)
+                        p.push_back(6.5);
+                    points.push_back(p);
+                }
+                const Vec together = problem.values(points);
+                Vec alone;
+                for (const auto &p : points)
+                    alone.push_back(problem.value(p.data()));
+                EXPECT_TRUE(same_bits(together, alone)) << "dist " << dist << " mean " << mean << " presamples " << presamples;
+                EXPECT_TRUE(std::isnan(together[7]));
+                EXPECT_TRUE(std::isfinite(together[9]));
+            }
 }
 
 // The Hessian behind the covariance matrix V (H = -inverse(V)), at a given

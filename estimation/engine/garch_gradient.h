@@ -21,41 +21,58 @@ namespace eng {
 
 // The logarithm of a product of positive numbers, kept as a mantissa and
 // an exponent so that one logarithm serves a whole series: the sum of the
-// logarithms to within the rounding of the sum itself.  The exponent is
-// taken out of the mantissa every fourth number, which numbers within
-// 2^-250 .. 2^250 cannot overflow; those outside have their own logarithm
-// added.
+// logarithms to within the rounding of the sum itself.  Numbers within
+// 2^-250 .. 2^250 are multiplied in; the mantissa is scaled by 2^500 back
+// into 2^-500 .. 2^500 when it leaves it, which the next number cannot
+// take past the range of a double.  Scaling by a power of two is exact, so
+// the product's bits do not depend on when it is done.  Numbers outside
+// are kept in the room given (as many as it holds) and their logarithms
+// added at the end, in order: with no call in it, a pass keeps the sum in
+// registers.
 class LogSum {
 public:
-    void add(double x)
+    explicit LogSum(double *room = nullptr, int capacity = 0) : room_(room), capacity_(capacity) {}
+
+    [[gnu::always_inline]] void add(double x)
     {
         if (!(x >= 0x1p-250 && x <= 0x1p250)) {
-            rest_ += crm::log(x);
+            if (outside_ < capacity_)
+                room_[outside_] = x;
+            ++outside_;
             return;
         }
         mant_ *= x;
-        if (++count_ % 4 == 0)
-            normalise();
+        if (!(mant_ >= 0x1p-500 && mant_ <= 0x1p500))
+            rescale();
     }
-    double value()
-    {
-        normalise();
-        return crm::log(mant_) + static_cast<double>(exp_) * 0.69314718055994530942 + rest_;
-    }
-
-private:
-    void normalise()
+    // Whether the room held every number outside: else value() is not the
+    // sum.
+    bool whole() const { return outside_ <= capacity_; }
+    double value() const
     {
         std::uint64_t bits;
         std::memcpy(&bits, &mant_, sizeof bits);
-        exp_ += static_cast<int>(bits >> 52) - 1023;
+        const std::int64_t e = static_cast<std::int64_t>(bits >> 52) - 1023;  // mant_ in [1, 2) times 2^e
         bits = (bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL;
-        std::memcpy(&mant_, &bits, sizeof bits);
+        double mant, rest = 0.0;
+        std::memcpy(&mant, &bits, sizeof mant);
+        for (int i = 0; i < outside_ && i < capacity_; ++i)
+            rest += crm::log(room_[i]);
+        return crm::log(mant) + static_cast<double>(exp_ + e) * 0.69314718055994530942 + rest;
     }
 
-    double mant_ = 1.0, rest_ = 0.0;  // mant_ in [1, 2) after normalise()
+private:
+    void rescale()
+    {
+        const bool large = mant_ > 1.0;
+        mant_ *= large ? 0x1p-500 : 0x1p500;
+        exp_ += large ? 500 : -500;
+    }
+
+    double mant_ = 1.0;  // the product is mant_ 2^exp_
     std::int64_t exp_ = 0;
-    unsigned count_ = 0;
+    double *room_;
+    int capacity_, outside_ = 0;
 };
 
 // f(0), f(1), .. f(N - 1), written out when compiled; each index is an
@@ -101,13 +118,41 @@ public:
 
     GarchGradient(const Model &model, const double *y)
         : model_(model), y_(y), m_(model.m()), N_(model.m() + model.n_obs()), nv_(model.i_beta() + model.Q), ring_(ring(model.Q)), e_(N_), e2_(N_),
-          h_(N_), dh_(ring_ * nv_), d2h_(ring_ * nv_ * (nv_ + 1) / 2)
+          h_(N_), outside_(2 * N_), dh_(ring_ * nv_), d2h_(ring_ * nv_ * (nv_ + 1) / 2)
     {
     }
 
     double value(const double *params) override { return pass<Value>(params, nullptr, nullptr, nullptr); }
 
     double eval(const double *params, double *g) override { return pass<Gradient>(params, g, nullptr, nullptr); }
+
+    // GARCH(1, 1)'s points with one mu and one nu (the starting values'
+    // grid) run side by side, kLanes at a time: the variances of several
+    // points are independent recursions, which the processor then works
+    // on together.  Each lane does value()'s arithmetic in its order.
+    void values(const double *const *points, int k, double *ll) override
+    {
+        const int i_mu = model_.mean == Constant ? 0 : -1, i_nu = model_.dist == StudentT ? model_.i_shape() : -1;
+        bool together = model_.P == 1 && model_.Q == 1;
+        for (int i = 1; i < k && together; ++i)
+            together = (i_mu < 0 || points[i][i_mu] == points[0][i_mu]) && (i_nu < 0 || points[i][i_nu] == points[0][i_nu]);
+        if (!together) {
+            Gradient::values(points, k, ll);
+            return;
+        }
+        for (int i = 0; i < k; i += kLanes) {
+            const double *lane[kLanes];
+            double out[kLanes];
+            for (int l = 0; l < kLanes; ++l)
+                lane[l] = points[std::min(i + l, k - 1)];
+            if (i_nu >= 0)
+                lanes<true>(lane, out);
+            else
+                lanes<false>(lane, out);
+            for (int l = 0; l < kLanes && i + l < k; ++l)
+                ll[i + l] = out[l];
+        }
+    }
 
     bool hessian(const double *params, Eigen::MatrixXd &H, Eigen::MatrixXd *J) override
     {
@@ -138,9 +183,82 @@ private:
     template <int MODE>
     double pass(const double *params, double *g, double *J, double *H)
     {
+        return model_.dist == StudentT ? pass<MODE, true>(params, g, J, H) : pass<MODE, false>(params, g, J, H);
+    }
+    template <int MODE, bool T_>
+    double pass(const double *params, double *g, double *J, double *H)
+    {
         if (model_.P == 1 && model_.Q == 1)
-            return model_.mean == Constant ? run<1, 1, 1, MODE>(params, g, J, H) : run<1, 1, 0, MODE>(params, g, J, H);
-        return run<0, 0, -1, MODE>(params, g, J, H);
+            return model_.mean == Constant ? run<1, 1, 1, MODE, T_>(params, g, J, H)
+                                           : run<1, 1, 0, MODE, T_>(params, g, J, H);
+        return run<0, 0, -1, MODE, T_>(params, g, J, H);
+    }
+
+    static constexpr int kLanes = 4;
+
+    // value() at kLanes points of GARCH(1, 1) with one mu and one nu.
+    template <bool TDIST>
+    void lanes(const double *const *points, double *ll)
+    {
+        const bool mean = model_.mean == Constant;
+        const int io = mean ? 1 : 0, m = m_, N = N_, T = model_.n_obs();
+        const double mu = mean ? points[0][0] : 0.0;
+        double sum2 = 0.0;
+        for (int t = m; t < N; ++t) {
+            e2_[t] = kern::sq(y_[t - m] - mu);
+            sum2 += e2_[t];
+        }
+        const Backcast<double> back = backcast(model_, sum2 / T);
+        const double root = std::sqrt(back.news);
+        for (int t = 0; t < m; ++t)
+            e2_[t] = kern::sq(root);
+        double k0 = -kLogSqrt2Pi, k1 = 0.0, k2 = 0.0;
+        if constexpr (TDIST) {
+            const distribution::StudentT::Density<double> density(&points[0][model_.i_shape()]);
+            k0 = density.k0;
+            k1 = density.k1;
+            k2 = density.k2;
+        }
+        double omega[kLanes], a[kLanes], b[kLanes], h[kLanes], sum[kLanes];
+        bool ok[kLanes];
+        // A lane with a number outside LogSum's range is done again by
+        // value().
+        LogSum logh[kLanes], logw[kLanes];
+        for (int l = 0; l < kLanes; ++l) {
+            omega[l] = points[l][io];
+            a[l] = points[l][io + 1];
+            b[l] = points[l][io + 2];
+            h[l] = back.variance;
+            sum[l] = 0.0;
+            ok[l] = true;
+        }
+        for (int t = m; t < N; ++t) {
+            const double before = e2_[t - 1], e2 = e2_[t];
+            // Written out lane by lane, so that each lane's numbers stay
+            // in registers.
+            unrolled<kLanes>([&](auto L) {
+                constexpr int l = decltype(L)::value;
+                double hs = omega[l];
+                hs += a[l] * before;
+                hs += b[l] * h[l];
+                h[l] = hs;
+                ok[l] = ok[l] && hs > 0.0 && hs <= std::numeric_limits<double>::max();
+                const double q = e2 * (1.0 / hs);
+                logh[l].add(hs);
+                if constexpr (TDIST)
+                    logw[l].add(1.0 + q * k2);
+                else
+                    sum[l] -= 0.5 * q;
+            });
+        }
+        for (int l = 0; l < kLanes; ++l) {
+            const double lw = TDIST ? logw[l].value() : 0.0;
+            sum[l] -= k1 * lw;
+            ll[l] = ok[l] ? T * k0 + sum[l] - 0.5 * logh[l].value() : std::numeric_limits<double>::quiet_NaN();
+        }
+        for (int l = 0; l < kLanes; ++l)
+            if (ok[l] && !(logh[l].whole() && logw[l].whole()))
+                ll[l] = value(points[l]);
     }
 
     // Row k >= column l of a symmetric matrix stored by rows of its lower
@@ -158,12 +276,13 @@ private:
     }
 
     // P_, Q_ > 0: the orders known when compiled; MU_ >= 0: whether the
-    // mean is estimated, known when compiled.  With J, each observation's
-    // score s adds s s' to it; with H, each observation's second
-    // derivatives add to it (both lower triangles by rows, n (n + 1) / 2
-    // entries).  The derivatives of the variance are kept for the last
-    // ring_ steps only: step t in row t & (ring_ - 1).
-    template <int P_, int Q_, int MU_, int MODE>
+    // mean is estimated, known when compiled; T_: Student's t errors, else
+    // normal.  With J, each observation's score s adds s s' to it; with H,
+    // each observation's second derivatives add to it (both lower
+    // triangles by rows, n (n + 1) / 2 entries).  The derivatives of the
+    // variance are kept for the last ring_ steps only: step t in row
+    // t & (ring_ - 1).
+    template <int P_, int Q_, int MU_, int MODE, bool T_>
     double run(const double *params, double *g, double *J, double *H)
     {
         constexpr bool D_ = MODE != Value, S_ = MODE == Second;  // S_: H may be asked for
@@ -212,7 +331,7 @@ private:
         auto d2e2 = [&](int t) { return t >= m ? 2.0 : back.news.dd; };
         // The density's constants: Student's t with nu degrees of freedom
         // (log f = k0 - k1 log(1 + q k2)), or the normal (log f = k0 - q / 2).
-        const bool tdist = model_.dist == StudentT;
+        constexpr bool tdist = T_;
         const double nu = tdist ? params[model_.i_shape()] : 0.0;
         double k0 = -kLogSqrt2Pi, dk0 = 0.0, d2k0 = 0.0, k1 = 0.0, k2 = 0.0;
         if (tdist) {
@@ -227,7 +346,7 @@ private:
         // The log-likelihood: sum of k0 - q / 2 (normal) or k0 - k1 log(w)
         // (t), less half the sum of log(h).
         double ll = 0.0, gnu = 0.0, gmu = 0.0;
-        LogSum logh, logw;
+        LogSum logh(outside_.data(), N), logw(outside_.data() + N, N);
         double gh[NV] = {};  // sum of dl/dh dh[t]
         double d[NV] = {}, st[kMaxParams];
         // The lags a step reads: kept in registers when the orders are
@@ -443,7 +562,7 @@ private:
     int row(int t) const { return t & (ring_ - 1); }
 
     int m_, N_, nv_, ring_;
-    std::vector<double> e_, e2_, h_, dh_, d2h_;
+    std::vector<double> e_, e2_, h_, outside_, dh_, d2h_;  // outside_: LogSum's room for two sums
 };
 
 }  // namespace eng

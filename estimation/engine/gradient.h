@@ -21,6 +21,13 @@ public:
     virtual ~Gradient() = default;
     // The log-likelihood at params.
     virtual double value(const double *params) = 0;
+    // The log-likelihood at k points, ll[i] at points[i], each the bits
+    // value() gives.
+    virtual void values(const double *const *points, int k, double *ll)
+    {
+        for (int i = 0; i < k; ++i)
+            ll[i] = value(points[i]);
+    }
     // The log-likelihood at params; its gradient into g (n entries).
     virtual double eval(const double *params, double *g) = 0;
     // The outer product of the observations' scores, sum of s_t s_t'.

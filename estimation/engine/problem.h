@@ -190,6 +190,17 @@ public:
 
     double value(const double *params) { return gradient_->value(params); }
 
+    // The log-likelihood at each of points, as value() gives it.
+    std::vector<double> values(const std::vector<std::vector<double>> &points)
+    {
+        std::vector<const double *> at;
+        for (const auto &p : points)
+            at.push_back(p.data());
+        std::vector<double> ll(points.size());
+        gradient_->values(at.data(), static_cast<int>(at.size()), ll.data());
+        return ll;
+    }
+
     // The log-likelihood and its gradient g (n entries).
     double gradient(const double *params, double *g)
     {
@@ -297,26 +308,30 @@ inline void hold(const Problem &problem, std::vector<double> &params)
 inline std::vector<double> start(Problem &problem)
 {
     const Model &model = problem.model();
-    std::vector<double> params(problem.n(), 0.0), best;
-    double best_ll = -std::numeric_limits<double>::infinity();
+    std::vector<double> params(problem.n(), 0.0);
     if (model.mean != Zero)
         params[model.i_mu()] = problem.mean();
     with_distribution(model.dist, [&](auto home) { home.start(params.data() + model.i_shape()); });
+    std::vector<std::vector<double>> grid;
     for (double persistence : {0.9, 0.97, 0.8, 0.99})
         for (double news : {0.05, 0.1, 0.2}) {
             with_variance(model.variance,
                           [&](auto home) { home.start(model, problem.var(), persistence, news, params.data()); });
             hold(problem, params);
-            if (!problem.feasible(params.data()))
-                continue;
-            const double ll = problem.value(params.data());
-            if (ll > best_ll) {
-                best_ll = ll;
-                best = params;
-            }
+            if (problem.feasible(params.data()))
+                grid.push_back(params);
+        }
+    // The first of the highest, in the grid's order.
+    const std::vector<double> ll = problem.values(grid);
+    double best_ll = -std::numeric_limits<double>::infinity();
+    int best = -1;
+    for (size_t i = 0; i < grid.size(); ++i)
+        if (ll[i] > best_ll) {
+            best_ll = ll[i];
+            best = static_cast<int>(i);
         }
     hold(problem, params);
-    return best.empty() ? params : best;
+    return best < 0 ? params : grid[best];
 }
 
 }  // namespace eng
