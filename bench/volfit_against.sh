@@ -13,17 +13,7 @@ table=${3:-$ROOT/build/volfit_against.md}
 setup
 configure linux-x64
 build linux-x64 >/dev/null
-hash=$(git -C "$ROOT" rev-parse --short "$commit")
-old=$ROOT/build/against/$hash
-if [ ! -f "$old/src/CMakeLists.txt" ]; then
-    rm -rf "$old"
-    mkdir -p "$old/src/build"
-    git -C "$ROOT" archive "$hash" | tar -x -C "$old/src"
-    ln -s "$ROOT/build/third_party" "$old/src/build/third_party"
-fi
-cmake -S "$old/src" -B "$old/src/build/linux-x64" -DCMAKE_BUILD_TYPE=Release >/dev/null
-targets=$(awk '/^[a-z]/ { print $1 "_octave" }' "$old/src/modules.list")
-# shellcheck disable=SC2086
-cmake --build "$old/src/build/linux-x64" -j "$JOBS" --target toolbox $targets >/dev/null
-octave-cli --no-gui --norc --no-history "$ROOT/bench/volfit_against.m" "$ROOT/dist/octave" "$old/src/dist/octave" \
+source "$(dirname "$0")/build_against.sh"
+build_against "$commit"
+octave-cli --no-gui --norc --no-history "$ROOT/bench/volfit_against.m" "$ROOT/dist/octave" "$against" \
     "$ROOT/examples/data/dem-gbp-returns.csv" "$rounds" "$hash" "$table"
