@@ -137,7 +137,7 @@ function fit = volfit(y, model, varargin)
 %   See also VOLSUMMARY, VOLPLOT, VOLDIAG, VOLDIST, VOLENGINE.
 
 started = tic;
-if nargin >= 1
+if nargin >= 1 && ~(isnumeric(y) && isvector(y))  % a single series goes straight on
   [series, labels, batch] = series_of(y);
   if batch
     if nargin < 2
@@ -295,12 +295,15 @@ if ~isempty(fix)
     fixed(i) = double(fix{k + 1});
   end
 end
-at = codes.setup;
+persistent slots
+if isempty(slots)
+  at = codes.setup;
+  slots = [at.variance, at.dist, at.mean, at.P, at.O, at.Q, at.maxeval, at.optimise, at.stationary, at.AR, at.MA, at.delta];
+end
 setup = zeros(1, codes.setup_count);
-setup([at.variance, at.dist, at.mean, at.P, at.O, at.Q, at.maxeval, at.optimise, at.stationary, at.AR, at.MA]) = ...
-  [codes.model_codes(which), codes.dist_codes(d), codes.mean_codes(mu), P, O, Q, maxeval, optimise, stationary, AR, MA];
+setup(slots(1:11)) = [codes.model_codes(which), codes.dist_codes(d), codes.mean_codes(mu), P, O, Q, maxeval, optimise, stationary, AR, MA];
 if ~isempty(delta)
-  setup(at.delta) = delta;
+  setup(slots(12)) = delta;
 end
 try
   if want_scores
@@ -332,19 +335,37 @@ se_robust = sqrt(diag(Vr));
 tstat = params ./ se;
 tstat_robust = params ./ se_robust;
 it = codes.info;
+loglik = info(it.loglik);
+status = info(it.status);
+persistence = info(it.persistence);
+% The days a shock takes to lose half its effect on the variance: Inf at
+% a persistence of 1 or more.
+half = NaN;
+if persistence >= 1
+  half = Inf;
+elseif persistence > 0
+  half = log(0.5) / log(persistence);
+end
+held_names = {};
+if ~isempty(fixed)
+  held_names = names(~isnan(fixed))';
+end
+if AR > 0  % the first AR observations start the AR terms
+  h = [NaN(AR, 1); h];
+  z = [NaN(AR, 1); z];
+end
 fit = struct('model', model, 'dist', dist, 'mean', mean, 'P', P, 'O', O, 'Q', Q, 'delta', delta, ...
              'AR', AR, 'MA', MA, 'nobs', numel(y), 'presample', presample, 'params', params, 'names', {names(:)}, ...
              'se', se, 'se_robust', se_robust, 'tstat', tstat, 'pvalue', erfc(abs(tstat) / sqrt(2)), ...
              'tstat_robust', tstat_robust, 'pvalue_robust', erfc(abs(tstat_robust) / sqrt(2)), ...
-             'vcov', V, 'vcov_robust', Vr, 'loglik', info(it.loglik), 'aic', -2 * info(it.loglik) + 2 * n, ...
-             'bic', -2 * info(it.loglik) + n * log(numel(y) - AR), 'y', y, ...
-             'h', [NaN(AR, 1); h], 'z', [NaN(AR, 1); z], ...  % the first AR observations start the AR terms
+             'vcov', V, 'vcov_robust', Vr, 'loglik', loglik, 'aic', -2 * loglik + 2 * n, ...
+             'bic', -2 * loglik + n * log(numel(y) - AR), 'y', y, 'h', h, 'z', z, ...
              'iterations', info(it.evaluations), 'newton_steps', info(it.newton_steps), ...
-             'converged', info(it.status) == codes.status.converged, ...  % an evaluation is not a converged fit
-             'status', info(it.status), 'decrement', info(it.decrement), 'binding', info(it.binding), ...
-             'message', message(codes, info, maxeval, names), ...
-             'persistence', info(it.persistence), 'unconditional_variance', info(it.unconditional), ...
-             'half_life', half_life(info(it.persistence)), 'fixed', {fixed_names(fixed, names)}, ...
+             'converged', status == codes.status.converged, ...  % an evaluation is not a converged fit
+             'status', status, 'decrement', info(it.decrement), 'binding', info(it.binding), ...
+             'message', message(codes, info, status, maxeval, names), ...
+             'persistence', persistence, 'unconditional_variance', info(it.unconditional), ...
+             'half_life', half, 'fixed', {held_names}, ...
              'scores', scores, 'options', {varargin}, 'setup', setup, 'X', X, 'XVar', XV, 'seconds', 0);
 fit.seconds = toc(started);
 end
@@ -422,27 +443,6 @@ end
 names = [names, extra];
 end
 
-% The names of the parameters held by Fix.
-function s = fixed_names(fixed, names)
-s = {};
-if ~isempty(fixed)
-  s = names(~isnan(fixed));
-  s = s(:);
-end
-end
-
-% The days a shock takes to lose half its effect on the variance:
-% log(1/2) / log(persistence); Inf at a persistence of 1 or more.
-function n = half_life(persistence)
-if persistence > 0 && persistence < 1
-  n = log(0.5) / log(persistence);
-elseif persistence >= 1
-  n = Inf;
-else
-  n = NaN;
-end
-end
-
 % 'a', 'b' and 'c' from {'a', 'b', 'c'}, with conj before the last.
 function s = names_list(names, conj)
 s = sprintf('''%s'', ', names{1:end - 1});
@@ -451,26 +451,24 @@ end
 
 % How the fit ended, in words: the status's message with its figures, the
 % parameters on bounds and a binding persistence constraint.
-function s = message(codes, info, maxeval, names)
+function s = message(codes, info, status, maxeval, names)
 it = codes.info;
-status = codes.status;
-s = codes.status_messages{info(it.status) + 1};
-switch info(it.status)
-  case status.converged
-    s = sprintf('%s: Newton decrement %.1e', s, info(it.decrement));
-    if info(it.binding) > 0
-      s = sprintf('%s, %d constraint(s) binding', s, info(it.binding));
-    end
-    if info(it.held) > 0
-      s = [s, '; mu sits on an observation (a cusp of the likelihood: delta < 1), where it has no standard error'];
-    end
-  case status.iteration_limit
-    s = sprintf('%s (MaxEval = %d), Newton decrement %.1e there', s, maxeval, info(it.decrement));
-  case status.stopped_short
-    s = sprintf('%s, Newton decrement %.1e', s, info(it.decrement));
+s = codes.status_messages{status + 1};
+if status == codes.status.converged
+  s = sprintf('%s: Newton decrement %.1e', s, info(it.decrement));
+  if info(it.binding) > 0
+    s = sprintf('%s, %d constraint(s) binding', s, info(it.binding));
+  end
+  if info(it.held) > 0
+    s = [s, '; mu sits on an observation (a cusp of the likelihood: delta < 1), where it has no standard error'];
+  end
+elseif status == codes.status.iteration_limit
+  s = sprintf('%s (MaxEval = %d), Newton decrement %.1e there', s, maxeval, info(it.decrement));
+elseif status == codes.status.stopped_short
+  s = sprintf('%s, Newton decrement %.1e', s, info(it.decrement));
 end
-bounded = names(bitand(info(it.on_bounds), 2 .^ (0:numel(names) - 1)) > 0);
-if ~isempty(bounded)
+if info(it.on_bounds) > 0
+  bounded = names(bitand(info(it.on_bounds), 2 .^ (0:numel(names) - 1)) > 0);
   s = sprintf('%s; on a bound: %s (no standard errors there)', s, strjoin(bounded, ', '));
 end
 if info(it.persistence_binds)

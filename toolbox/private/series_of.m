@@ -6,7 +6,7 @@ function [series, names, batch] = series_of(y)
 
 batch = true;
 names = {};
-if exist('istable') && istable(y)
+if isa(y, 'table')
   names = y.Properties.VariableNames;
   series = cell(1, numel(names));
   for k = 1:numel(names)
