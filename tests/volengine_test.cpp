@@ -233,46 +233,68 @@ TEST(volengine, LogSumTakesNumbersOutsideItsRange)
     EXPECT_FALSE(small.whole());
 }
 
-// The starting values' grid, worked out side by side, gives each point the
-// bits the likelihood gives it alone: GARCH(1,1) with normal and t errors,
-// a zero or constant mean, presample values or none, a point where the
-// variance turns negative and one whose variances leave the range the
-// side-by-side sums hold.
-TEST(volengine, GridPointsTogetherHaveTheirOwnLikelihoods)
+// The GARCH fast path's own passes against the likelihood's kernels, bit
+// for bit: the starting values' grid, worked out side by side (four
+// GARCH(1,1) points at a time, other orders one by one), gives each point
+// the value it has alone, a point where the variance turns negative and
+// one whose variances leave the range the side-by-side sums hold
+// included; the variances and standardised residuals are those of the
+// likelihood's own code.  Normal and t errors, a zero or constant mean,
+// presample values or none.
+TEST(volengine, GarchFastPathAgreesWithTheKernels)
 {
     const Vec y = dem_gbp_returns();
     for (eng::Distribution dist : {eng::Normal, eng::StudentT})
         for (eng::Mean mean : {eng::Zero, eng::Constant})
-            for (int presamples : {0, 2}) {
-                eng::Model model;
-                model.variance = eng::Garch;
-                model.dist = dist;
-                model.mean = mean;
-                model.P = model.Q = 1;
-                model.T = static_cast<int>(y.size());
-                model.presamples = presamples;
-                model.presample[0] = 0.3;
-                model.presample[1] = 0.2;
-                eng::describe(model);
-                eng::Problem problem(model, y.data());
-                std::vector<std::vector<double>> points;
-                for (int k = 0; k < 11; ++k) {
-                    std::vector<double> p;
-                    if (mean == eng::Constant)
-                        p.push_back(0.01);
-                    p.insert(p.end(), {k == 9 ? 1e100 : 0.01 + 0.003 * k, 0.02 + 0.02 * k, k == 7 ? -1.5 : 0.95 - 0.03 * k});
-                    if (dist == eng::StudentT)
-                        p.push_back(6.5);
-                    points.push_back(p);
+            for (int presamples : {0, 2})
+                for (int order : {1, 2}) {
+                    SCOPED_TRACE(testing::Message() << "dist " << dist << " mean " << mean << " presamples "
+                                                    << presamples << " order " << order);
+                    eng::Model model;
+                    model.variance = eng::Garch;
+                    model.dist = dist;
+                    model.mean = mean;
+                    model.P = model.Q = order;
+                    model.T = static_cast<int>(y.size());
+                    model.presamples = presamples;
+                    model.presample[0] = 0.3;
+                    model.presample[1] = 0.2;
+                    eng::describe(model);
+                    eng::Problem problem(model, y.data());
+                    std::vector<std::vector<double>> points;
+                    for (int k = 0; k < 11; ++k) {
+                        std::vector<double> p;
+                        if (mean == eng::Constant)
+                            p.push_back(0.01);
+                        p.push_back(k == 9 ? 1e100 : 0.01 + 0.003 * k);
+                        for (int i = 0; i < order; ++i)
+                            p.push_back((0.02 + 0.02 * k) / order);
+                        for (int j = 0; j < order; ++j)
+                            p.push_back(k == 7 ? -1.5 : (0.95 - 0.03 * k) / order);
+                        if (dist == eng::StudentT)
+                            p.push_back(6.5);
+                        points.push_back(p);
+                    }
+                    const Vec together = problem.values(points);
+                    Vec alone;
+                    for (const auto &p : points)
+                        alone.push_back(problem.value(p.data()));
+                    EXPECT_TRUE(same_bits(together, alone));
+                    EXPECT_TRUE(std::isnan(together[7]));
+                    EXPECT_TRUE(std::isfinite(together[9]));
+                    // The series at a point inside the model.
+                    std::vector<double> h, z;
+                    problem.series(points[2].data(), h, z);
+                    eng::Work<double> work(model);
+                    eng::loglik(model, y.data(), points[2].data(), work);
+                    Vec want_h, want_z;
+                    for (int t = 0; t < model.n_obs(); ++t) {
+                        want_h.push_back(work.h[model.m() + t]);
+                        want_z.push_back(work.e[model.m() + t] / std::sqrt(want_h.back()));
+                    }
+                    EXPECT_TRUE(same_bits(h, want_h));
+                    EXPECT_TRUE(same_bits(z, want_z));
                 }
-                const Vec together = problem.values(points);
-                Vec alone;
-                for (const auto &p : points)
-                    alone.push_back(problem.value(p.data()));
-                EXPECT_TRUE(same_bits(together, alone)) << "dist " << dist << " mean " << mean << " presamples " << presamples;
-                EXPECT_TRUE(std::isnan(together[7]));
-                EXPECT_TRUE(std::isfinite(together[9]));
-            }
 }
 
 // The Hessian behind the covariance matrix V (H = -inverse(V)), at a given

@@ -154,6 +154,30 @@ public:
         }
     }
 
+    // The variance recursion alone, as the likelihood's kernel runs it.
+    bool series(const double *params, std::vector<double> &h, std::vector<double> &z) override
+    {
+        const bool mean = model_.mean == Constant;
+        const int m = m_, N = N_, T = model_.n_obs(), P = model_.P, Q = model_.Q, io = mean ? 1 : 0;
+        const double omega = params[io], *a = params + io + 1, *b = a + P;
+        const Backcast<double> back = residuals(mean ? params[0] : 0.0);
+        h.assign(T, 0.0);
+        z.assign(T, 0.0);
+        for (int t = 0; t < m; ++t)
+            h_[t] = back.variance;
+        for (int t = m; t < N; ++t) {
+            double hs = omega;
+            for (int i = 0; i < P; ++i)
+                hs += a[i] * e2_[t - 1 - i];
+            for (int j = 0; j < Q; ++j)
+                hs += b[j] * h_[t - 1 - j];
+            h_[t] = hs;
+            h[t - m] = hs;
+            z[t - m] = e_[t] / std::sqrt(hs);
+        }
+        return true;
+    }
+
     bool hessian(const double *params, Eigen::MatrixXd &H, Eigen::MatrixXd *J) override
     {
         const int n = model_.n();
@@ -196,22 +220,32 @@ private:
 
     static constexpr int kLanes = 4;
 
-    // value() at kLanes points of GARCH(1, 1) with one mu and one nu.
-    template <bool TDIST>
-    void lanes(const double *const *points, double *ll)
+    // The residuals at mu and their squares (e_, e2_), the squares before
+    // the sample too (the square root of the presample rule's value,
+    // squared, as the likelihood's kernel takes it); the presample values.
+    Backcast<double> residuals(double mu)
     {
-        const bool mean = model_.mean == Constant;
-        const int io = mean ? 1 : 0, m = m_, N = N_, T = model_.n_obs();
-        const double mu = mean ? points[0][0] : 0.0;
+        const int m = m_, N = N_, T = model_.n_obs();
         double sum2 = 0.0;
         for (int t = m; t < N; ++t) {
-            e2_[t] = kern::sq(y_[t - m] - mu);
+            e_[t] = y_[t - m] - mu;
+            e2_[t] = kern::sq(e_[t]);
             sum2 += e2_[t];
         }
         const Backcast<double> back = backcast(model_, sum2 / T);
         const double root = std::sqrt(back.news);
         for (int t = 0; t < m; ++t)
             e2_[t] = kern::sq(root);
+        return back;
+    }
+
+    // value() at kLanes points of GARCH(1, 1) with one mu and one nu.
+    template <bool TDIST>
+    void lanes(const double *const *points, double *ll)
+    {
+        const bool mean = model_.mean == Constant;
+        const int io = mean ? 1 : 0, m = m_, N = N_, T = model_.n_obs();
+        const Backcast<double> back = residuals(mean ? points[0][0] : 0.0);
         double k0 = -kLogSqrt2Pi, k1 = 0.0, k2 = 0.0;
         if constexpr (TDIST) {
             const distribution::StudentT::Density<double> density(&points[0][model_.i_shape()]);
