@@ -405,6 +405,12 @@ end
 % interpreter takes 29 us for a GARCH(1,1); sprintf, or a loop over a
 % table of the blocks, 70 to 100 us).
 function names = parameter_names(mu, kx, AR, MA, P, O, Q, kv, extra)
+if kx + AR + MA + kv == 0 && P == 1 && Q == 1 && O <= 1  % the usual models, in one step
+  lags = {'alpha1', 'gamma1', 'beta1'};
+  head = {'mu', 'omega'};
+  names = [head(2 - mu:2), lags([true, O == 1, true]), extra];
+  return
+end
 digit = '12345678';
 names = cell(1, mu + kx + AR + MA + 1 + P + O + Q + kv);
 i = 0;
