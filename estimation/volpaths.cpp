@@ -38,13 +38,8 @@ std::string outside(const eng::Model &model, const double *shape)
     for (int i = 0; i < model.shapes; ++i)
         if (!std::isfinite(shape[i]))
             return "Shape parameters must be finite.";
-    if ((model.dist == eng::StudentT || model.dist == eng::SkewT) && !(shape[0] > 2.0))
-        return "The t distributions' nu must be above 2.";
-    if (model.dist == eng::SkewT && !(std::fabs(shape[1]) < 1.0))
-        return "The skewed t's skew must lie between -1 and 1.";
-    if (model.dist == eng::Ged && !(shape[0] > 0.0))
-        return "The GED's nu must be positive.";
-    return "";
+    const char *why = eng::with_distribution(model.dist, [&](auto home) { return home.outside(shape); });
+    return why ? why : "";
 }
 
 }  // namespace

@@ -27,6 +27,11 @@ constexpr double kSqrtPi = 1.7724538509055160273;
 namespace distribution {
 
 struct Base {
+    // Every home says why finite shape parameters lie outside its domain,
+    // where it is defined with unit variance, in a sentence (nullptr where
+    // they lie inside; the fit's bounds lie within it):
+    //   static const char *outside(const double *shape);
+    // Base has no default, so that a home cannot leave it out.
     // The shape parameters' bounds and starting values (shapes entries).
     static void bounds(double *, double *) {}
     static void start(double *) {}

@@ -8,6 +8,7 @@ namespace eng::distribution {
 
 struct Normal : Base {
     static constexpr int shapes = 0;
+    static const char *outside(const double *) { return nullptr; }
 
     // E|z|^d = 2^(d/2) Gamma((d + 1) / 2) / sqrt(pi)
     template <class R>

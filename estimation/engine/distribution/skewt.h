@@ -13,6 +13,12 @@ namespace eng::distribution {
 
 struct SkewT : Base {
     static constexpr int shapes = 2;
+    static const char *outside(const double *shape)
+    {
+        if (const char *why = StudentT::outside(shape))
+            return why;
+        return std::fabs(shape[1]) < 1.0 ? nullptr : "The skewed t's skew must lie between -1 and 1.";
+    }
     static void bounds(double *lower, double *upper)
     {
         StudentT::bounds(lower, upper);

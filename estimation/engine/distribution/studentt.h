@@ -9,6 +9,10 @@ namespace eng::distribution {
 
 struct StudentT : Base {
     static constexpr int shapes = 1;
+    static const char *outside(const double *shape)
+    {
+        return shape[0] > 2.0 ? nullptr : "The t distributions' nu must be above 2.";
+    }
     static void bounds(double *lower, double *upper)
     {
         lower[0] = 2.05;
