@@ -19,4 +19,6 @@ cat("garch fGarch", time(function() garchFit(~garch(1, 1), data = y, trace = FAL
 cat("garch-t fGarch", time(function() garchFit(~garch(1, 1), data = y, cond.dist = "std", trace = FALSE)), "\n")
 cat("gjr fGarch", time(function() garchFit(~aparch(1, 1), data = y, delta = 2, include.delta = FALSE,
                                            trace = FALSE)), "\n")
+cat("gjr-t fGarch", time(function() garchFit(~aparch(1, 1), data = y, delta = 2, include.delta = FALSE,
+                                             cond.dist = "std", trace = FALSE)), "\n")
 cat("aparch fGarch", time(function() garchFit(~aparch(1, 1), data = y, trace = FALSE)), "\n")

@@ -16,6 +16,10 @@ data="$ROOT/examples/data/dem-gbp-returns.csv"
 Rscript "$ROOT/bench/peers_speed.R" "$data" 5 > "$out/peers_speed.txt"
 octave-cli --no-gui --norc --no-history "$ROOT/bench/volfit_speed.m" "$ROOT/dist/octave" "$data" \
     "$out/peers_speed.txt" 50 "$out/volfit.md"
+# volfit against the build of an earlier commit, each result to the bit
+# (the table says which differ: GJR-t and APARCH do by design since
+# 9e5853f, and the script's status says so too).
+"$ROOT/bench/volfit_against.sh" 9e5853f 3 "$out/against.md" || true
 # The rolling backtest and the bootstrap, fGarch's time per fit
 # from the same run.
 octave-cli --no-gui --norc --no-history "$ROOT/bench/forecast_speed.m" "$ROOT/dist/octave" "$data" \
@@ -46,6 +50,10 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p; T; q' /proc/cpuinfo)
          "$(Rscript -e 'cat(format(packageVersion("fGarch")))'), tseries $(Rscript -e 'cat(format(packageVersion("tseries")))')."
     echo
     cat "$out/volfit.md"
+    echo
+    cat "$ROOT/bench/against.md"
+    echo
+    cat "$out/against.md"
     echo
     cat "$out/forecast.md"
     echo
