@@ -112,7 +112,7 @@ out.ljungbox_z2 = weighted_ljung_box(z .^ 2, lags, fit.P + fit.Q);
 out.archlm = arch_lm(z, arch_lags);
 out.signbias = sign_bias(z);
 out.nyblom = nyblom(fit);
-shape = fit.params(ismember(fit.names, {'nu', 'skew'}));
+shape = shape_params(fit);
 out.pearson = pearson(voldist('cdf', fit.dist, shape, z), groups);
 out.news = news_impact(fit);
 if draw
