@@ -11,6 +11,7 @@
 #include "engine_setup.h"
 #include "harness.h"
 #include "innovations.h"
+#include "reference.h"
 
 using namespace th;
 
@@ -523,19 +524,32 @@ TEST(volengine, Regressors)
     }
 }
 
+// The tests' reference table follows the registry: a row per distribution
+// in its order, with as many shapes as the distribution has.
+TEST(volengine, ReferenceRowsFollowTheRegistry)
+{
+    for (size_t i = 0; i < std::size(eng::kDistributionCodes); ++i) {
+        const eng::DistributionCode &code = eng::kDistributionCodes[i];
+        const DistributionReference &row = kDistributionReference[i];
+        EXPECT_STREQ(row.name, code.name);
+        EXPECT_EQ(static_cast<int>(row.typical.size()), code.shapes) << code.name;
+        EXPECT_EQ(static_cast<int>(row.drawn.size()), code.shapes) << code.name;
+    }
+}
+
 // Each density, read back through the likelihood of a constant variance
 // of 1 (no lags, omega = 1, zero mean), integrates to 1 with mean 0 and
 // variance 1.
 TEST(volengine, ErrorDensitiesAreStandardised)
 {
-    const Vec shapes[] = {{}, {7.0}, {1.3}, {6.0, -0.35}};
     for (const eng::DistributionCode &code : eng::kDistributionCodes) {
         const eng::Distribution dist = code.code;
+        const Vec &shape = reference(dist).typical;
         double mass = 0, mean = 0, var = 0;
         const double step = 0.01;
         for (double z = -60; z <= 60; z += step) {
             Vec th = {1.0};
-            th.insert(th.end(), shapes[dist].begin(), shapes[dist].end());
+            th.insert(th.end(), shape.begin(), shape.end());
             const Vec y(th.size() + 1, z);
             const Result r = call("volengine", 2, engine_call(y, EngineSetup{eng::Garch, dist, eng::Zero, 0, 0, 0, 100, false}.vec(), th));
             ASSERT_TRUE(r.ok()) << r.error;

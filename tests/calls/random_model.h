@@ -5,6 +5,7 @@
 
 #include "calls.h"
 #include "engine_setup.h"
+#include "reference.h"
 
 namespace th {
 
@@ -20,7 +21,8 @@ inline RandomModel random_model(Rng &g)
     RandomModel r;
     EngineSetup &s = r.setup;
     s.variance = static_cast<eng::Variance>(g.integer(eng::Garch, eng::Garchm));
-    s.dist = static_cast<eng::Distribution>(g.integer(eng::Normal, eng::SkewT));
+    s.dist = static_cast<eng::Distribution>(
+        g.integer(eng::kDistributionCodes[0].code, std::end(eng::kDistributionCodes)[-1].code));
     const bool garchm = s.variance == eng::Garchm, asymmetric = eng::kVarianceCodes[s.variance - 1].asymmetric;
     s.mean = static_cast<eng::Mean>(garchm ? g.integer(eng::Zero, eng::Constant) : g.integer(eng::Zero, eng::Arma));
     s.AR = s.mean == eng::Arma ? g.integer(0, 2) : 0;
@@ -46,12 +48,8 @@ inline RandomModel random_model(Rng &g)
         theta.push_back(g.uniform(0.8, 2.5));
     if (garchm)
         theta.push_back(g.uniform(-0.3, 0.3));
-    if (s.dist == eng::StudentT || s.dist == eng::SkewT)
-        theta.push_back(g.uniform(3.0, 20.0));
-    if (s.dist == eng::Ged)
-        theta.push_back(g.uniform(0.8, 2.5));
-    if (s.dist == eng::SkewT)
-        theta.push_back(g.uniform(-0.5, 0.5));
+    for (const auto &[lo, hi] : reference(s.dist).drawn)
+        theta.push_back(g.uniform(lo, hi));
     return r;
 }
 
