@@ -28,16 +28,12 @@ if ~isnumeric(x) || ~isreal(x)
   error('voldist:usage', 'voldist: x must be real numbers.');
 end
 x = double(x);
-switch lower(dist)
-  case 'normal'
-    nshape = 0;
-  case {'t', 'ged'}
-    nshape = 1;
-  case 'skewt'
-    nshape = 2;
-  otherwise
-    error('voldist:dist', 'voldist: unknown distribution ''%s'': the distributions are ''normal'', ''t'', ''ged'' and ''skewt''.', dist);
+codes = volcodes();
+d = find(strcmpi(dist, codes.dists));
+if isempty(d)
+  error('voldist:dist', 'voldist: unknown distribution ''%s'': the distributions are %s.', dist, names_list(codes.dists, 'and'));
 end
+nshape = numel(codes.shapes{d});
 if ~isnumeric(shape) || numel(shape) ~= nshape || any(~isfinite(shape(:)))
   error('voldist:shape', 'voldist: the %s distribution takes %d shape parameter(s).', dist, nshape);
 end

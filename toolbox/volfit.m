@@ -449,12 +449,6 @@ end
 names = [names, extra];
 end
 
-% 'a', 'b' and 'c' from {'a', 'b', 'c'}, with conj before the last.
-function s = names_list(names, conj)
-s = sprintf('''%s'', ', names{1:end - 1});
-s = sprintf('%s %s ''%s''', s(1:end - 2), conj, names{end});
-end
-
 % How the fit ended, in words: the status's message with its figures, the
 % parameters on bounds and a binding persistence constraint.
 function s = message(codes, info, status, maxeval, names)
