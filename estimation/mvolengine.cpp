@@ -14,8 +14,9 @@
 // theta0: every parameter (engine/multivariate/model.h gives the order).
 // free: empty (all free) or one flag per parameter, 0 where it is held.
 // presample: empty (each series' mean squared residual) or K values.
-// info = [loglik evaluations status], status 0 evaluated, 1 converged,
-// 2 out of evaluations, 3 the optimiser failed.
+// info = [loglik evaluations status], status as volengine's (engine/
+// codes.txt): 0 converged, 1 out of evaluations, 2 the optimiser failed,
+// 5 evaluated.
 // G: n x n, the Hessian's rows of the free parameters (NaN elsewhere);
 // S: T x n, each observation's score in the free parameters (NaN
 // elsewhere); h: T x K variances; R: K x K (constant) or K x K T (the
@@ -87,7 +88,7 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
             gw::fail("Returns must hold finite values only.");
 
     const mv::Result r = mv::estimate(md, Y.pr, pre.n ? pre.pr : nullptr, theta0.pr, flags, opt);
-    if (r.status == mv::Undefined)
+    if (r.status == eng::Infeasible)
         gw::fail("The likelihood is not defined at the starting values.");
 
     put(&plhs[0], r.theta, static_cast<int>(n), 1);

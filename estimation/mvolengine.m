@@ -27,8 +27,9 @@
 %
 %   Outputs
 %     theta      the estimates (held parameters as given)
-%     info       [loglik evaluations status]: status 0 evaluated,
-%                1 converged, 2 out of evaluations, 3 optimiser failed
+%     info       [loglik evaluations status]: status as VOLENGINE's
+%                (VOLCODES): 0 converged, 1 out of evaluations,
+%                2 optimiser failed, 5 evaluated
 %     G          n x n Hessian, rows of the free parameters (NaN elsewhere)
 %     S          T x n scores of each observation, free parameters' columns
 %     h          T x K conditional variances

@@ -210,7 +210,7 @@ TEST(mvolengine, FitClimbsAndDoesNotDependOnUnits)
     const Result r = call("mvolengine", 3, mv_call(Y, K, s, theta));
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec th = values(r, 0), info = values(r, 1);
-    EXPECT_EQ(info[2], 1) << "converged";
+    EXPECT_EQ(info[2], eng::Converged) << "converged";
     EXPECT_GT(info[0], mv_loglik(Y, K, MvSetup{1, false, mv::Dynamic}, theta));
     Vec Yc = Y;
     for (int t = 0; t < T; ++t)

@@ -262,7 +262,8 @@ if strcmp(correlation, 'constant') && ~any(free2(L.corr)) && want_se && K <= 12
 end
 twostep.params = theta2;
 twostep.loglik = info2(1);
-twostep.converged = info2(3) <= 1;
+codes = volcodes();  % the engine's statuses by name
+twostep.converged = any(info2(3) == [codes.status.evaluated, codes.status.converged]);
 twostep.vcov = NaN(L.n);
 if want_se
   twostep.vcov = twostep_vcov(first, L, mean, AR, MA, P, G2, S2, free2);
@@ -285,7 +286,7 @@ if strcmp(method, 'joint')
   if want_se
     [V, Vr] = joint_vcov(G, S, ~on_bound(params, L, correlation));
   end
-  converged = info(3) == 1;
+  converged = info(3) == codes.status.converged;
   status = info(3);
   evaluations = info(2) + twostep.evaluations;
 else
@@ -487,16 +488,17 @@ Vr(:, c) = Vr(:, c) * J';
 end
 
 function s = describe(fit, status, maxeval, want_se)
+codes = volcodes();
 switch status
-  case 0
+  case codes.status.evaluated
     if strcmp(fit.method, 'twostep')
       s = 'the correlation in closed form';
     else
       s = 'evaluated at the two-step estimates (the joint climb did not improve on them)';
     end
-  case 1
+  case codes.status.converged
     s = 'converged';
-  case 2
+  case codes.status.iteration_limit
     s = sprintf('stopped: the evaluations allowed ran out (MaxEval = %d)', maxeval);
   otherwise
     s = 'the optimiser failed';

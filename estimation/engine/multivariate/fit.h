@@ -18,11 +18,15 @@
 #include <limits>
 #include <vector>
 
+#include "../codes.h"
 #include "likelihood.h"
 
 namespace mv {
 
-enum Status { Evaluated = 0, Converged = 1, IterationLimit = 2, OptimiserFailed = 3, Undefined = 4 };
+// How a fit ended, in the estimation engine's words (codes.txt): Converged,
+// IterationLimit, OptimiserFailed, Evaluated, or Infeasible where the
+// likelihood is not defined at the start.
+using eng::Status;
 
 struct Options {
     int max_evaluations = 10000;
@@ -35,7 +39,7 @@ struct Result {
     std::vector<double> theta;
     double loglik = 0.0;
     int evaluations = 0;
-    Status status = Evaluated;
+    Status status = eng::Evaluated;
     Eigen::MatrixXd hessian;  // n x n: the free parameters' rows, NaN elsewhere
     Eigen::MatrixXd scores;   // T x n: the free parameters' columns, NaN elsewhere
     std::vector<double> h, R, Q;
@@ -348,7 +352,7 @@ inline Result estimate(const Model &md, const double *y, const double *presample
     p.to_fit(theta);
     if (opt.optimise && nf > 0) {
         if (!std::isfinite(p.value(theta.data()))) {
-            r.status = Undefined;
+            r.status = eng::Infeasible;
             r.theta.assign(theta0, theta0 + n);
             return r;
         }
@@ -379,16 +383,16 @@ inline Result estimate(const Model &md, const double *y, const double *presample
         nlopt_destroy(o);
         c.set(x.data());
         theta = c.theta;
-        r.status = res == NLOPT_MAXEVAL_REACHED ? IterationLimit
-                   : res < 0 && res != NLOPT_ROUNDOFF_LIMITED ? OptimiserFailed
-                                                             : Converged;
+        r.status = res == NLOPT_MAXEVAL_REACHED ? eng::IterationLimit
+                   : res < 0 && res != NLOPT_ROUNDOFF_LIMITED ? eng::OptimiserFailed
+                                                             : eng::Converged;
     }
     std::vector<double> h(static_cast<size_t>(T) * md.K);
     std::vector<double> R(static_cast<size_t>(md.correlation == Dynamic ? T : 1) * md.K * md.K);
     std::vector<double> Q(md.correlation == Dynamic ? static_cast<size_t>(md.n) * md.K * md.K : 0);
     r.loglik = p.value(theta.data(), {h.data(), R.data(), Q.empty() ? nullptr : Q.data()}) - p.log_units();
     if (!std::isfinite(r.loglik)) {  // only where nothing was climbed: a climb ends where it is defined
-        r.status = Undefined;
+        r.status = eng::Infeasible;
         r.theta.assign(theta0, theta0 + n);
         return r;
     }
