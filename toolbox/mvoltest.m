@@ -69,7 +69,7 @@ else
     [tests.spillover_lm, tests.spillover_lm_robust] = lm_spillover(fit);
   end
   if strcmp(fit.correlation, 'constant')
-    tests.constant_correlation = engle_sheppard(fit, lags);
+    tests.constant_correlation = lagged_products_test(fit, lags);
   end
 end
 if nargout > 0
@@ -134,7 +134,11 @@ stat = gr' / (Sr' * Sr) * gr;
 robust = result('LM robust, no volatility spillovers', stat, df);
 end
 
-function s = engle_sheppard(fit, lags)
+% Constant correlation: the residuals whitened by the constant
+% correlation's inverse square root; their cross products regressed on a
+% constant and their own lags, all pairs stacked; the Wald statistic that
+% every coefficient is 0, chi-squared with lags + 1 degrees of freedom.
+function s = lagged_products_test(fit, lags)
 [Q, D] = eig(fit.R);
 W = fit.u * (Q * diag(1 ./ sqrt(diag(D))) * Q');
 K = fit.K;
