@@ -154,30 +154,6 @@ public:
         }
     }
 
-    // The variance recursion alone, as the likelihood's kernel runs it.
-    bool series(const double *params, std::vector<double> &h, std::vector<double> &z) override
-    {
-        const bool mean = model_.mean == Constant;
-        const int m = m_, N = N_, T = model_.n_obs(), P = model_.P, Q = model_.Q, io = mean ? 1 : 0;
-        const double omega = params[io], *a = params + io + 1, *b = a + P;
-        const Backcast<double> back = residuals(mean ? params[0] : 0.0);
-        h.assign(T, 0.0);
-        z.assign(T, 0.0);
-        for (int t = 0; t < m; ++t)
-            h_[t] = back.variance;
-        for (int t = m; t < N; ++t) {
-            double hs = omega;
-            for (int i = 0; i < P; ++i)
-                hs += a[i] * e2_[t - 1 - i];
-            for (int j = 0; j < Q; ++j)
-                hs += b[j] * h_[t - 1 - j];
-            h_[t] = hs;
-            h[t - m] = hs;
-            z[t - m] = e_[t] / std::sqrt(hs);
-        }
-        return true;
-    }
-
     bool hessian(const double *params, Eigen::MatrixXd &H, Eigen::MatrixXd *J) override
     {
         const int n = model_.n();

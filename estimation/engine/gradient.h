@@ -39,9 +39,6 @@ public:
     // Each observation's score into the rows of S (T x n), where the pass
     // keeps them; false otherwise.
     virtual bool scores(const double *, Eigen::MatrixXd &) { return false; }
-    // The variances and standardised residuals at params (T entries each),
-    // where a pass of its own gives them; false otherwise.
-    virtual bool series(const double *, std::vector<double> &, std::vector<double> &) { return false; }
 };
 
 // Any model, on Dual numbers of N derivatives (N at least the parameter

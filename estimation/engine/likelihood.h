@@ -34,12 +34,10 @@ R sum_density(const Density &density, const R *e, const R *e2, const R *h, int m
     return ll;
 }
 
-// The log-likelihood of the observations y at params; fills work.e
-// (residuals) and work.h (variances) from entry m on.  NaN where a variance
-// is not positive and finite.  With `each`, each observation's
-// contribution goes there.
+// The residuals (work.e), their squares (work.e2) and the variances
+// (work.h) of the observations y at params, from entry m on.
 template <class R>
-R loglik(const Model &model, const double *y, const R *params, Work<R> &work, R *each = nullptr)
+void variances(const Model &model, const double *y, const R *params, Work<R> &work)
 {
     const int m = model.m(), T = model.n_obs(), N = m + T;
     residuals(model, y, params, work);
@@ -54,6 +52,17 @@ R loglik(const Model &model, const double *y, const R *params, Work<R> &work, R 
     if (model.mean_in_kernel)  // the kernel's residuals
         for (int t = m; t < N; ++t)
             work.e2[t] = kern::sq(work.e[t]);
+}
+
+// The log-likelihood of the observations y at params; fills work.e
+// (residuals) and work.h (variances) from entry m on.  NaN where a variance
+// is not positive and finite.  With `each`, each observation's
+// contribution goes there.
+template <class R>
+R loglik(const Model &model, const double *y, const R *params, Work<R> &work, R *each = nullptr)
+{
+    const int m = model.m(), N = m + model.n_obs();
+    variances(model, y, params, work);
     return with_distribution(model.dist, [&](auto home) {
         using Density = typename decltype(home)::template Density<R>;
         return sum_density(Density(params + model.i_shape()), work.e.data(), work.e2.data(), work.h.data(), m, N,

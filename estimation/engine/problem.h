@@ -233,9 +233,7 @@ public:
     // Variances and standardised residuals at params.
     void series(const double *params, std::vector<double> &h, std::vector<double> &z)
     {
-        if (gradient_->series(params, h, z))
-            return;
-        loglik(model_, y_, params, work_);
+        variances(model_, y_, params, work_);
         const int m = model_.m();
         h.assign(model_.n_obs(), 0.0);
         z.assign(model_.n_obs(), 0.0);
