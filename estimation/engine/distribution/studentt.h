@@ -65,6 +65,16 @@ struct StudentT : Base {
         R at(const R &, const R &e2, const R &h) const { return k0 - k1 * log(1.0 + e2 / h * k2) - 0.5 * log(h); }
     };
 
+    // What a skewing takes (skewed.h): log g(w) = logc - tail(w), and
+    // k E|w| = 2 k c (nu - 2) / (nu - 1), c = exp(logc).
+    template <class R>
+    struct Halves {
+        R nu, logc, k1;
+        explicit Halves(const R *shape) : nu(shape[0]), logc(log_constant(nu)), k1((nu + 1.0) * 0.5) {}
+        R tail(const R &w) const { return k1 * log(1.0 + kern::sq(w) / (nu - 2.0)); }
+        R mean_abs(const R &k) const { return 2.0 * k * exp(logc) * (nu - 2.0) / (nu - 1.0); }
+    };
+
     // A normal over the root of a chi-square's share: n sqrt((nu - 2) / c),
     // c = 2 g with g of the gamma distribution with shape nu / 2.
     struct Draw {
