@@ -18,7 +18,11 @@
 // estimates, and the unconditional variance (NaN where the model has none
 // in closed form); on_bounds, the parameters on one of their bounds (bit i
 // for parameter i + 1), whose variances are NaN; persistence_binds, 1 when
-// the persistence constraint holds.
+// the persistence constraint holds.  A fit that cannot start (a fixed
+// value or the starting values outside the parameter space, the likelihood
+// not defined at the start) says so by its status when info is asked for
+// (held: the fixed parameter outside), with NaN covariances and no series;
+// with theta alone, by an error.
 // X: regressors of the mean, XV: of the EGARCH model's log-variance, each
 // numel(y) x k (or empty); their coefficients follow mu, and the betas.
 // fixed: empty, or one value per parameter, NaN where it is estimated and
@@ -29,6 +33,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <tuple>
 
@@ -155,13 +160,28 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         if (std::isinf(fixed.pr[i]))
             gw::fail("Fixed values must be finite (or NaN where a parameter is free).");
 
-    const eng::Result r = eng::estimate(model, y.pr, theta0.n ? theta0.pr : nullptr, opt, fixed.n ? fixed.pr : nullptr);
-    if (r.status == eng::FixedOutside)
-        gw::fail("Fixed value %d (%.6g) is outside the parameter space of the model.", r.held + 1, fixed.pr[r.held]);
-    if (r.status == eng::OutsideSpace)
-        gw::fail("Starting values are outside the parameter space of the model.");
-    if (r.status == eng::Infeasible)
+    eng::Result r = eng::estimate(model, y.pr, theta0.n ? theta0.pr : nullptr, opt, fixed.n ? fixed.pr : nullptr);
+    const bool failed = r.status == eng::FixedOutside || r.status == eng::OutsideSpace || r.status == eng::Infeasible;
+    if (failed && nlhs < 2) {
+        // Nothing else would report it.
+        if (r.status == eng::FixedOutside)
+            gw::fail("Fixed value %d (%.6g) is outside the parameter space of the model.", r.held + 1, fixed.pr[r.held]);
+        if (r.status == eng::OutsideSpace)
+            gw::fail("Starting values are outside the parameter space of the model.");
         gw::fail("The likelihood is not defined at the starting values.");
+    }
+    if (failed) {
+        // Nothing was fitted: the status says why, with the parameter held
+        // outside the space in held; the starting values as given (NaN for
+        // the engine's own), NaN covariances, no series.
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        r.theta = theta0.n ? std::vector<double>(theta0.pr, theta0.pr + theta0.n) : std::vector<double>(model.n(), nan);
+        r.loglik = nan;
+        r.vcov = r.vcov_robust = Eigen::MatrixXd::Constant(model.n(), model.n(), nan);
+        r.h.clear();
+        r.z.clear();
+        r.scores.resize(0, 0);
+    }
 
     put(&plhs[0], r.theta);
     if (nlhs >= 2) {

@@ -53,7 +53,12 @@
 %                (positions and status codes: VOLCODES);
 %                status 0 converged, 1 evaluation limit, 2 optimiser
 %                failed, 3 Hessian not negative definite, 4 stopped short,
-%                5 evaluated; binding: constraints holding at the end (not
+%                5 evaluated, and where the fit cannot start 6 the
+%                likelihood not defined at the starting values, 7 the
+%                starting values outside the parameter space, 8 a fixed
+%                value outside it (held: which; theta the starting values,
+%                V and Vr NaN, h, z and S empty; with theta alone asked
+%                for, these are errors); binding: constraints holding at the end (not
 %                counting parameters held); held: the index of mu when the
 %                fit holds it on an observation (APARCH with delta below 1:
 %                a cusp, where mu has no variance, NaN in V and Vr), else 0;

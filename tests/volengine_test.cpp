@@ -898,6 +898,46 @@ TEST(volengine, ThresholdUnconditionalVarianceAgreesWithSimulation)
     }
 }
 
+// A fit that cannot start says why: by its status when info is asked
+// for (held: the fixed parameter outside), with the starting values as
+// given and NaN covariances; by an error with theta alone.
+TEST(volengine, FitsThatCannotStartSayWhy)
+{
+    const Vec all = dem_gbp_returns(), y(all.begin(), all.begin() + 200);
+    const Vec setup = EngineSetup{eng::Garch, eng::Normal, eng::Constant, 1, 0, 1, 100}.vec();
+    const Vec ged_start = {0.003, 0.1, 0.0, 0.057, -9.5e-93};
+    const struct {
+        Args call;
+        Vec start;
+        eng::Status status;
+        int held;
+        const char *sentence;
+    } cases[] = {
+        {engine_call(y, setup, {0, 0.1, 0.6, 0.6}), {0, 0.1, 0.6, 0.6}, eng::OutsideSpace, 0,
+         "Starting values are outside the parameter space of the model."},
+        {args(column(y), make(1, eng::setup::count, setup), column({}), column({}), column({}), column({}),
+              column({NAN, NAN, -0.1, NAN})),
+         {}, eng::FixedOutside, 3, "Fixed value 3 (-0.1) is outside the parameter space of the model."},
+        // A GED shape just below 0, not optimised.
+        {engine_call(Vec(all.begin(), all.begin() + 40), {3, 2, 1, 0, 2, 0, 30, 0, 1, 0, 0, 0}, ged_start), ged_start,
+         eng::Infeasible, 0, "The likelihood is not defined at the starting values."},
+    };
+    for (const auto &c : cases) {
+        const Result r = call("volengine", 6, c.call);
+        ASSERT_TRUE(r.ok()) << r.error;
+        const Vec theta = values(r, 0), info = values(r, 1), V = values(r, 2);
+        EXPECT_EQ(info[eng::info::status], c.status) << c.sentence;
+        EXPECT_EQ(info[eng::info::held], c.held) << c.sentence;
+        EXPECT_TRUE(std::isnan(info[eng::info::loglik]));
+        for (size_t i = 0; i < theta.size(); ++i)
+            EXPECT_TRUE(c.start.empty() ? std::isnan(theta[i]) : theta[i] == c.start[i]) << c.sentence;
+        EXPECT_EQ(V.size(), theta.size() * theta.size());
+        EXPECT_TRUE(std::all_of(V.begin(), V.end(), [](double v) { return std::isnan(v); }));
+        EXPECT_TRUE(values(r, 4).empty());
+        expect_error(call("volengine", 1, c.call), c.sentence);
+    }
+}
+
 // A GJR-skewed t series whose maximum lies beyond a persistence of 1:
 // the fit ends on the persistence constraint, curved in the shapes (its
 // gamma weight E[z^2; z < 0] moves with them), where it stopped short

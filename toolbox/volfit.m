@@ -314,14 +314,6 @@ try
   end
 catch err
   msg = regexprep(err.message, '^volengine: ', '');
-  if ~isempty(strfind(msg, 'Starting values are outside'))
-    error('volfit:start', 'volfit: the starting values are infeasible: %s', msg);
-  end
-  held = regexp(msg, '^Fixed value (\d+) ', 'tokens', 'once');
-  if ~isempty(held)
-    i = str2double(held{1});
-    error('volfit:options', 'volfit: Fix holds %s at %g, outside the parameter space of the model.', names{i}, fixed(i));
-  end
   % The engine's sentence inside volfit's: lower case unless it opens
   % with a name in capitals (AR, MA).
   if numel(msg) > 1 && any(msg(2) == 'abcdefghijklmnopqrstuvwxyz')
@@ -330,13 +322,23 @@ catch err
   error('volfit:engine', 'volfit: %s', msg);
 end
 
+it = codes.info;
+status = info(it.status);
+st = codes.status;
+switch status
+  case st.outside_space
+    error('volfit:start', 'volfit: the starting values are outside the parameter space of the model.');
+  case st.fixed_outside
+    i = info(it.held);
+    error('volfit:options', 'volfit: Fix holds %s at %g, outside the parameter space of the model.', names{i}, fixed(i));
+  case st.infeasible
+    error('volfit:engine', 'volfit: the likelihood is not defined at the starting values.');
+end
 se = sqrt(diag(V));
 se_robust = sqrt(diag(Vr));
 tstat = params ./ se;
 tstat_robust = params ./ se_robust;
-it = codes.info;
 loglik = info(it.loglik);
-status = info(it.status);
 persistence = info(it.persistence);
 % The days a shock takes to lose half its effect on the variance: Inf at
 % a persistence of 1 or more.

@@ -241,7 +241,9 @@ fails(@() volfit(y, 'garch', 'Lags', 2), 'volfit: unknown option ''Lags''.', 'op
 fails(@() volfit(y, 'garch', 'P'), 'volfit: options come in name-value pairs.', 'pairs');
 fails(@() volfit(y(1:5)), 'volfit: 5 observations are too few for this model: it needs at least 6.', 'short');
 fails(@() volfit(y, 'garch', 'O', 1), 'volfit: the garch model has no asymmetric terms: O must be 0 (use ''gjr'').', 'garch O');
-fails(@() volfit(y, 'garch', 'Start', [0 0.01 0.6 0.6]), 'volfit: the starting values are infeasible: Starting values are outside the parameter space of the model.', 'infeasible start');
+fails(@() volfit(y, 'garch', 'Start', [0 0.01 0.6 0.6]), 'volfit: the starting values are outside the parameter space of the model.', 'infeasible start');
+fails(@() volfit(y(1:40), 'tarch', 'Dist', 'ged', 'P', 0, 'O', 2, 'Q', 0, 'Optimise', false, 'Start', [0.003 0.1 0 0.057 -9.5e-93]), ...
+      'volfit: the likelihood is not defined at the starting values.', 'likelihood undefined at the start');
 fails(@() volfit(y, 'garch', 'Start', [0 1]), 'volfit: Start must hold 4 finite values, in the order mu, omega, alpha1, beta1.', 'start size');
 fails(@() volfit(y, 'garch', 'P', -1), 'volfit: P must be a whole number from 0 to 8.', 'order');
 fails(@() volfit(y, 'Stationary', 'no'), 'volfit: Stationary must be true or false.', 'Stationary a string');
