@@ -4,8 +4,6 @@
 #ifndef VOLK_ENGINE_CLIMB_H
 #define VOLK_ENGINE_CLIMB_H
 
-#include <nlopt.h>
-
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
@@ -15,6 +13,7 @@
 #include "newton.h"
 #include "problem.h"
 #include "result.h"
+#include "slsqp.h"
 
 namespace eng {
 
@@ -89,23 +88,15 @@ inline Climb climb(Problem &problem, std::vector<double> params, const Options &
         c.status = IterationLimit;
         c.spent = true;
     } else if (opt.optimise) {
-        nlopt_opt o = nlopt_create(NLOPT_LD_SLSQP, static_cast<unsigned>(n));
         detail::Objective obj{&problem, 1.0 / problem.model().n_obs(), std::vector<double>(n, std::nan("")), std::vector<double>(n)};
-        nlopt_set_lower_bounds(o, problem.lower().data());
-        nlopt_set_upper_bounds(o, problem.upper().data());
-        nlopt_set_min_objective(o, detail::objective, &obj);
         std::vector<detail::Constraint> constraints;
         for (int k = 0; k < problem.constraint_count(); ++k)
             constraints.push_back({&problem, k});
-        for (detail::Constraint &c : constraints)
-            nlopt_add_inequality_constraint(o, detail::constraint, &c, 0.0);
-        nlopt_set_ftol_rel(o, 1e-13);
-        nlopt_set_xtol_rel(o, 1e-10);
-        nlopt_set_maxeval(o, budget - problem.evaluations());
-        double f = 0.0;
-        const nlopt_result res = nlopt_optimize(o, params.data(), &f);
-        nlopt_destroy(o);
-        c.status = res == NLOPT_MAXEVAL_REACHED ? IterationLimit : res < 0 && res != NLOPT_ROUNDOFF_LIMITED ? OptimiserFailed : Converged;
+        std::vector<Function> cs;
+        for (detail::Constraint &k : constraints)
+            cs.push_back({detail::constraint, &k});
+        c.status = slsqp(n, problem.lower().data(), problem.upper().data(), {detail::objective, &obj}, cs,
+                         kUnivariateTolerances, budget - problem.evaluations(), params.data());
     }
     std::vector<double> &g = c.g;
     g.resize(n);

@@ -10,8 +10,6 @@
 #ifndef VOLK_ENGINE_MULTIVARIATE_FIT_H
 #define VOLK_ENGINE_MULTIVARIATE_FIT_H
 
-#include <nlopt.h>
-
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
@@ -19,6 +17,7 @@
 #include <vector>
 
 #include "../codes.h"
+#include "../slsqp.h"
 #include "likelihood.h"
 
 namespace mv {
@@ -357,7 +356,6 @@ inline Result estimate(const Model &md, const double *y, const double *presample
             return r;
         }
         detail::Climb c{&p, theta, 1.0 / T, {}, {}};
-        nlopt_opt o = nlopt_create(NLOPT_LD_SLSQP, static_cast<unsigned>(nf));
         std::vector<double> lo(nf), hi(nf), x(nf);
         for (int s = 0; s < nf; ++s) {
             const int i = p.free()[s];
@@ -365,27 +363,18 @@ inline Result estimate(const Model &md, const double *y, const double *presample
             hi[s] = p.upper()[i];
             x[s] = std::min(std::max(theta[i], lo[s]), hi[s]);
         }
-        nlopt_set_lower_bounds(o, lo.data());
-        nlopt_set_upper_bounds(o, hi.data());
-        nlopt_set_min_objective(o, detail::objective, &c);
         std::vector<detail::LinearRow> rows;
         for (const Problem::Row &row : p.linear_rows())
             rows.push_back({&c, row});
+        std::vector<eng::Function> constraints;
         for (detail::LinearRow &row : rows)
-            nlopt_add_inequality_constraint(o, detail::linear, &row, 0.0);
+            constraints.push_back({detail::linear, &row});
         if (p.radius_constrains())
-            nlopt_add_inequality_constraint(o, detail::radius, &c, 0.0);
-        nlopt_set_ftol_rel(o, 1e-12);
-        nlopt_set_xtol_rel(o, 1e-9);
-        nlopt_set_maxeval(o, opt.max_evaluations);
-        double f = 0.0;
-        const nlopt_result res = nlopt_optimize(o, x.data(), &f);
-        nlopt_destroy(o);
+            constraints.push_back({detail::radius, &c});
+        r.status = eng::slsqp(nf, lo.data(), hi.data(), {detail::objective, &c}, constraints,
+                              eng::kMultivariateTolerances, opt.max_evaluations, x.data());
         c.set(x.data());
         theta = c.theta;
-        r.status = res == NLOPT_MAXEVAL_REACHED ? eng::IterationLimit
-                   : res < 0 && res != NLOPT_ROUNDOFF_LIMITED ? eng::OptimiserFailed
-                                                             : eng::Converged;
     }
     std::vector<double> h(static_cast<size_t>(T) * md.K);
     std::vector<double> R(static_cast<size_t>(md.correlation == Dynamic ? T : 1) * md.K * md.K);
