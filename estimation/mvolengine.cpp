@@ -48,7 +48,7 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     mv::Model md = read_model(given);
     md.T = gw::rows(prhs[0], "Returns");
     md.K = gw::cols(prhs[0], "Returns");
-    mv::Options opt;
+    mv::Request opt;
     opt.max_evaluations = entry(given, setup::maxeval, 1, 1 << 30, "maxeval");
     opt.optimise = entry(given, setup::optimise, 0, 1, "optimise") == 1;
     opt.hessian = entry(given, setup::hessian, 0, 1, "hessian") == 1 && nlhs >= 3;
@@ -87,7 +87,7 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         if (!std::isfinite(Y.pr[i]))
             gw::fail("Returns must hold finite values only.");
 
-    const mv::Result r = mv::estimate(md, Y.pr, pre.n ? pre.pr : nullptr, theta0.pr, flags, opt);
+    const mv::Estimates r = mv::fit_free_block(md, Y.pr, pre.n ? pre.pr : nullptr, theta0.pr, flags, opt);
     if (r.status == eng::Infeasible)
         gw::fail("The likelihood is not defined at the starting values.");
 

@@ -22,23 +22,22 @@
 
 namespace mv {
 
-// How a fit ended, in the estimation engine's words (codes.txt): Converged,
-// IterationLimit, OptimiserFailed, Evaluated, or Infeasible where the
-// likelihood is not defined at the start.
-using eng::Status;
-
-struct Options {
+// What a fit is asked.
+struct Request {
     int max_evaluations = 10000;
     bool optimise = true;
     bool hessian = true;
     bool scores = true;  // each observation's score (a pass with derivatives)
 };
 
-struct Result {
+// What it gives back; how it ended in the estimation engine's words
+// (codes.txt): Converged, IterationLimit, OptimiserFailed, Evaluated, or
+// Infeasible where the likelihood is not defined at the start.
+struct Estimates {
     std::vector<double> theta;
     double loglik = 0.0;
     int evaluations = 0;
-    Status status = eng::Evaluated;
+    eng::Status status = eng::Evaluated;
     Eigen::MatrixXd hessian;  // n x n: the free parameters' rows, NaN elsewhere
     Eigen::MatrixXd scores;   // T x n: the free parameters' columns, NaN elsewhere
     std::vector<double> h, R, Q;
@@ -63,10 +62,13 @@ void with_width(int slots, Run &&run)
         run(std::integral_constant<int, 64>{});
 }
 
-class Problem {
+// A multivariate model's likelihood as the fit sees it: in units of its
+// series' scales, over the free parameters (the others held), with their
+// bounds and the stationarity constraints.
+class FreeBlock {
 public:
     // theta0 in the data's units; free: one flag per parameter.
-    Problem(const Model &md, const double *y, const double *presample, const std::vector<bool> &free)
+    FreeBlock(const Model &md, const double *y, const double *presample, const std::vector<bool> &free)
         : md_(md), y_(y, y + static_cast<size_t>(md.T) * md.K), c_(md.K), scale_(md.count(), 1.0),
           lower_(md.count()), upper_(md.count())
     {
@@ -234,8 +236,10 @@ private:
 
 namespace detail {
 
-struct Climb {
-    Problem *problem;
+// The optimiser's view of a free block: its point, last evaluation and
+// gradient.
+struct Search {
+    FreeBlock *block;
     std::vector<double> theta;  // all parameters; the free ones move
     double scale;
     std::vector<double> at, g;
@@ -243,7 +247,7 @@ struct Climb {
     bool has_gradient = false;
     void set(const double *x)
     {
-        const std::vector<int> &f = problem->free();
+        const std::vector<int> &f = block->free();
         for (size_t s = 0; s < f.size(); ++s)
             theta[f[s]] = x[s];
     }
@@ -253,14 +257,14 @@ struct Climb {
 // point it accepts is asked for again with the gradient.
 inline double objective(unsigned n, const double *x, double *grad, void *data)
 {
-    Climb &c = *static_cast<Climb *>(data);
+    Search &c = *static_cast<Search *>(data);
     const bool same = c.at.size() == n && std::equal(x, x + n, c.at.begin());
     if (!same || (grad && !c.has_gradient)) {
         c.at.assign(x, x + n);
         c.set(x);
         c.g.resize(n);
         c.has_gradient = grad != nullptr;
-        c.ll = grad ? c.problem->gradient(c.theta.data(), c.g.data()) : c.problem->value(c.theta.data());
+        c.ll = grad ? c.block->gradient(c.theta.data(), c.g.data()) : c.block->value(c.theta.data());
     }
     if (!std::isfinite(c.ll))
         return std::numeric_limits<double>::max();
@@ -271,19 +275,19 @@ inline double objective(unsigned n, const double *x, double *grad, void *data)
 }
 
 struct LinearRow {
-    Climb *climb;
-    Problem::Row row;
+    Search *search;
+    FreeBlock::Row row;
 };
 
 inline double linear(unsigned n, const double *x, double *grad, void *data)
 {
     LinearRow &r = *static_cast<LinearRow *>(data);
-    r.climb->set(x);
+    r.search->set(x);
     double v = -r.row.b;
     for (size_t i = 0; i < r.row.c.size(); ++i)
-        v += r.row.c[i] * r.climb->theta[i];
+        v += r.row.c[i] * r.search->theta[i];
     if (grad) {
-        const std::vector<int> &f = r.climb->problem->free();
+        const std::vector<int> &f = r.search->block->free();
         for (unsigned s = 0; s < n; ++s)
             grad[s] = r.row.c[f[s]];
     }
@@ -292,12 +296,12 @@ inline double linear(unsigned n, const double *x, double *grad, void *data)
 
 inline double radius(unsigned n, const double *x, double *grad, void *data)
 {
-    Climb &c = *static_cast<Climb *>(data);
+    Search &c = *static_cast<Search *>(data);
     c.set(x);
     std::vector<double> g(c.theta.size());
-    const double r = spectral_radius(c.problem->model(), c.theta.data(), g.data());
+    const double r = spectral_radius(c.block->model(), c.theta.data(), g.data());
     if (grad) {
-        const std::vector<int> &f = c.problem->free();
+        const std::vector<int> &f = c.block->free();
         for (unsigned s = 0; s < n; ++s)
             grad[s] = g[f[s]];
     }
@@ -309,7 +313,7 @@ inline double radius(unsigned n, const double *x, double *grad, void *data)
 // The Hessian's rows of the free parameters, in every parameter's column,
 // by central differences of the exact gradient (one-sided at a bound, or
 // where the model is not defined on one side).
-inline Eigen::MatrixXd hessian_rows(Problem &p, const std::vector<double> &theta)
+inline Eigen::MatrixXd hessian_rows(FreeBlock &p, const std::vector<double> &theta)
 {
     const int n = p.model().count(), nf = static_cast<int>(p.free().size());
     Eigen::MatrixXd H = Eigen::MatrixXd::Constant(n, n, std::numeric_limits<double>::quiet_NaN());
@@ -341,12 +345,12 @@ inline Eigen::MatrixXd hessian_rows(Problem &p, const std::vector<double> &theta
 }
 
 // The fit (or the evaluation) from theta0, in the data's units.
-inline Result estimate(const Model &md, const double *y, const double *presample, const double *theta0,
-                       const std::vector<bool> &free, const Options &opt)
+inline Estimates fit_free_block(const Model &md, const double *y, const double *presample, const double *theta0,
+                       const std::vector<bool> &free, const Request &opt)
 {
-    Problem p(md, y, presample, free);
+    FreeBlock p(md, y, presample, free);
     const int n = md.count(), nf = static_cast<int>(p.free().size()), T = md.T;
-    Result r;
+    Estimates r;
     std::vector<double> theta(theta0, theta0 + n);
     p.to_fit(theta);
     if (opt.optimise && nf > 0) {
@@ -355,7 +359,7 @@ inline Result estimate(const Model &md, const double *y, const double *presample
             r.theta.assign(theta0, theta0 + n);
             return r;
         }
-        detail::Climb c{&p, theta, 1.0 / T, {}, {}};
+        detail::Search c{&p, theta, 1.0 / T, {}, {}};
         std::vector<double> lo(nf), hi(nf), x(nf);
         for (int s = 0; s < nf; ++s) {
             const int i = p.free()[s];
@@ -364,7 +368,7 @@ inline Result estimate(const Model &md, const double *y, const double *presample
             x[s] = std::min(std::max(theta[i], lo[s]), hi[s]);
         }
         std::vector<detail::LinearRow> rows;
-        for (const Problem::Row &row : p.linear_rows())
+        for (const FreeBlock::Row &row : p.linear_rows())
             rows.push_back({&c, row});
         std::vector<eng::Function> constraints;
         for (detail::LinearRow &row : rows)
