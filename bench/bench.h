@@ -17,11 +17,11 @@
 namespace bench {
 
 using th::Args;
-using th::Vec;
 using th::args;
 using th::column;
 using th::make;
 using th::scalar;
+using th::Vec;
 
 // Data with the scale of daily returns.
 Vec data(size_t n, std::uint64_t seed, double lo = -2, double hi = 2);

@@ -43,13 +43,16 @@ void crossvarfilter_bench()
 {
     for (int P : {1, 2}) {
         const std::string o = std::to_string(P);
-        family("crossvarfilter", "K=3,P=" + o, [P](int T) {
-            th::Rng g(5);
-            return Call{"crossvarfilter", 1,
-                        args(make(T, 3, data(3 * T, 6, 0, 4)), column({0.1, 0.1, 0.1}), column(g.vec(9 * P, 0, 0.05)),
-                             column(g.vec(9 * P, 0, 0.25)), scalar(P), scalar(3), th::empty(), scalar(P), th::empty(),
-                             column({0.5, 0.5, 0.5}))};
-        }, "the data terms' products and sums, off the chain but on the same units", 2.0);
+        family(
+            "crossvarfilter", "K=3,P=" + o,
+            [P](int T) {
+                th::Rng g(5);
+                return Call{"crossvarfilter", 1,
+                            args(make(T, 3, data(3 * T, 6, 0, 4)), column({0.1, 0.1, 0.1}),
+                                 column(g.vec(9 * P, 0, 0.05)), column(g.vec(9 * P, 0, 0.25)), scalar(P), scalar(3),
+                                 th::empty(), scalar(P), th::empty(), column({0.5, 0.5, 0.5}))};
+            },
+            "the data terms' products and sums, off the chain but on the same units", 2.0);
         // The honest floor: what links one step to the next, each series'
         // K P variance terms added in their fixed order to a first part
         // that does not depend on the previous step, read from an array.

@@ -10,8 +10,9 @@ namespace {
 // The module's call: p = o = q = 1, one presample value (0.7 squared).
 Call logvar_call(int T)
 {
-    return Call{"logvarfilter", 1, args(column(data(T, 1)), column({-0.05, -0.05, 0.1, 0.95}), scalar(0.7), scalar(1),
-                                        scalar(1), scalar(1), scalar(1), scalar(T))};
+    return Call{"logvarfilter", 1,
+                args(column(data(T, 1)), column({-0.05, -0.05, 0.1, 0.95}), scalar(0.7), scalar(1), scalar(1),
+                     scalar(1), scalar(1), scalar(T))};
 }
 
 // The same recursion at T = 1e6 written inline on the C library's exp and
@@ -41,8 +42,8 @@ void add_inline()
             h[0] = last;
             for (int t = 1; t < kBig; ++t) {
                 const double sd = std::sqrt(last);
-                h[t] = last = std::exp(-0.05 + (-0.05 * e[t - 1]) / sd + 0.1 * std::fabs(e[t - 1] / sd) +
-                                       0.95 * std::log(last));
+                h[t] = last =
+                    std::exp(-0.05 + (-0.05 * e[t - 1]) / sd + 0.1 * std::fabs(e[t - 1] / sd) + 0.95 * std::log(last));
             }
             benchmark::DoNotOptimize(h.data());
             benchmark::ClobberMemory();

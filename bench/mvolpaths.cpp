@@ -15,17 +15,23 @@ void mvolpaths_bench()
         s.correlation = dynamic ? mv::Dynamic : mv::Constant;
         const int K = 4;
         const std::string orders = dynamic ? "K=4 dcc spillover" : "K=4 ccc";
-        family("mvolpaths", orders, [s, K](int T) {
-            const th::Vec theta = th::plausible(s.model(K, T), [](double lo, double hi) { return 0.5 * (lo + hi); });
-            th::Vec I(K * K, 0.0);
-            for (int k = 0; k < K; ++k)
-                I[k * K + k] = 1.0;
-            const bool dyn = s.correlation == mv::Dynamic;
-            return Call{"mvolpaths", 1, args(make(1, mv::setup::count, s.vec()), column(theta), make(1, 3, {double(T), 1, 1}),
-                                             make(1, 2 * K, th::Vec(2 * K, 1.0)), dyn ? make(1, K, th::Vec(K, 0.0)) : th::empty(),
-                                             dyn ? make(K, K, I) : th::empty(), dyn ? make(K, K, I) : th::empty())};
-        }, "beside the variances' steps: K normal draws (the polar method's logs and roots), the correlation's "
-           "factor and K roots per step", dynamic ? 40.0 : 25.0);
+        family(
+            "mvolpaths", orders,
+            [s, K](int T) {
+                const th::Vec theta =
+                    th::plausible(s.model(K, T), [](double lo, double hi) { return 0.5 * (lo + hi); });
+                th::Vec I(K * K, 0.0);
+                for (int k = 0; k < K; ++k)
+                    I[k * K + k] = 1.0;
+                const bool dyn = s.correlation == mv::Dynamic;
+                return Call{"mvolpaths", 1,
+                            args(make(1, mv::setup::count, s.vec()), column(theta), make(1, 3, {double(T), 1, 1}),
+                                 make(1, 2 * K, th::Vec(2 * K, 1.0)), dyn ? make(1, K, th::Vec(K, 0.0)) : th::empty(),
+                                 dyn ? make(K, K, I) : th::empty(), dyn ? make(K, K, I) : th::empty())};
+            },
+            "beside the variances' steps: K normal draws (the polar method's logs and roots), the correlation's "
+            "factor and K roots per step",
+            dynamic ? 40.0 : 25.0);
         const double *e = floor_e().data();
         add_floor("floor/mvolpaths/" + orders + "/T=1e6", kBig, [e](int t, double h) {
             double s = h;

@@ -11,12 +11,15 @@ void powvarfilter_bench()
 {
     for (double power : {2.0, 1.5}) {
         const std::string orders = power == 2.0 ? "p=o=q=1" : "p=o=q=1,lambda=nu=1.5";
-        family("powvarfilter", orders, [power](int T) {
-            return Call{"powvarfilter", 1,
-                        args(column(data(T, 2, 0, 4)), column(data(T, 3, 0, 2)), column({0.05, 0.05, 0.02, 0.85}),
-                             scalar(power), scalar(power), th::empty(), scalar(1), scalar(1), scalar(1), scalar(1),
-                             scalar(T), scalar(0.5))};
-        }, power == 2.0 ? "the loads of two series per step" : "a pow call for every data term");
+        family(
+            "powvarfilter", orders,
+            [power](int T) {
+                return Call{"powvarfilter", 1,
+                            args(column(data(T, 2, 0, 4)), column(data(T, 3, 0, 2)), column({0.05, 0.05, 0.02, 0.85}),
+                                 scalar(power), scalar(power), th::empty(), scalar(1), scalar(1), scalar(1), scalar(1),
+                                 scalar(T), scalar(0.5))};
+            },
+            power == 2.0 ? "the loads of two series per step" : "a pow call for every data term");
     }
     const double *x = floor_x().data();
     add_floor("floor/powvarfilter/p=o=q=1/T=1e6", kBig,

@@ -50,24 +50,24 @@ Vec simulate(Rng &g, const Model &M, int T)
     // s: the variance (garch, gjr, garch-m), the standard deviation (tarch),
     // the log-variance (egarch) or the delta-th power of the standard
     // deviation (aparch); e the residual, z the standardised one.
-    double s = M.variance == eng::Tarch ? std::sqrt(omega / (1 - beta) * 2)
+    double s = M.variance == eng::Tarch    ? std::sqrt(omega / (1 - beta) * 2)
                : M.variance == eng::Egarch ? omega / (1 - beta)
                : M.variance == eng::Aparch ? omega / (1 - beta) * 1.5
-                                 : omega / (1 - alpha - gamma / 2 - beta),
+                                           : omega / (1 - alpha - gamma / 2 - beta),
            e = 0, z = 0;
     for (int t = -500; t < T; ++t) {
         switch (M.variance) {
-        case eng::Tarch:
-            s = omega + (alpha + (e < 0 ? gamma : 0.0)) * std::fabs(e) + beta * s;
-            break;
-        case eng::Egarch:
-            s = omega + alpha * z + gamma * std::fabs(z) + beta * s;
-            break;
-        case eng::Aparch:
-            s = omega + (alpha + (e < 0 ? gamma : 0.0)) * std::pow(std::fabs(e), extra) + beta * s;
-            break;
-        default:
-            s = omega + (alpha + (e < 0 ? gamma : 0.0)) * e * e + beta * s;
+            case eng::Tarch:
+                s = omega + (alpha + (e < 0 ? gamma : 0.0)) * std::fabs(e) + beta * s;
+                break;
+            case eng::Egarch:
+                s = omega + alpha * z + gamma * std::fabs(z) + beta * s;
+                break;
+            case eng::Aparch:
+                s = omega + (alpha + (e < 0 ? gamma : 0.0)) * std::pow(std::fabs(e), extra) + beta * s;
+                break;
+            default:
+                s = omega + (alpha + (e < 0 ? gamma : 0.0)) * e * e + beta * s;
         }
         const double sd = M.variance == eng::Tarch    ? s
                           : M.variance == eng::Egarch ? std::exp(0.5 * s)
@@ -141,8 +141,9 @@ Vec other_start(Rng &g, const Model &M, const Vec &y)
 int main(int argc, char **argv)
 {
     if (argc < 5 || argc > 7) {
-        std::fprintf(stderr, "usage: reliability <module dir> <series per model> <observations> <out dir> "
-                             "[variance models [distributions]]\n");
+        std::fprintf(stderr,
+                     "usage: reliability <module dir> <series per model> <observations> <out dir> "
+                     "[variance models [distributions]]\n");
         return 2;
     }
     const std::string wanted = argc > 5 ? argv[5] : "garch,gjr,tarch,egarch,aparch,garch-m";
@@ -179,8 +180,9 @@ int main(int argc, char **argv)
         labels.push_back(name(M) + std::string("-") + dist_name(M));
     std::ofstream fits(out + "/reliability-fits.txt");
     bool ok = true;
-    std::printf("| model | series | converged | within 1e-6 of the best start | largest shortfall |\n"
-                "|---|---|---|---|---|\n");
+    std::printf(
+        "| model | series | converged | within 1e-6 of the best start | largest shortfall |\n"
+        "|---|---|---|---|---|\n");
     for (size_t k = 0; k < models.size(); ++k) {
         const Model &M = models[k];
         if (!listed(wanted, name(M)) || !listed(wanted_dists, dist_name(M)))

@@ -8,11 +8,14 @@ namespace bench {
 // residual feeds the next variance through its square.
 void riskpremfilter_bench()
 {
-    family("riskpremfilter", "n=p=q=1", [](int T) {
-        return Call{"riskpremfilter", 3,
-                    args(column(data(T, 1)), th::empty(), scalar(0.5), column({0.3}), scalar(0.05), scalar(0.1),
-                         column({0.1}), column({0.85}), scalar(1), scalar(1), scalar(1), scalar(1), scalar(T))};
-    }, "two coupled chains per step");
+    family(
+        "riskpremfilter", "n=p=q=1",
+        [](int T) {
+            return Call{"riskpremfilter", 3,
+                        args(column(data(T, 1)), th::empty(), scalar(0.5), column({0.3}), scalar(0.05), scalar(0.1),
+                             column({0.1}), column({0.85}), scalar(1), scalar(1), scalar(1), scalar(1), scalar(T))};
+        },
+        "two coupled chains per step");
     steps("floor/riskpremfilter/n=p=q=1/T=1e6", kBig);
     const double *e = floor_e().data();
     benchmark::RegisterBenchmark("floor/riskpremfilter/n=p=q=1/T=1e6", [e](benchmark::State &state) {

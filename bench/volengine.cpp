@@ -9,12 +9,14 @@ void volengine_bench()
     const struct {
         const char *name;
         Vec setup;
-    } fits[] = {{"volengine/garch(1,1)/dem-gbp", th::EngineSetup{eng::Garch, eng::Normal}.vec()},
-                {"volengine/gjr(1,1,1)-t/dem-gbp", th::EngineSetup{eng::Gjr, eng::StudentT, eng::Constant, 1, 1, 1}.vec()}};
+    } fits[] = {
+        {"volengine/garch(1,1)/dem-gbp", th::EngineSetup{eng::Garch, eng::Normal}.vec()},
+        {"volengine/gjr(1,1,1)-t/dem-gbp", th::EngineSetup{eng::Gjr, eng::StudentT, eng::Constant, 1, 1, 1}.vec()}};
     for (const auto &f : fits) {
         const Vec setup = f.setup;
         add_call(f.name, 1, [setup] {
-            return Call{"volengine", 4, args(column(th::dem_gbp_returns()), make(1, eng::setup::count, setup), column({}), column({}))};
+            return Call{"volengine", 4,
+                        args(column(th::dem_gbp_returns()), make(1, eng::setup::count, setup), column({}), column({}))};
         });
     }
 }

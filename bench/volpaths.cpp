@@ -16,17 +16,32 @@ void volpaths_bench()
         Vec setup, theta;
         bool asymmetric;
     } models[] = {
-        {"garch(1,1)-normal", eng::Normal, th::EngineSetup{eng::Garch, eng::Normal}.vec(), {0.0, 0.05, 0.1, 0.85}, false},
-        {"garch(1,1)-t", eng::StudentT, th::EngineSetup{eng::Garch, eng::StudentT}.vec(), {0.0, 0.05, 0.1, 0.85, 6.0}, false},
-        {"gjr(1,1,1)-t", eng::StudentT, th::EngineSetup{eng::Gjr, eng::StudentT, eng::Constant, 1, 1, 1}.vec(),
-         {0.0, 0.05, 0.05, 0.1, 0.85, 6.0}, true},
+        {"garch(1,1)-normal",
+         eng::Normal,
+         th::EngineSetup{eng::Garch, eng::Normal}.vec(),
+         {0.0, 0.05, 0.1, 0.85},
+         false},
+        {"garch(1,1)-t",
+         eng::StudentT,
+         th::EngineSetup{eng::Garch, eng::StudentT}.vec(),
+         {0.0, 0.05, 0.1, 0.85, 6.0},
+         false},
+        {"gjr(1,1,1)-t",
+         eng::StudentT,
+         th::EngineSetup{eng::Gjr, eng::StudentT, eng::Constant, 1, 1, 1}.vec(),
+         {0.0, 0.05, 0.05, 0.1, 0.85, 6.0},
+         true},
     };
     for (const auto &m : models) {
         const Vec setup = m.setup, theta = m.theta;
-        family("volpaths", m.orders, [setup, theta](int T) {
-            return Call{"volpaths", 4, args(make(1, eng::setup::count, setup), column(theta),
-                                            make(1, 5, {double(T), 1, 0, 1, 0}), scalar(1.0), column({}))};
-        }, "the draw's transforms (the polar method's log and root; the t's gamma draw) beside the step", 1.5);
+        family(
+            "volpaths", m.orders,
+            [setup, theta](int T) {
+                return Call{"volpaths", 4,
+                            args(make(1, eng::setup::count, setup), column(theta), make(1, 5, {double(T), 1, 0, 1, 0}),
+                                 scalar(1.0), column({}))};
+            },
+            "the draw's transforms (the polar method's log and root; the t's gamma draw) beside the step", 1.5);
         const double *e = floor_e().data();
         const double *shape = theta.data() + theta.size() - (m.dist == eng::StudentT ? 1 : 0);
         const bool asym = m.asymmetric;

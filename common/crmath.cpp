@@ -218,7 +218,7 @@ Fx fx_shift(const Fx &a, int n)
     Fx r;
     // Bits 32 i .. 32 i + 31 of r are bits 32 i - n .. of a.
     const int q = (n >= 0 ? n : n - 31) / 32;  // floor(n / 32)
-    const int s = n - 32 * q;                    // 0 .. 31
+    const int s = n - 32 * q;                  // 0 .. 31
     for (int i = 0; i < 8; ++i)
         r.w[i] = s == 0 ? word(i - q) : (word(i - q) << s) | (word(i - q - 1) >> (32 - s));
     return r;
@@ -252,10 +252,7 @@ Fx fx_from(double d)
 }
 
 // An approximation of a as a double (the top three limbs).
-double fx_approx(const Fx &a)
-{
-    return double(int32_t(a.w[7])) + double(a.w[6]) * 0x1p-32 + double(a.w[5]) * 0x1p-64;
-}
+double fx_approx(const Fx &a) { return double(int32_t(a.w[7])) + double(a.w[6]) * 0x1p-32 + double(a.w[5]) * 0x1p-64; }
 
 // Bits lo .. lo + n - 1 of a nonnegative a (n <= 64).
 uint64_t fx_bits(const Fx &a, int lo, int n)
@@ -406,7 +403,7 @@ inline ExpParts exp_reduce(double x)
     ExpParts p;
     const double kd = exp_k(x);
     p.k = int(kd);
-    const double r0 = x - kd * EXP_L1;  // exact
+    const double r0 = x - kd * EXP_L1;        // exact
     two_sum(r0, -(kd * EXP_L2), p.rh, p.rl);  // kd * EXP_L2 is exact
     p.rl -= kd * EXP_L3;
     return p;

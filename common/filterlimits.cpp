@@ -17,8 +17,8 @@ void lag(int order, int m, const char *name)
         fail("%s must not exceed the first filtered index m.", name);
 }
 
-void filter_limits(int m, int T, std::int64_t n, const char *count,
-                   std::initializer_list<Lag> lags, const In &theta, const In &backcast)
+void filter_limits(int m, int T, std::int64_t n, const char *count, std::initializer_list<Lag> lags, const In &theta,
+                   const In &backcast)
 {
     range(m, T, n, count);
     std::int64_t params = 1;
@@ -43,11 +43,10 @@ ThreeLags three_lags(const mxArray *const prhs[], int first)
     return s;
 }
 
-void filter_limits(const ThreeLags &s, std::int64_t n, const char *count, const In &theta,
-                   const In &backcast)
+void filter_limits(const ThreeLags &s, std::int64_t n, const char *count, const In &theta, const In &backcast)
 {
-    filter_limits(s.m, s.T, n, count, {{s.p, "Lag order p"}, {s.o, "Lag order o"}, {s.q, "Lag order q"}},
-                  theta, backcast);
+    filter_limits(s.m, s.T, n, count, {{s.p, "Lag order p"}, {s.o, "Lag order o"}, {s.q, "Lag order q"}}, theta,
+                  backcast);
 }
 
 }  // namespace gw

@@ -30,8 +30,8 @@ struct Lag {
 // lag within m, and when a step runs a parameter vector holding the
 // constant and one coefficient per lag; when a presample entry is written,
 // a back-cast value.
-void filter_limits(int m, int T, std::int64_t n, const char *count,
-                   std::initializer_list<Lag> lags, const In &theta, const In &backcast);
+void filter_limits(int m, int T, std::int64_t n, const char *count, std::initializer_list<Lag> lags, const In &theta,
+                   const In &backcast);
 
 // The five scalar inputs of a filter with three lag orders, read in this
 // order from prhs[first] .. prhs[first + 4].
@@ -41,8 +41,7 @@ struct ThreeLags {
 ThreeLags three_lags(const mxArray *const prhs[], int first);
 
 // filter_limits for those orders.
-void filter_limits(const ThreeLags &s, std::int64_t n, const char *count, const In &theta,
-                   const In &backcast);
+void filter_limits(const ThreeLags &s, std::int64_t n, const char *count, const In &theta, const In &backcast);
 
 }  // namespace gw
 

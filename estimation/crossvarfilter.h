@@ -110,8 +110,8 @@ void rows_in_registers(const R *x, const R *omega, const R *A, const R *B, int m
 }  // namespace crossvar
 
 template <class R>
-void crossvarfilter(const R *x, const R *omega, const R *A, const R *B, int m, int M, int K, int P,
-                    const R *backcast, R *H)
+void crossvarfilter(const R *x, const R *omega, const R *A, const R *B, int m, int M, int K, int P, const R *backcast,
+                    R *H)
 {
     using namespace crossvar;
     K = order(K);

@@ -77,11 +77,11 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
             --nf;
     const std::int64_t need = opt.optimise ? std::int64_t{nf} + md.P + 1 : md.P + 1;
     if (md.T < need)
-        gw::fail("%d observations are too few for this model: it needs at least %d.", md.T,
-                 static_cast<int>(need));
+        gw::fail("%d observations are too few for this model: it needs at least %d.", md.T, static_cast<int>(need));
     const std::int64_t cells = std::int64_t{md.T} * md.K;
     const std::int64_t corr = md.correlation == mv::Dynamic ? cells * md.K : std::int64_t{md.K} * md.K;
-    if (corr >= (std::int64_t{1} << 31) || n * n >= (std::int64_t{1} << 31) || std::int64_t{md.T} * n >= (std::int64_t{1} << 31))
+    if (corr >= (std::int64_t{1} << 31) || n * n >= (std::int64_t{1} << 31) ||
+        std::int64_t{md.T} * n >= (std::int64_t{1} << 31))
         gw::fail("Returns and model give outputs of 2^31 elements or more.");
     for (std::int64_t i = 0; i < cells; ++i)
         if (!std::isfinite(Y.pr[i]))

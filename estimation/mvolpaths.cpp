@@ -65,7 +65,8 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         gw::fail("The t distribution's nu must be above 2.");
     mv::State st{past.pr, past.pr + static_cast<std::ptrdiff_t>(md.P) * K};
     if (md.correlation == mv::Dynamic) {
-        if (gw::rows(prhs[4], "Past standardised residuals") != md.m || gw::cols(prhs[4], "Past standardised residuals") != K)
+        if (gw::rows(prhs[4], "Past standardised residuals") != md.m ||
+            gw::cols(prhs[4], "Past standardised residuals") != K)
             gw::fail("Past standardised residuals must be m x K.");
         if (gw::rows(prhs[5], "Past Q matrices") != K || gw::cols(prhs[5], "Past Q matrices") != K * md.n)
             gw::fail("Past Q matrices must be K x K n.");
@@ -97,7 +98,8 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
 
     double *Y = gw::create(&plhs[0], T, K * N);
     std::vector<double> scratch;
-    double *C = nlhs >= 2 ? gw::create(&plhs[1], K * K, static_cast<int>(steps)) : gw::scratch(scratch, std::int64_t{T} * K * K);
+    double *C = nlhs >= 2 ? gw::create(&plhs[1], K * K, static_cast<int>(steps))
+                          : gw::scratch(scratch, std::int64_t{T} * K * K);
     const auto check = [] { gw::stop_if_interrupted(); };
     for (int p = 0; T > 0 && p < N; ++p)
         mv::simulate(md, theta.pr, st, T, static_cast<std::uint64_t>(seed_), static_cast<std::uint64_t>(p),

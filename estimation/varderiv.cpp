@@ -19,8 +19,8 @@ namespace {
 // rows: one column after another, the latest row kept in a register.
 // K > 0: q = K.
 template <int K>
-void steps(const double *beta, int p, int q, const double *e, const double *h, int m, int T, int M,
-           double *dOmega, double *dAlpha, double *dBeta)
+void steps(const double *beta, int p, int q, const double *e, const double *h, int m, int T, int M, double *dOmega,
+           double *dAlpha, double *dBeta)
 {
     if (K > 0)
         q = K;
@@ -47,8 +47,8 @@ void steps(const double *beta, int p, int q, const double *e, const double *h, i
     }
 }
 
-void varderiv(const double *beta, int p, int q, const double *e, const double *h, int m, int T,
-              const double *backcast, int M, double *dOmega, double *dAlpha, double *dBeta)
+void varderiv(const double *beta, int p, int q, const double *e, const double *h, int m, int T, const double *backcast,
+              int M, double *dOmega, double *dAlpha, double *dBeta)
 {
     if (m > 0 && (p > 0 || q > 0)) {
         const double b2 = kern::sq(backcast[0]);
@@ -61,9 +61,8 @@ void varderiv(const double *beta, int p, int q, const double *e, const double *h
     }
     for (int t = 0; t < m; ++t)
         dOmega[t] = 1.0;
-    kern::with_order<1, 2>(kern::common_order({q}), [&](auto K) {
-        steps<K>(beta, p, q, e, h, m, T, M, dOmega, dAlpha, dBeta);
-    });
+    kern::with_order<1, 2>(kern::common_order({q}),
+                           [&](auto K) { steps<K>(beta, p, q, e, h, m, T, M, dOmega, dAlpha, dBeta); });
 }
 
 }  // namespace
@@ -89,8 +88,7 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     gw::lag(p, m, "Lag order p");
     gw::lag(q, m, "Lag order q");
     if (std::int64_t{M} * p > INT_MAX || std::int64_t{M} * q > INT_MAX)
-        gw::fail("Outputs of %d rows and %d columns exceed the 32-bit element count.", M,
-                 p > q ? p : q);
+        gw::fail("Outputs of %d rows and %d columns exceed the 32-bit element count.", M, p > q ? p : q);
     if (T > m) {
         gw::at_least(beta, q, "Lagged-variance coefficients beta");
         if (p > 0)

@@ -99,7 +99,8 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         gw::fail("Data series must have fewer than 2^28 observations.");
     model.T = static_cast<int>(y.n);
     // Regressors: numel(y) rows, finite.
-    for (const auto &[x, slot, name] : {std::tuple{&xm, 4, "Mean regressors"}, std::tuple{&xv, 5, "Variance regressors"}}) {
+    for (const auto &[x, slot, name] :
+         {std::tuple{&xm, 4, "Mean regressors"}, std::tuple{&xv, 5, "Variance regressors"}}) {
         if (x->n == 0)
             continue;
         if (gw::rows(prhs[slot], name) != model.T)
@@ -113,8 +114,8 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     model.xv = xv.pr;
     model.kv = static_cast<int>(xv.n / (model.T > 0 ? model.T : 1));
     describe_or_refuse(model);
-    for (const auto &[k, X, constant, name] :
-         {std::tuple{model.km, model.xm, model.mean != eng::Zero, "mean"}, std::tuple{model.kv, model.xv, true, "variance"}})
+    for (const auto &[k, X, constant, name] : {std::tuple{model.km, model.xm, model.mean != eng::Zero, "mean"},
+                                               std::tuple{model.kv, model.xv, true, "variance"}})
         if (const int j = k > 0 && model.T > 0 ? dependent_column(X, model.T, k, constant) : 0)
             gw::fail("Column %d of the %s regressors is 0 throughout or a combination of the others%s.", j, name,
                      constant ? " and the constant" : "");
@@ -165,7 +166,8 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     if (failed && nlhs < 2) {
         // Nothing else would report it.
         if (r.status == eng::FixedOutside)
-            gw::fail("Fixed value %d (%.6g) is outside the parameter space of the model.", r.held + 1, fixed.pr[r.held]);
+            gw::fail("Fixed value %d (%.6g) is outside the parameter space of the model.", r.held + 1,
+                     fixed.pr[r.held]);
         if (r.status == eng::OutsideSpace)
             gw::fail("Starting values are outside the parameter space of the model.");
         gw::fail("The likelihood is not defined at the starting values.");

@@ -82,7 +82,8 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     // Regressors: burn + T rows, finite.
     const int rows = sim.burn + sim.T;
     model.T = rows;
-    for (const auto &[x, slot, name] : {std::tuple{&xm, 5, "Mean regressors"}, std::tuple{&xv, 6, "Variance regressors"}}) {
+    for (const auto &[x, slot, name] :
+         {std::tuple{&xm, 5, "Mean regressors"}, std::tuple{&xv, 6, "Variance regressors"}}) {
         if (x->n == 0)
             continue;
         if (gw::rows(prhs[slot], name) != rows)

@@ -14,8 +14,7 @@ namespace mexhost {
 enum class Kind { Double, Single, Int32, Uint8, Logical, Char, Cell };
 
 // A zero-filled array; raises through mexErrMsgTxt on failure.
-mxArray *alloc_array(size_t rows, size_t cols, Kind kind = Kind::Double, bool complex = false,
-                     bool sparse = false);
+mxArray *alloc_array(size_t rows, size_t cols, Kind kind = Kind::Double, bool complex = false, bool sparse = false);
 
 }  // namespace mexhost
 

@@ -39,35 +39,34 @@ static I integer(double v)
                : I{};
 }
 
-Array make_kind(Kind kind, size_t rows, size_t cols, const std::vector<double> &vals, bool complex,
-                bool sparse)
+Array make_kind(Kind kind, size_t rows, size_t cols, const std::vector<double> &vals, bool complex, bool sparse)
 {
     if (vals.size() > rows * cols)
         throw std::invalid_argument("more values than elements");
     Array a(alloc_array(rows, cols, kind, complex, sparse));
     for (size_t i = 0; i < vals.size(); ++i) {
         switch (kind) {
-        case Kind::Double:
-            static_cast<double *>(a->data)[i] = vals[i];
-            break;
-        case Kind::Single:
-            static_cast<float *>(a->data)[i] =
-                std::fabs(vals[i]) <= std::numeric_limits<float>::max() || !std::isfinite(vals[i])
-                    ? static_cast<float>(vals[i])
-                    : 0.0f;
-            break;
-        case Kind::Int32:
-            static_cast<std::int32_t *>(a->data)[i] = integer<std::int32_t>(vals[i]);
-            break;
-        case Kind::Uint8:
-        case Kind::Logical:
-            static_cast<std::uint8_t *>(a->data)[i] = integer<std::uint8_t>(vals[i]);
-            break;
-        case Kind::Char:
-            static_cast<char16_t *>(a->data)[i] = integer<char16_t>(vals[i]);
-            break;
-        case Kind::Cell:
-            break;
+            case Kind::Double:
+                static_cast<double *>(a->data)[i] = vals[i];
+                break;
+            case Kind::Single:
+                static_cast<float *>(a->data)[i] =
+                    std::fabs(vals[i]) <= std::numeric_limits<float>::max() || !std::isfinite(vals[i])
+                        ? static_cast<float>(vals[i])
+                        : 0.0f;
+                break;
+            case Kind::Int32:
+                static_cast<std::int32_t *>(a->data)[i] = integer<std::int32_t>(vals[i]);
+                break;
+            case Kind::Uint8:
+            case Kind::Logical:
+                static_cast<std::uint8_t *>(a->data)[i] = integer<std::uint8_t>(vals[i]);
+                break;
+            case Kind::Char:
+                static_cast<char16_t *>(a->data)[i] = integer<char16_t>(vals[i]);
+                break;
+            case Kind::Cell:
+                break;
         }
     }
     return a;
@@ -108,8 +107,7 @@ Module::Module(const std::string &path)
 #else
     const char *entry = "_mexFunction";
 #endif
-    entry_ = reinterpret_cast<Entry>(
-        reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(handle_), entry)));
+    entry_ = reinterpret_cast<Entry>(reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(handle_), entry)));
 #else
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_)
@@ -135,8 +133,7 @@ Result Module::call(int nlhs, const std::vector<const mxArray *> &prhs) const
     std::vector<mxArray *> slots(nlhs > 1 ? nlhs : 1, nullptr);
     Result r;
     try {
-        entry_(nlhs, slots.data(), static_cast<int>(prhs.size()),
-               const_cast<const mxArray **>(prhs.data()));
+        entry_(nlhs, slots.data(), static_cast<int>(prhs.size()), const_cast<const mxArray **>(prhs.data()));
     } catch (const Error &e) {
         r.error = e.what();
     } catch (const std::bad_alloc &) {

@@ -26,8 +26,8 @@ Array make(size_t rows, size_t cols, const std::vector<double> &values = {});
 Array column(const std::vector<double> &values);
 Array scalar(double v);
 // An array of another kind holding `values` converted to its elements.
-Array make_kind(Kind kind, size_t rows, size_t cols, const std::vector<double> &values = {},
-                bool complex = false, bool sparse = false);
+Array make_kind(Kind kind, size_t rows, size_t cols, const std::vector<double> &values = {}, bool complex = false,
+                bool sparse = false);
 std::vector<double> values(const mxArray *a);
 
 struct Result {

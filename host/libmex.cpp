@@ -8,7 +8,4 @@ namespace mexhost {
 Error::~Error() = default;
 }
 
-extern "C" void mexErrMsgTxt(const char *msg)
-{
-    throw mexhost::Error(msg ? msg : "");
-}
+extern "C" void mexErrMsgTxt(const char *msg) { throw mexhost::Error(msg ? msg : ""); }

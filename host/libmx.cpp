@@ -20,19 +20,19 @@ double mxGetScalar(const mxArray *a)
     if (!a->data)
         return 0.0;
     switch (a->kind) {
-    case mexhost::Kind::Double:
-        return static_cast<const double *>(a->data)[0];
-    case mexhost::Kind::Single:
-        return static_cast<const float *>(a->data)[0];
-    case mexhost::Kind::Int32:
-        return static_cast<const std::int32_t *>(a->data)[0];
-    case mexhost::Kind::Uint8:
-    case mexhost::Kind::Logical:
-        return static_cast<const std::uint8_t *>(a->data)[0];
-    case mexhost::Kind::Char:
-        return static_cast<const char16_t *>(a->data)[0];
-    case mexhost::Kind::Cell:
-        break;
+        case mexhost::Kind::Double:
+            return static_cast<const double *>(a->data)[0];
+        case mexhost::Kind::Single:
+            return static_cast<const float *>(a->data)[0];
+        case mexhost::Kind::Int32:
+            return static_cast<const std::int32_t *>(a->data)[0];
+        case mexhost::Kind::Uint8:
+        case mexhost::Kind::Logical:
+            return static_cast<const std::uint8_t *>(a->data)[0];
+        case mexhost::Kind::Char:
+            return static_cast<const char16_t *>(a->data)[0];
+        case mexhost::Kind::Cell:
+            break;
     }
     return 0.0;
 }
@@ -67,19 +67,19 @@ namespace mexhost {
 size_t element_size(Kind kind)
 {
     switch (kind) {
-    case Kind::Double:
-        return sizeof(double);
-    case Kind::Single:
-        return sizeof(float);
-    case Kind::Int32:
-        return sizeof(std::int32_t);
-    case Kind::Uint8:
-    case Kind::Logical:
-        return 1;
-    case Kind::Char:
-        return sizeof(char16_t);
-    case Kind::Cell:
-        return sizeof(void *);
+        case Kind::Double:
+            return sizeof(double);
+        case Kind::Single:
+            return sizeof(float);
+        case Kind::Int32:
+            return sizeof(std::int32_t);
+        case Kind::Uint8:
+        case Kind::Logical:
+            return 1;
+        case Kind::Char:
+            return sizeof(char16_t);
+        case Kind::Cell:
+            return sizeof(void *);
     }
     return sizeof(double);
 }

@@ -63,10 +63,7 @@ double Rng::uniform(double lo, double hi)
     return lo + (hi - lo) * u;
 }
 
-int Rng::integer(int lo, int hi)
-{
-    return lo + static_cast<int>(next() % static_cast<std::uint64_t>(hi - lo + 1));
-}
+int Rng::integer(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<std::uint64_t>(hi - lo + 1)); }
 
 Vec Rng::vec(size_t n, double lo, double hi)
 {

@@ -53,8 +53,8 @@ struct Worst {
     }
     void report() const
     {
-        std::printf("%-30s %9ld arguments, largest share of the bound %.3f (at %a), %ld over\n", name, count, share,
-                    at, over);
+        std::printf("%-30s %9ld arguments, largest share of the bound %.3f (at %a), %ld over\n", name, count, share, at,
+                    over);
     }
 };
 

@@ -223,8 +223,8 @@ int main(int argc, char **argv)
             const bool bad = !agree(mine, theirs, values, differing);
             if (bad) {
                 ++failures;
-                std::printf("MISMATCH %s call %d\n  here:  %.300s\n  there: %.300s\n", gen.module, k,
-                            mine.c_str(), theirs.c_str());
+                std::printf("MISMATCH %s call %d\n  here:  %.300s\n  there: %.300s\n", gen.module, k, mine.c_str(),
+                            theirs.c_str());
             }
         }
         if (!write)

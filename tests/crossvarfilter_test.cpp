@@ -7,8 +7,7 @@ namespace {
 Args example()
 {
     return args(make(3, 2, {1, 2, 3, 4, 5, 6}), column({0.5, 1}), column({0.25, 0.5, 0.125, 0.25}),
-                column({0.5, 0, 0, 0.25}), scalar(1), scalar(2), scalar(99), scalar(1), scalar(-7),
-                column({1, 2}));
+                column({0.5, 0, 0, 0.25}), scalar(1), scalar(2), scalar(99), scalar(1), scalar(-7), column({1, 2}));
 }
 
 std::vector<Vec> reference(const Args &a)
@@ -47,10 +46,7 @@ TEST(crossvarfilter, WorkedExampleTellsTheLayoutFromItsTranspose)
     EXPECT_FALSE(same_bits(values(call("crossvarfilter", 1, t), 0), {1, 3.25, 5.125, 2, 2.625, 3.15625}));
 }
 
-TEST(crossvarfilter, MatchesRecursionOnRandomCalls)
-{
-    expect_random_calls_match("crossvarfilter", reference);
-}
+TEST(crossvarfilter, MatchesRecursionOnRandomCalls) { expect_random_calls_match("crossvarfilter", reference); }
 
 TEST(crossvarfilter, InputsUnchanged) { expect_inputs_unchanged("crossvarfilter", 1, example()); }
 
@@ -87,15 +83,14 @@ TEST(crossvarfilter, AcceptedEdgeCases)
 
 TEST(crossvarfilter, RefusesCallsOutsideItsArrays)
 {
-    expect_refusals(
-        "crossvarfilter", 1, example(),
-        {{7, {2}, "Lag order P must not exceed the first filtered index m."},
-         {4, {-1}, "First filtered index m must not be negative."},
-         {4, {4}, "First filtered index m must not exceed the number of rows of the data matrix."},
-         {5, {3}, "Number of series K must not exceed the number of columns of the data matrix."},
-         {1, {0.5}, "Constants omega must have at least 2 elements."},
-         {2, {0.25, 0.5, 0.125}, "Data-term coefficients must have at least 4 elements."},
-         {3, {0.5}, "Variance-term coefficients must have at least 4 elements."},
-         {9, {1}, "Back-cast values must have at least 2 elements."},
-         {5, {INFINITY}, "Number of series K must be a finite number within the 32-bit integer range."}});
+    expect_refusals("crossvarfilter", 1, example(),
+                    {{7, {2}, "Lag order P must not exceed the first filtered index m."},
+                     {4, {-1}, "First filtered index m must not be negative."},
+                     {4, {4}, "First filtered index m must not exceed the number of rows of the data matrix."},
+                     {5, {3}, "Number of series K must not exceed the number of columns of the data matrix."},
+                     {1, {0.5}, "Constants omega must have at least 2 elements."},
+                     {2, {0.25, 0.5, 0.125}, "Data-term coefficients must have at least 4 elements."},
+                     {3, {0.5}, "Variance-term coefficients must have at least 4 elements."},
+                     {9, {1}, "Back-cast values must have at least 2 elements."},
+                     {5, {INFINITY}, "Number of series K must be a finite number within the 32-bit integer range."}});
 }

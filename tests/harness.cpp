@@ -38,11 +38,9 @@ static std::string show(double x)
 ::testing::AssertionResult same_bits(const Vec &got, const Vec &want)
 {
     if (got.size() != want.size())
-        return ::testing::AssertionFailure()
-               << "size " << got.size() << ", expected " << want.size();
+        return ::testing::AssertionFailure() << "size " << got.size() << ", expected " << want.size();
     for (size_t i = 0; i < got.size(); ++i)
-        if (std::memcmp(&got[i], &want[i], sizeof(double)) != 0 &&
-            !(std::isnan(got[i]) && std::isnan(want[i])))
+        if (std::memcmp(&got[i], &want[i], sizeof(double)) != 0 && !(std::isnan(got[i]) && std::isnan(want[i])))
             return ::testing::AssertionFailure()
                    << "element " << i << " is " << show(got[i]) << ", expected " << show(want[i]);
     return ::testing::AssertionSuccess();
@@ -62,8 +60,7 @@ Args with(const Args &a, size_t i, const Vec &v)
     return r;
 }
 
-void expect_count_errors(const char *module, const Args &valid,
-                         std::initializer_list<CountCase> cases)
+void expect_count_errors(const char *module, const Args &valid, std::initializer_list<CountCase> cases)
 {
     for (const CountCase &c : cases) {
         SCOPED_TRACE(testing::Message() << module << " nrhs " << c.nrhs << " nlhs " << c.nlhs);
@@ -71,8 +68,7 @@ void expect_count_errors(const char *module, const Args &valid,
     }
 }
 
-void expect_refusals(const char *module, int nlhs, const Args &valid,
-                     std::initializer_list<Refusal> cases)
+void expect_refusals(const char *module, int nlhs, const Args &valid, std::initializer_list<Refusal> cases)
 {
     for (const Refusal &c : cases) {
         SCOPED_TRACE(testing::Message() << module << " input " << c.arg);

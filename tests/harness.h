@@ -45,8 +45,7 @@ struct CountCase {
     int nrhs, nlhs;
     const char *msg;
 };
-void expect_count_errors(const char *module, const Args &valid,
-                         std::initializer_list<CountCase> cases);
+void expect_count_errors(const char *module, const Args &valid, std::initializer_list<CountCase> cases);
 
 // Refusals: a valid call with input `arg` replaced must fail with `msg`.
 struct Refusal {
@@ -54,8 +53,7 @@ struct Refusal {
     Vec value;
     const char *msg;
 };
-void expect_refusals(const char *module, int nlhs, const Args &valid,
-                     std::initializer_list<Refusal> cases);
+void expect_refusals(const char *module, int nlhs, const Args &valid, std::initializer_list<Refusal> cases);
 
 // Inputs of a call as a reference implementation reads them.
 Vec in(const Args &a, size_t i);
@@ -68,7 +66,6 @@ void expect_random_calls_match(const char *module, Reference reference, int call
 
 // The call leaves every input as it was.
 void expect_inputs_unchanged(const char *module, int nlhs, const Args &a);
-
 
 }  // namespace th
 

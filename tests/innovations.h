@@ -49,23 +49,23 @@ inline double student(Rng &g, double nu)
 inline double innovation(Rng &g, eng::Distribution dist, const double *shape)
 {
     switch (dist) {
-    case eng::StudentT:
-        return student(g, shape[0]);
-    case eng::Ged: {
-        const double nu = shape[0];
-        const double lambda = std::sqrt(std::pow(2.0, -2 / nu) * std::tgamma(1 / nu) / std::tgamma(3 / nu));
-        const double z = lambda * std::pow(2 * gamma_variate(g, 1 / nu), 1 / nu);
-        return g.uniform(0, 1) < 0.5 ? -z : z;
-    }
-    case eng::SkewT: {
-        const double eta = shape[0], lam = shape[1];
-        const double c = std::tgamma((eta + 1) / 2) / (std::sqrt(kPi * (eta - 2)) * std::tgamma(eta / 2));
-        const double a = 4 * lam * c * (eta - 2) / (eta - 1), b = std::sqrt(1 + 3 * lam * lam - a * a);
-        const double v = std::fabs(student(g, eta));
-        return g.uniform(0, 1) < (1 - lam) / 2 ? (-(1 - lam) * v - a) / b : ((1 + lam) * v - a) / b;
-    }
-    default:
-        return normal(g);
+        case eng::StudentT:
+            return student(g, shape[0]);
+        case eng::Ged: {
+            const double nu = shape[0];
+            const double lambda = std::sqrt(std::pow(2.0, -2 / nu) * std::tgamma(1 / nu) / std::tgamma(3 / nu));
+            const double z = lambda * std::pow(2 * gamma_variate(g, 1 / nu), 1 / nu);
+            return g.uniform(0, 1) < 0.5 ? -z : z;
+        }
+        case eng::SkewT: {
+            const double eta = shape[0], lam = shape[1];
+            const double c = std::tgamma((eta + 1) / 2) / (std::sqrt(kPi * (eta - 2)) * std::tgamma(eta / 2));
+            const double a = 4 * lam * c * (eta - 2) / (eta - 1), b = std::sqrt(1 + 3 * lam * lam - a * a);
+            const double v = std::fabs(student(g, eta));
+            return g.uniform(0, 1) < (1 - lam) / 2 ? (-(1 - lam) * v - a) / b : ((1 + lam) * v - a) / b;
+        }
+        default:
+            return normal(g);
     }
 }
 

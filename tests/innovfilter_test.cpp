@@ -79,10 +79,9 @@ TEST(innovfilter, AcceptedEdgeCases)
 
 TEST(innovfilter, RefusesCallsOutsideItsArrays)
 {
-    expect_refusals(
-        "innovfilter", 1, example(),
-        {{2, {6}, "Moving-average order q must not exceed the number of elements of the series."},
-         {3, {6}, "End of range T must not exceed the number of elements of the series."},
-         {1, {0.5}, "Moving-average coefficients must have at least 2 elements."},
-         {3, {}, "End of range T must not be empty."}});
+    expect_refusals("innovfilter", 1, example(),
+                    {{2, {6}, "Moving-average order q must not exceed the number of elements of the series."},
+                     {3, {6}, "End of range T must not exceed the number of elements of the series."},
+                     {1, {0.5}, "Moving-average coefficients must have at least 2 elements."},
+                     {3, {}, "End of range T must not be empty."}});
 }

@@ -64,8 +64,8 @@ TEST(kinds, EveryInputOfEveryModuleIsReadByValueOrRefused)
 
 TEST(kinds, RefusalsNameTheInput)
 {
-    Args a = args(column({1.0, -1.0, 2.0}), column({0.05, 0.1, 0.6}), scalar(0.4), scalar(1), scalar(1),
-                  scalar(1), scalar(3));
+    Args a = args(column({1.0, -1.0, 2.0}), column({0.05, 0.1, 0.6}), scalar(0.4), scalar(1), scalar(1), scalar(1),
+                  scalar(3));
     Args b = a.copy();
     b[1] = as_kind(a[1].get(), Kind::Single);
     expect_error(call("linvarfilter", 1, b), "Parameter vector must be a real, full array of doubles.");
@@ -79,8 +79,7 @@ TEST(kinds, RefusalsNameTheInput)
     b[2] = mexhost::make_kind(Kind::Cell, 1, 1);
     expect_error(call("linvarfilter", 1, b), "Back-cast value must be a real, full array of doubles.");
     // Shape messages come first.
-    expect_error(call("trilpack", 1, {mexhost::make_kind(Kind::Int32, 2, 3).get()}),
-                 "Square Matrix required.");
+    expect_error(call("trilpack", 1, {mexhost::make_kind(Kind::Int32, 2, 3).get()}), "Square Matrix required.");
     expect_error(call("trilpack", 1, {mexhost::make_kind(Kind::Int32, 2, 2).get()}),
                  "Matrix must be a real, full array of doubles.");
     // Orders given as integers work as before.

@@ -4,23 +4,18 @@ using namespace th;
 
 namespace {
 
-Args example1()
-{
-    return args(make(4, 2, {1, 2, 3, 4, 10, 0, 0, 0}), make(1, 2, {0.5, 2}), scalar(1), scalar(0));
-}
+Args example1() { return args(make(4, 2, {1, 2, 3, 4, 10, 0, 0, 0}), make(1, 2, {0.5, 2}), scalar(1), scalar(0)); }
 
 Args example2()
 {
-    return args(make(4, 2, {1, 2, 0, 0, 10, 0, 0, 0}), make(2, 2, {0.5, 0.25, 2, -1}), scalar(2),
-                scalar(0));
+    return args(make(4, 2, {1, 2, 0, 0, 10, 0, 0, 0}), make(2, 2, {0.5, 0.25, 2, -1}), scalar(2), scalar(0));
 }
 
 std::vector<Vec> reference(const Args &a)
 {
     Vec y = in(a, 0);
     const Vec c = in(a, 1);
-    const int p = num(a, 2), M = static_cast<int>(mxGetM(a.a[0].get())),
-              N = static_cast<int>(mxGetN(a.a[0].get()));
+    const int p = num(a, 2), M = static_cast<int>(mxGetM(a.a[0].get())), N = static_cast<int>(mxGetN(a.a[0].get()));
     if (p > 0 && p < M)
         for (int j = 0; j < N; ++j)
             for (int t = p; t < M; ++t)
@@ -63,8 +58,7 @@ TEST(lagrecursion, CopyWithoutARecursion)
     // p <= 0 or p >= M: a copy, and no coefficient is read.
     const Vec x = {1, 2, 0, 0, 10, 0, 0, 0};
     for (double p : {-0.5, 0.0, -3.0, 4.0, 9.0})
-        EXPECT_TRUE(same_bits(values(call("lagrecursion", 1, with(with(example2(), 2, {p}), 1, {})), 0), x))
-            << p;
+        EXPECT_TRUE(same_bits(values(call("lagrecursion", 1, with(with(example2(), 2, {p}), 1, {})), 0), x)) << p;
     // 2.9 counts as 2; input 3 has no effect, whatever it holds.
     EXPECT_TRUE(same_bits(values(call("lagrecursion", 1, with(with(example2(), 2, {2.9}), 3, {NAN, 5})), 0),
                           {1, 2, 1.25, 1.125, 10, 0, -10, -20}));

@@ -13,8 +13,8 @@ const double Inf = std::numeric_limits<double>::infinity();
 // The worked example: theta, backcast, p, q, m, T around e.
 Args example()
 {
-    return args(column({1.0, -1.0, 2.0, 0.5, 3.0}), column({0.05, 0.1, 0.05, 0.6, 0.2}),
-                scalar(0.4), scalar(2), scalar(2), scalar(2), scalar(4));
+    return args(column({1.0, -1.0, 2.0, 0.5, 3.0}), column({0.05, 0.1, 0.05, 0.6, 0.2}), scalar(0.4), scalar(2),
+                scalar(2), scalar(2), scalar(4));
 }
 
 // Straightforward statement of the recursion, for random comparisons.
@@ -54,8 +54,7 @@ TEST(linvarfilter, ReadsNothingAtOrAfterT)
 {
     Args a = example();
     a[0] = column({1.0, -1.0, 2.0, NaN, NaN});
-    EXPECT_TRUE(same_bits(values(call("linvarfilter", 1, a), 0),
-                          values(call("linvarfilter", 1, example()), 0)));
+    EXPECT_TRUE(same_bits(values(call("linvarfilter", 1, a), 0), values(call("linvarfilter", 1, example()), 0)));
 }
 
 TEST(linvarfilter, InputsUnchanged) { expect_inputs_unchanged("linvarfilter", 1, example()); }
@@ -103,8 +102,7 @@ TEST(linvarfilter, AcceptedEdgeCases)
     EXPECT_TRUE(same_bits(values(call("linvarfilter", 1, a), 0), {0.4, h1, h2, 0, 0}));
 
     // Empty series, empty everything, nothing to do.
-    Result r = call("linvarfilter", 1,
-                    args(empty(), empty(), empty(), scalar(0), scalar(0), scalar(0), scalar(0)));
+    Result r = call("linvarfilter", 1, args(empty(), empty(), empty(), scalar(0), scalar(0), scalar(0), scalar(0)));
     EXPECT_TRUE(same_bits(values(r, 0), {}));
 }
 
@@ -115,8 +113,7 @@ TEST(linvarfilter, ScalarsTruncateTowardZero)
     a[4] = scalar(2.9);
     a[5] = scalar(2.99);
     a[6] = scalar(4.5);
-    EXPECT_TRUE(same_bits(values(call("linvarfilter", 1, a), 0),
-                          values(call("linvarfilter", 1, example()), 0)));
+    EXPECT_TRUE(same_bits(values(call("linvarfilter", 1, a), 0), values(call("linvarfilter", 1, example()), 0)));
     a[3] = scalar(-1.5);  // counts as 0: beta moves to theta[1]
     Vec want = reference({1.0, -1.0, 2.0, 0.5, 3.0}, {0.05, 0.1, 0.05}, 0.4, 0, 2, 2, 4);
     EXPECT_TRUE(same_bits(values(call("linvarfilter", 1, a), 0), want));
@@ -125,17 +122,16 @@ TEST(linvarfilter, ScalarsTruncateTowardZero)
 TEST(linvarfilter, OutputTakesShapeOfSeries)
 {
     Vec e(100, 0.5);
-    Result r = call("linvarfilter", 1,
-                    args(make(1, 100, e), column({0.1, 0.2, 0.3}), scalar(1.0), scalar(1), scalar(1),
-                         scalar(1), scalar(10)));
+    Result r =
+        call("linvarfilter", 1,
+             args(make(1, 100, e), column({0.1, 0.2, 0.3}), scalar(1.0), scalar(1), scalar(1), scalar(1), scalar(10)));
     EXPECT_EQ(rows(r, 0), 1u);
     EXPECT_EQ(cols(r, 0), 100u);
     Vec h = values(r, 0);
     for (size_t t = 10; t < h.size(); ++t)
         EXPECT_EQ(h[t], 0.0);
     r = call("linvarfilter", 1,
-             args(make(4, 25, e), column({0.1, 0.2, 0.3}), scalar(1.0), scalar(1), scalar(1),
-                  scalar(1), scalar(100)));
+             args(make(4, 25, e), column({0.1, 0.2, 0.3}), scalar(1.0), scalar(1), scalar(1), scalar(1), scalar(100)));
     EXPECT_EQ(rows(r, 0), 4u);
     EXPECT_EQ(cols(r, 0), 25u);
 }
@@ -146,8 +142,7 @@ TEST(linvarfilter, IeeeValuesFlowThrough)
     a[2] = make(1, 2, {-0.4, 99.0});  // negative, and a second element ignored
     Vec h = values(call("linvarfilter", 1, a), 0);
     EXPECT_EQ(h[0], -0.4);
-    EXPECT_TRUE(same_bits(h, reference({1.0, -1.0, 2.0, 0.5, 3.0}, {0.05, 0.1, 0.05, 0.6, 0.2},
-                                       -0.4, 2, 2, 2, 4)));
+    EXPECT_TRUE(same_bits(h, reference({1.0, -1.0, 2.0, 0.5, 3.0}, {0.05, 0.1, 0.05, 0.6, 0.2}, -0.4, 2, 2, 2, 4)));
     a = example();
     a[0] = column({1.0, NaN, 2.0, 0.5, 3.0});
     h = values(call("linvarfilter", 1, a), 0);
@@ -161,29 +156,27 @@ TEST(linvarfilter, IeeeValuesFlowThrough)
 TEST(linvarfilter, MatchesRecursionOnRandomCalls)
 {
     expect_random_calls_match("linvarfilter", [](const Args &a) -> std::vector<Vec> {
-        return {reference(in(a, 0), in(a, 1), in(a, 2)[0], num(a, 3), num(a, 4), num(a, 5),
-                          num(a, 6))};
+        return {reference(in(a, 0), in(a, 1), in(a, 2)[0], num(a, 3), num(a, 4), num(a, 5), num(a, 6))};
     });
 }
 
 TEST(linvarfilter, RefusesCallsOutsideItsArrays)
 {
     const char *range = "must be a finite number within the 32-bit integer range.";
-    expect_refusals(
-        "linvarfilter", 1, example(),
-        {{3, {3}, "Lag order p must not exceed the first filtered index m."},
-         {4, {3}, "Lag order q must not exceed the first filtered index m."},
-         {5, {-1}, "First filtered index m must not be negative."},
-         {5, {6}, "First filtered index m must not exceed the number of elements of the residual series."},
-         {6, {6}, "End of range T must not exceed the number of elements of the residual series."},
-         {1, {}, "Parameter vector must have at least 5 elements."},
-         {1, {0.05, 0.1, 0.05, 0.6}, "Parameter vector must have at least 5 elements."},
-         {2, {}, "Back-cast value must have at least one element."},
-         {3, {}, "Lag order p must not be empty."},
-         {5, {INFINITY}, (std::string("First filtered index m ") + range).c_str()},
-         {5, {NAN}, (std::string("First filtered index m ") + range).c_str()},
-         {6, {2147483648.0}, (std::string("End of range T ") + range).c_str()},
-         {6, {-2147483649.0}, (std::string("End of range T ") + range).c_str()}});
+    expect_refusals("linvarfilter", 1, example(),
+                    {{3, {3}, "Lag order p must not exceed the first filtered index m."},
+                     {4, {3}, "Lag order q must not exceed the first filtered index m."},
+                     {5, {-1}, "First filtered index m must not be negative."},
+                     {5, {6}, "First filtered index m must not exceed the number of elements of the residual series."},
+                     {6, {6}, "End of range T must not exceed the number of elements of the residual series."},
+                     {1, {}, "Parameter vector must have at least 5 elements."},
+                     {1, {0.05, 0.1, 0.05, 0.6}, "Parameter vector must have at least 5 elements."},
+                     {2, {}, "Back-cast value must have at least one element."},
+                     {3, {}, "Lag order p must not be empty."},
+                     {5, {INFINITY}, (std::string("First filtered index m ") + range).c_str()},
+                     {5, {NAN}, (std::string("First filtered index m ") + range).c_str()},
+                     {6, {2147483648.0}, (std::string("End of range T ") + range).c_str()},
+                     {6, {-2147483649.0}, (std::string("End of range T ") + range).c_str()}});
     // The extremes of the range are accepted.
     Args a = with(example(), 6, {-2147483648.9});
     EXPECT_TRUE(same_bits(values(call("linvarfilter", 1, a), 0), {0.4, 0.4, 0, 0, 0}));

@@ -10,8 +10,8 @@ namespace {
 
 Args example()
 {
-    return args(column({1.0, -0.5, 0.8, 7.0}), column({0.1, -0.2, 0.3, 0.1, 0.9}), scalar(0.5),
-                scalar(1), scalar(2), scalar(1), scalar(2), scalar(4), column({0, 0, 0.05, -0.1}));
+    return args(column({1.0, -0.5, 0.8, 7.0}), column({0.1, -0.2, 0.3, 0.1, 0.9}), scalar(0.5), scalar(1), scalar(2),
+                scalar(1), scalar(2), scalar(4), column({0, 0, 0.05, -0.1}));
 }
 
 std::vector<Vec> reference(const Args &a)
@@ -41,11 +41,11 @@ std::vector<Vec> reference(const Args &a)
 TEST(logvarexogfilter, WorkedExample)
 {
     // t = 2 reads e[1] / h[1] and e[0] / h[0] (both presample: 0.25).
-    const double s2 = 0.1 + 0.05 + (-0.2 * -0.5) / 0.25 + 0.3 * std::fabs(-0.5 / 0.25) +
-                      0.1 * std::fabs(1.0 / 0.25) + 0.9 * crm::log(0.25);
+    const double s2 = 0.1 + 0.05 + (-0.2 * -0.5) / 0.25 + 0.3 * std::fabs(-0.5 / 0.25) + 0.1 * std::fabs(1.0 / 0.25) +
+                      0.9 * crm::log(0.25);
     const double h2 = crm::exp(s2);
-    const double s3 = 0.1 + -0.1 + (-0.2 * 0.8) / h2 + 0.3 * std::fabs(0.8 / h2) +
-                      0.1 * std::fabs(-0.5 / 0.25) + 0.9 * crm::log(h2);
+    const double s3 =
+        0.1 + -0.1 + (-0.2 * 0.8) / h2 + 0.3 * std::fabs(0.8 / h2) + 0.1 * std::fabs(-0.5 / 0.25) + 0.9 * crm::log(h2);
     const double h3 = crm::exp(s3);
     Result r = call("logvarexogfilter", 1, example());
     EXPECT_TRUE(same_bits(values(r, 0), {0.25, 0.25, h2, h3}));
@@ -58,10 +58,7 @@ TEST(logvarexogfilter, WorkedExample)
     EXPECT_TRUE(same_bits(values(call("logvarexogfilter", 1, a), 0), {0.25, 0.25, h2, h3}));
 }
 
-TEST(logvarexogfilter, MatchesRecursionOnRandomCalls)
-{
-    expect_random_calls_match("logvarexogfilter", reference);
-}
+TEST(logvarexogfilter, MatchesRecursionOnRandomCalls) { expect_random_calls_match("logvarexogfilter", reference); }
 
 TEST(logvarexogfilter, InputsUnchanged) { expect_inputs_unchanged("logvarexogfilter", 1, example()); }
 
@@ -77,7 +74,8 @@ TEST(logvarexogfilter, CountMessagesInOrder)
 TEST(logvarexogfilter, AcceptedEdgeCases)
 {
     // Nothing filtered: an empty parameter vector is not touched.
-    EXPECT_TRUE(same_bits(values(call("logvarexogfilter", 1, with(with(example(), 1, {}), 7, {-1})), 0), {0.25, 0.25, 0, 0}));
+    EXPECT_TRUE(
+        same_bits(values(call("logvarexogfilter", 1, with(with(example(), 1, {}), 7, {-1})), 0), {0.25, 0.25, 0, 0}));
     // T <= m: the exogenous series is not read and may be empty.
     Args a = with(with(example(), 7, {1}), 8, {});
     EXPECT_TRUE(same_bits(values(call("logvarexogfilter", 1, a), 0), {0.25, 0.25, 0, 0}));
@@ -89,11 +87,10 @@ TEST(logvarexogfilter, AcceptedEdgeCases)
 
 TEST(logvarexogfilter, RefusesCallsOutsideItsArrays)
 {
-    expect_refusals(
-        "logvarexogfilter", 1, example(),
-        {{4, {3}, "Lag order o must not exceed the first filtered index m."},
-         {6, {5}, "First filtered index m must not exceed the number of elements of the residual series."},
-         {1, {0.1, -0.2, 0.3, 0.1}, "Parameter vector must have at least 5 elements."},
-         {8, {0, 0, 0.05}, "Exogenous series must have at least 4 elements."},
-         {2, {}, "Back-cast value must have at least one element."}});
+    expect_refusals("logvarexogfilter", 1, example(),
+                    {{4, {3}, "Lag order o must not exceed the first filtered index m."},
+                     {6, {5}, "First filtered index m must not exceed the number of elements of the residual series."},
+                     {1, {0.1, -0.2, 0.3, 0.1}, "Parameter vector must have at least 5 elements."},
+                     {8, {0, 0, 0.05}, "Exogenous series must have at least 4 elements."},
+                     {2, {}, "Back-cast value must have at least one element."}});
 }

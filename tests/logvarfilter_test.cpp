@@ -10,8 +10,8 @@ namespace {
 
 Args example()
 {
-    return args(column({1.0, -0.5, 7.0}), column({0.1, -0.2, 0.3, 0.9}), scalar(0.5), scalar(1),
-                scalar(1), scalar(1), scalar(1), scalar(3));
+    return args(column({1.0, -0.5, 7.0}), column({0.1, -0.2, 0.3, 0.9}), scalar(0.5), scalar(1), scalar(1), scalar(1),
+                scalar(1), scalar(3));
 }
 
 std::vector<Vec> reference(const Args &a)
@@ -40,11 +40,10 @@ std::vector<Vec> reference(const Args &a)
 
 TEST(logvarfilter, WorkedExample)
 {
-    const double s1 = 0.1 + (-0.2 * 1.0) / std::sqrt(0.25) + 0.3 * std::fabs(1.0 / std::sqrt(0.25)) +
-                      0.9 * crm::log(0.25);
+    const double s1 =
+        0.1 + (-0.2 * 1.0) / std::sqrt(0.25) + 0.3 * std::fabs(1.0 / std::sqrt(0.25)) + 0.9 * crm::log(0.25);
     const double h1 = crm::exp(s1);
-    const double s2 = 0.1 + (-0.2 * -0.5) / std::sqrt(h1) + 0.3 * std::fabs(-0.5 / std::sqrt(h1)) +
-                      0.9 * crm::log(h1);
+    const double s2 = 0.1 + (-0.2 * -0.5) / std::sqrt(h1) + 0.3 * std::fabs(-0.5 / std::sqrt(h1)) + 0.9 * crm::log(h1);
     const double h2 = crm::exp(s2);
     Result r = call("logvarfilter", 1, example());
     EXPECT_TRUE(same_bits(values(r, 0), {0.25, h1, h2}));
@@ -59,10 +58,7 @@ TEST(logvarfilter, WorkedExample)
 
 // Random calls tell the order of the operations apart: the product before
 // the division, the absolute value of the quotient, exp after the sum.
-TEST(logvarfilter, MatchesRecursionOnRandomCalls)
-{
-    expect_random_calls_match("logvarfilter", reference);
-}
+TEST(logvarfilter, MatchesRecursionOnRandomCalls) { expect_random_calls_match("logvarfilter", reference); }
 
 TEST(logvarfilter, InputsUnchanged) { expect_inputs_unchanged("logvarfilter", 1, example()); }
 
@@ -99,14 +95,13 @@ TEST(logvarfilter, AcceptedEdgeCases)
 
 TEST(logvarfilter, RefusesCallsOutsideItsArrays)
 {
-    expect_refusals(
-        "logvarfilter", 1, example(),
-        {{3, {2}, "Lag order p must not exceed the first filtered index m."},
-         {4, {2}, "Lag order o must not exceed the first filtered index m."},
-         {5, {2}, "Lag order q must not exceed the first filtered index m."},
-         {6, {-3}, "First filtered index m must not be negative."},
-         {7, {4}, "End of range T must not exceed the number of elements of the residual series."},
-         {1, {0.1, -0.2, 0.3}, "Parameter vector must have at least 4 elements."},
-         {2, {}, "Back-cast value must have at least one element."},
-         {4, {}, "Lag order o must not be empty."}});
+    expect_refusals("logvarfilter", 1, example(),
+                    {{3, {2}, "Lag order p must not exceed the first filtered index m."},
+                     {4, {2}, "Lag order o must not exceed the first filtered index m."},
+                     {5, {2}, "Lag order q must not exceed the first filtered index m."},
+                     {6, {-3}, "First filtered index m must not be negative."},
+                     {7, {4}, "End of range T must not exceed the number of elements of the residual series."},
+                     {1, {0.1, -0.2, 0.3}, "Parameter vector must have at least 4 elements."},
+                     {2, {}, "Back-cast value must have at least one element."},
+                     {4, {}, "Lag order o must not be empty."}});
 }

@@ -92,8 +92,8 @@ std::vector<double> plausible(const mv::Model &md, Draw &&u)
         }
     for (int i = 0; i < md.n_corr(); ++i)
         th[md.i_corr() + i] = md.correlation == mv::Constant ? u(-0.5, 0.5)
-                              : i < md.m                       ? u(0.02, 0.05) / md.m
-                                                               : u(0.8, 0.9) / md.n;
+                              : i < md.m                     ? u(0.02, 0.05) / md.m
+                                                             : u(0.8, 0.9) / md.n;
     if (md.density == mv::StudentT)
         th[md.i_shape()] = u(5.0, 10.0);
     return th;

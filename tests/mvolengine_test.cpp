@@ -79,10 +79,12 @@ TEST(mvolengine, LikelihoodIsTheUnivariateEnginesWhereItMustBe)
                         th.push_back(theta[md.i_B() + L * K + k]);
                     if (density == mv::StudentT)
                         th.push_back(theta[md.i_shape()]);
-                    EngineSetup e{eng::Garch, density == mv::StudentT ? eng::StudentT : eng::Normal, eng::Constant, P, 0, P};
+                    EngineSetup e{
+                        eng::Garch, density == mv::StudentT ? eng::StudentT : eng::Normal, eng::Constant, P, 0, P};
                     e.optimise = false;
                     const Vec y(Y.begin() + k * T, Y.begin() + (k + 1) * T);
-                    const Result r = call("volengine", 2, args(column(y), make(1, eng::setup::count, e.vec()), column(th), column({})));
+                    const Result r = call("volengine", 2,
+                                          args(column(y), make(1, eng::setup::count, e.vec()), column(th), column({})));
                     ASSERT_TRUE(r.ok()) << r.error;
                     want += values(r, 1)[0];
                 }
@@ -111,9 +113,11 @@ TEST(mvolengine, VariancesAreTheCrossvarfilterModules)
         for (int t = 0; t < T + P; ++t)
             x[t + k * (T + P)] = t < P ? pre[k] : Y[t - P + k * T] * Y[t - P + k * T];
     const Vec omega(theta.begin() + md.i_omega(), theta.begin() + md.i_A());
-    const Vec A(theta.begin() + md.i_A(), theta.begin() + md.i_B()), B(theta.begin() + md.i_B(), theta.begin() + md.i_corr());
-    const Result f = call("crossvarfilter", 1, args(make(T + P, K, x), column(omega), column(A), column(B), scalar(P), scalar(K),
-                                                    empty(), scalar(P), empty(), column(pre)));
+    const Vec A(theta.begin() + md.i_A(), theta.begin() + md.i_B()),
+        B(theta.begin() + md.i_B(), theta.begin() + md.i_corr());
+    const Result f = call("crossvarfilter", 1,
+                          args(make(T + P, K, x), column(omega), column(A), column(B), scalar(P), scalar(K), empty(),
+                               scalar(P), empty(), column(pre)));
     ASSERT_TRUE(f.ok()) << f.error;
     const Vec H = values(f, 0), h = values(r, 4);
     Vec filtered;
@@ -257,7 +261,8 @@ TEST(mvolengine, Refusals)
         {mv_call(Y, K, s, theta, {}, {1}), "Presample values must be empty or have 2 elements."},
         {args(make(T, K, Y), make(1, mv::setup::count, setup_bad), column(theta), column({}), column({})),
          "Model setup: correlation must be an integer from 1 to 2."},
-        {mv_call(Vec(Y.begin(), Y.begin() + 4), K, MvSetup{1, false, mv::Constant, 1, 1, mv::Normal, mv::ConstantMean, 100, true}, theta),
+        {mv_call(Vec(Y.begin(), Y.begin() + 4), K,
+                 MvSetup{1, false, mv::Constant, 1, 1, mv::Normal, mv::ConstantMean, 100, true}, theta),
          "2 observations are too few for this model: it needs at least 11."},
     };
     for (const auto &c : cases) {

@@ -47,7 +47,9 @@ TEST(mvolpaths, PathsAreTheEnginesModel)
     const Result p = call("mvolpaths", 2, paths_call(s, theta, T, 1, 42, past, K));
     ASSERT_TRUE(p.ok()) << p.error;
     const Vec Y = values(p, 0), C = values(p, 1);
-    const Result e = call("mvolengine", 6, args(make(T, K, Y), make(1, mv::setup::count, s.vec()), column(theta), column({}), column(pre)));
+    const Result e =
+        call("mvolengine", 6,
+             args(make(T, K, Y), make(1, mv::setup::count, s.vec()), column(theta), column({}), column(pre)));
     ASSERT_TRUE(e.ok()) << e.error;
     const Vec h = values(e, 4), R = values(e, 5);
     for (int t = 0; t < T; ++t)
@@ -79,7 +81,8 @@ TEST(mvolpaths, MomentsOfManyPaths)
         if (dynamic)
             theta[md.i_corr()] = theta[md.i_corr() + 1] = 0.0;
         const Vec past = {1.5, 0.3, 1.2, 0.6};
-        const Result p = call("mvolpaths", 3, paths_call(s, theta, T, N, 7, past, K, {0.5, -0.5}, {1, 0.2, 0.2, 1}, Qbar));
+        const Result p =
+            call("mvolpaths", 3, paths_call(s, theta, T, N, 7, past, K, {0.5, -0.5}, {1, 0.2, 0.2, 1}, Qbar));
         ASSERT_TRUE(p.ok()) << p.error;
         const Vec Y = values(p, 0), C = values(p, 1), EH = values(p, 2);
         // Step 1: E e e' = C(1), the same in every path.
@@ -158,13 +161,14 @@ TEST(mvolpaths, Refusals)
          "Past values must be P x 2K: the last P squared residuals, then the last P variances."},
         {paths_call(s, theta, 10, 2, 1, {1, -1, 1, 1}, K), "Past values must be finite and not negative."},
         {paths_call(t, tt, 10, 2, 1, past, K), "The t distribution's nu must be above 2."},
-        {args(make(1, mv::setup::count, d.vec()), column(td), make(1, 3, {10, 2, 1}), make(1, 4, past), make(1, 2, {0.1, 0.2}),
-              make(2, 2, {1, 0, 0, 1}), make(1, 2, {1, 0})),
+        {args(make(1, mv::setup::count, d.vec()), column(td), make(1, 3, {10, 2, 1}), make(1, 4, past),
+              make(1, 2, {0.1, 0.2}), make(2, 2, {1, 0, 0, 1}), make(1, 2, {1, 0})),
          "Correlation target must be K x K."},
         {paths_call(s, theta, 1 << 20, 1 << 10, 1, past, K), "Control: T N K^2 and K N must be below 2^31."},
         // K N counted in 64 bits: 3 x 10^9 would wrap to a negative 32-bit count.
         {paths_call(s, theta3, 0, 1000000000, 1, past3, 3), "Control: T N K^2 and K N must be below 2^31."},
-        {paths_call(s, big, 1, 2000, 1, pastbig, 1000), "Control: the paths would take 2^33 operations or more (N paths, T steps, K series)."},
+        {paths_call(s, big, 1, 2000, 1, pastbig, 1000),
+         "Control: the paths would take 2^33 operations or more (N paths, T steps, K series)."},
     };
     for (const auto &c : cases) {
         const Result r = call("mvolpaths", 2, c.in);

@@ -10,9 +10,8 @@ namespace {
 
 Args example()
 {
-    return args(column({1.0, 2.0, 9.0}), column({0.0, -1.0, 9.0}), column({0.1, 0.2, 0.1, 0.6}),
-                scalar(2), scalar(2), empty(), scalar(1), scalar(1), scalar(1), scalar(1), scalar(3),
-                scalar(1.0));
+    return args(column({1.0, 2.0, 9.0}), column({0.0, -1.0, 9.0}), column({0.1, 0.2, 0.1, 0.6}), scalar(2), scalar(2),
+                empty(), scalar(1), scalar(1), scalar(1), scalar(1), scalar(3), scalar(1.0));
 }
 
 std::vector<Vec> reference(const Args &a)
@@ -54,10 +53,7 @@ TEST(powvarfilter, WorkedExample)
     EXPECT_NEAR(h2, 1.2409674, 1e-7);
 }
 
-TEST(powvarfilter, MatchesRecursionOnRandomCalls)
-{
-    expect_random_calls_match("powvarfilter", reference);
-}
+TEST(powvarfilter, MatchesRecursionOnRandomCalls) { expect_random_calls_match("powvarfilter", reference); }
 
 // The powers 1, 2 and 1/2 skip pow: every combination gives pow's bits,
 // on data with signed zeros, infinities, NaN, subnormals and negatives
@@ -73,8 +69,8 @@ TEST(powvarfilter, ExactPowersMatchPow)
     for (const Vec &theta : {Vec{0.1, 0.2, 0.1, 0.6}, Vec{-0.0, 1.0, 0.0, 0.0}})
         for (double lambda : {1.0, 2.0, 0.5, 1.5})
             for (double nu : {1.0, 2.0, 0.5, 1.5}) {
-                const Args a = args(column(x), column(y), column(theta), scalar(lambda), scalar(nu), empty(),
-                                    scalar(1), scalar(1), scalar(1), scalar(1), scalar(40), scalar(0.8));
+                const Args a = args(column(x), column(y), column(theta), scalar(lambda), scalar(nu), empty(), scalar(1),
+                                    scalar(1), scalar(1), scalar(1), scalar(40), scalar(0.8));
                 EXPECT_TRUE(same_bits(values(call("powvarfilter", 1, a), 0), reference(a)[0]))
                     << "lambda " << lambda << ", nu " << nu << ", omega " << theta[0];
             }
@@ -104,15 +100,13 @@ TEST(powvarfilter, AcceptedEdgeCases)
     // m = T: the back-cast value in every entry.
     EXPECT_TRUE(same_bits(values(call("powvarfilter", 1, with(example(), 9, {3})), 0), {1, 1, 1}));
     // p = o = 0: series and lambda are not read; theta[0]^(1/nu) with q = 0.
-    a = with(with(with(with(with(with(with(example(), 0, {}), 1, {}), 3, {}), 6, {0}), 7, {0}), 8, {0}),
-             2, {0.09});
+    a = with(with(with(with(with(with(with(example(), 0, {}), 1, {}), 3, {}), 6, {0}), 7, {0}), 8, {0}), 2, {0.09});
     a[4] = scalar(2.0);
     EXPECT_TRUE(same_bits(values(call("powvarfilter", 1, a), 0), {1.0, crm::pow(0.09, 0.5), crm::pow(0.09, 0.5)}));
     // lambda = nu = 1: the plain weighted sum.
     a = with(with(example(), 3, {1}), 4, {1});
     const double h1 = 0.1 + 0.2 * 1.0 + 0.1 * 0.0 + 0.6 * 1.0;
-    EXPECT_TRUE(same_bits(values(call("powvarfilter", 1, a), 0),
-                          {1.0, h1, 0.1 + 0.2 * 2.0 + 0.1 * -1.0 + 0.6 * h1}));
+    EXPECT_TRUE(same_bits(values(call("powvarfilter", 1, a), 0), {1.0, h1, 0.1 + 0.2 * 2.0 + 0.1 * -1.0 + 0.6 * h1}));
     // A negative value under lambda = 0.5 gives NaN; nu = 0 gives IEEE results.
     Vec h = values(call("powvarfilter", 1, with(example(), 3, {0.5})), 0);
     EXPECT_TRUE(std::isnan(h[2]));
@@ -122,18 +116,17 @@ TEST(powvarfilter, AcceptedEdgeCases)
 
 TEST(powvarfilter, RefusesCallsOutsideItsArrays)
 {
-    expect_refusals(
-        "powvarfilter", 1, example(),
-        {{10, {-1}, "End of range T must not be negative."},
-         {9, {4}, "First filtered index m must not exceed the end of range T."},
-         {9, {-1}, "First filtered index m must not be negative."},
-         {6, {2}, "Lag order p must not exceed the first filtered index m."},
-         {2, {0.1, 0.2, 0.1}, "Parameter vector must have at least 4 elements."},
-         {0, {1.0}, "First series must have at least 2 elements."},
-         {1, {0.0}, "Second series must have at least 2 elements."},
-         {3, {}, "Data power lambda must have at least one element."},
-         {4, {}, "Power nu must have at least one element."},
-         {11, {}, "Back-cast value must have at least one element."}});
+    expect_refusals("powvarfilter", 1, example(),
+                    {{10, {-1}, "End of range T must not be negative."},
+                     {9, {4}, "First filtered index m must not exceed the end of range T."},
+                     {9, {-1}, "First filtered index m must not be negative."},
+                     {6, {2}, "Lag order p must not exceed the first filtered index m."},
+                     {2, {0.1, 0.2, 0.1}, "Parameter vector must have at least 4 elements."},
+                     {0, {1.0}, "First series must have at least 2 elements."},
+                     {1, {0.0}, "Second series must have at least 2 elements."},
+                     {3, {}, "Data power lambda must have at least one element."},
+                     {4, {}, "Power nu must have at least one element."},
+                     {11, {}, "Back-cast value must have at least one element."}});
 }
 
 // Found by fuzzing: T = 2^31 - 1 asks for an output of that many rows; the

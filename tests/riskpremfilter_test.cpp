@@ -8,16 +8,15 @@ namespace {
 
 Args example()
 {
-    return args(column({0.5, 1.0, -0.2}), column({42.0}), scalar(0.5), column({0.4}), scalar(0.1),
-                scalar(0.2), column({0.3}), column({0.6}), scalar(1), scalar(1), scalar(1), scalar(1),
-                scalar(3));
+    return args(column({0.5, 1.0, -0.2}), column({42.0}), scalar(0.5), column({0.4}), scalar(0.1), scalar(0.2),
+                column({0.3}), column({0.6}), scalar(1), scalar(1), scalar(1), scalar(1), scalar(3));
 }
 
 std::vector<Vec> reference(const Args &a)
 {
     const Vec y = in(a, 0), th = in(a, 3), alpha = in(a, 6), beta = in(a, 7);
-    const int m = num(a, 8), n = std::max(num(a, 9), 0), p = std::max(num(a, 10), 0),
-              q = std::max(num(a, 11), 0), T = num(a, 12);
+    const int m = num(a, 8), n = std::max(num(a, 9), 0), p = std::max(num(a, 10), 0), q = std::max(num(a, 11), 0),
+              T = num(a, 12);
     Vec e(y.size(), 0.0), h(y.size(), 0.0), u(y.size(), 0.0), L{0.0};
     for (int i = 0; i < m; ++i) {
         h[i] = std::pow(in(a, 2)[0], 2.0);
@@ -70,10 +69,7 @@ TEST(riskpremfilter, FewerOutputsGiveTheSameValues)
     }
 }
 
-TEST(riskpremfilter, MatchesRecursionOnRandomCalls)
-{
-    expect_random_calls_match("riskpremfilter", reference);
-}
+TEST(riskpremfilter, MatchesRecursionOnRandomCalls) { expect_random_calls_match("riskpremfilter", reference); }
 
 TEST(riskpremfilter, InputsUnchangedAndInputOneIgnored)
 {
@@ -106,8 +102,7 @@ TEST(riskpremfilter, AcceptedEdgeCases)
     EXPECT_TRUE(same_bits(values(r, 2), {0}));
     // p = q = n = 0 with lambda = 0: variance omega, residuals the data; the
     // coefficient inputs are not read and may be empty.
-    Args a = with(with(with(with(with(with(with(example(), 9, {0}), 10, {0}), 11, {0}), 5, {0}), 3, {}),
-                            6, {}), 7, {});
+    Args a = with(with(with(with(with(with(with(example(), 9, {0}), 10, {0}), 11, {0}), 5, {0}), 3, {}), 6, {}), 7, {});
     r = call("riskpremfilter", 3, a);
     EXPECT_TRUE(same_bits(values(r, 0), {0, 1.0, -0.2}));
     EXPECT_TRUE(same_bits(values(r, 1), {0.25, 0.1, 0.1}));
@@ -120,17 +115,16 @@ TEST(riskpremfilter, AcceptedEdgeCases)
 
 TEST(riskpremfilter, RefusesCallsOutsideItsArrays)
 {
-    expect_refusals(
-        "riskpremfilter", 1, example(),
-        {{9, {2}, "Moving-average order n must not exceed the first filtered index m."},
-         {10, {2}, "Lag order p must not exceed the first filtered index m."},
-         {11, {2}, "Lag order q must not exceed the first filtered index m."},
-         {8, {-1}, "First filtered index m must not be negative."},
-         {12, {4}, "End of range T must not exceed the number of elements of the data series."},
-         {3, {}, "Moving-average coefficients must have at least one element."},
-         {4, {}, "Variance constant omega must have at least one element."},
-         {5, {}, "Volatility-in-mean coefficient lambda must have at least one element."},
-         {6, {}, "Squared-residual coefficients alpha must have at least one element."},
-         {7, {}, "Lagged-variance coefficients beta must have at least one element."},
-         {2, {}, "Back-cast value must have at least one element."}});
+    expect_refusals("riskpremfilter", 1, example(),
+                    {{9, {2}, "Moving-average order n must not exceed the first filtered index m."},
+                     {10, {2}, "Lag order p must not exceed the first filtered index m."},
+                     {11, {2}, "Lag order q must not exceed the first filtered index m."},
+                     {8, {-1}, "First filtered index m must not be negative."},
+                     {12, {4}, "End of range T must not exceed the number of elements of the data series."},
+                     {3, {}, "Moving-average coefficients must have at least one element."},
+                     {4, {}, "Variance constant omega must have at least one element."},
+                     {5, {}, "Volatility-in-mean coefficient lambda must have at least one element."},
+                     {6, {}, "Squared-residual coefficients alpha must have at least one element."},
+                     {7, {}, "Lagged-variance coefficients beta must have at least one element."},
+                     {2, {}, "Back-cast value must have at least one element."}});
 }

@@ -8,9 +8,8 @@ namespace {
 
 Args example()
 {
-    return args(column({1.0, 0.5, 2.0, 4.0}), column({0.0, 0.5, 0.0, 4.0}),
-                column({0.1, 0.2, 0.1, 0.4, 0.5}), scalar(0.8), scalar(2), scalar(1), scalar(1),
-                scalar(2), scalar(4));
+    return args(column({1.0, 0.5, 2.0, 4.0}), column({0.0, 0.5, 0.0, 4.0}), column({0.1, 0.2, 0.1, 0.4, 0.5}),
+                scalar(0.8), scalar(2), scalar(1), scalar(1), scalar(2), scalar(4));
 }
 
 std::vector<Vec> reference(const Args &a)
@@ -49,10 +48,7 @@ TEST(threshvarfilter, WorkedExample)
     EXPECT_TRUE(same_bits(values(call("threshvarfilter", 1, a), 0), {0.8, 0.8, h2, h3}));
 }
 
-TEST(threshvarfilter, MatchesRecursionOnRandomCalls)
-{
-    expect_random_calls_match("threshvarfilter", reference);
-}
+TEST(threshvarfilter, MatchesRecursionOnRandomCalls) { expect_random_calls_match("threshvarfilter", reference); }
 
 TEST(threshvarfilter, InputsUnchanged) { expect_inputs_unchanged("threshvarfilter", 1, example()); }
 
@@ -68,19 +64,18 @@ TEST(threshvarfilter, CountMessagesInOrder)
 TEST(threshvarfilter, AcceptedEdgeCases)
 {
     // Nothing filtered: an empty parameter vector is not touched.
-    EXPECT_TRUE(same_bits(values(call("threshvarfilter", 1, with(with(example(), 2, {}), 8, {-1})), 0), {0.8, 0.8, 0, 0}));
+    EXPECT_TRUE(
+        same_bits(values(call("threshvarfilter", 1, with(with(example(), 2, {}), 8, {-1})), 0), {0.8, 0.8, 0, 0}));
     // o = 0: the second series is never read, and may be empty.
     Args a = with(with(example(), 5, {0}), 1, {});
     const double h2 = 0.1 + 0.2 * 0.5 + 0.1 * 1.0 + 0.4 * 0.8;
-    EXPECT_TRUE(same_bits(values(call("threshvarfilter", 1, a), 0),
-                          {0.8, 0.8, h2, 0.1 + 0.2 * 2.0 + 0.1 * 0.5 + 0.4 * h2}));
+    EXPECT_TRUE(
+        same_bits(values(call("threshvarfilter", 1, a), 0), {0.8, 0.8, h2, 0.1 + 0.2 * 2.0 + 0.1 * 0.5 + 0.4 * h2}));
     // A second series of another shape, just long enough (T - 1 elements).
     a = with(example(), 1, {0.0, 0.5, 0.0});
-    EXPECT_TRUE(same_bits(values(call("threshvarfilter", 1, a), 0),
-                          values(call("threshvarfilter", 1, example()), 0)));
+    EXPECT_TRUE(same_bits(values(call("threshvarfilter", 1, a), 0), values(call("threshvarfilter", 1, example()), 0)));
     // T <= m, and all orders 0 with m = 0.
-    EXPECT_TRUE(same_bits(values(call("threshvarfilter", 1, with(example(), 8, {2})), 0),
-                          {0.8, 0.8, 0, 0}));
+    EXPECT_TRUE(same_bits(values(call("threshvarfilter", 1, with(example(), 8, {2})), 0), {0.8, 0.8, 0, 0}));
     a = with(with(with(with(with(example(), 4, {0}), 5, {0}), 6, {0}), 7, {0}), 8, {3});
     a[0] = make(1, 4, {1, 2, 3, 4});
     Result r = call("threshvarfilter", 1, a);
@@ -91,14 +86,13 @@ TEST(threshvarfilter, AcceptedEdgeCases)
 
 TEST(threshvarfilter, RefusesCallsOutsideItsArrays)
 {
-    expect_refusals(
-        "threshvarfilter", 1, example(),
-        {{5, {3}, "Lag order o must not exceed the first filtered index m."},
-         {6, {3}, "Lag order q must not exceed the first filtered index m."},
-         {7, {5}, "First filtered index m must not exceed the number of elements of the first series."},
-         {8, {5}, "End of range T must not exceed the number of elements of the first series."},
-         {1, {0.0, 0.5}, "Second series must have at least 3 elements."},
-         {2, {0.1, 0.2, 0.1, 0.4}, "Parameter vector must have at least 5 elements."},
-         {3, {}, "Back-cast value must have at least one element."},
-         {8, {NAN}, "End of range T must be a finite number within the 32-bit integer range."}});
+    expect_refusals("threshvarfilter", 1, example(),
+                    {{5, {3}, "Lag order o must not exceed the first filtered index m."},
+                     {6, {3}, "Lag order q must not exceed the first filtered index m."},
+                     {7, {5}, "First filtered index m must not exceed the number of elements of the first series."},
+                     {8, {5}, "End of range T must not exceed the number of elements of the first series."},
+                     {1, {0.0, 0.5}, "Second series must have at least 3 elements."},
+                     {2, {0.1, 0.2, 0.1, 0.4}, "Parameter vector must have at least 5 elements."},
+                     {3, {}, "Back-cast value must have at least one element."},
+                     {8, {NAN}, "End of range T must be a finite number within the 32-bit integer range."}});
 }

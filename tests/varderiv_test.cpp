@@ -8,8 +8,8 @@ namespace {
 
 Args example()
 {
-    return args(column({0.5, 0.25}), scalar(1), scalar(2), column({1, 2, 3, 4, 5}),
-                column({1, 1, 2, 3, 4}), scalar(2), scalar(4), scalar(2));
+    return args(column({0.5, 0.25}), scalar(1), scalar(2), column({1, 2, 3, 4, 5}), column({1, 1, 2, 3, 4}), scalar(2),
+                scalar(4), scalar(2));
 }
 
 std::vector<Vec> reference(const Args &a)
@@ -96,17 +96,16 @@ TEST(varderiv, AcceptedEdgeCases)
 
 TEST(varderiv, RefusesCallsOutsideItsArrays)
 {
-    expect_refusals(
-        "varderiv", 3, example(),
-        {{1, {-1}, "Lag order p must not be negative."},
-         {2, {-1}, "Lag order q must not be negative."},
-         {1, {3}, "Lag order p must not exceed the first filtered index m."},
-         {5, {1}, "Lag order q must not exceed the first filtered index m."},
-         {5, {6}, "First filtered index m must not exceed the number of rows of the residual series."},
-         {6, {6}, "End of range T must not exceed the number of rows of the residual series."},
-         {0, {0.5}, "Lagged-variance coefficients beta must have at least 2 elements."},
-         {4, {1, 1}, "Variance series must have at least 3 elements."},
-         {7, {}, "Back-cast value must have at least one element."}});
+    expect_refusals("varderiv", 3, example(),
+                    {{1, {-1}, "Lag order p must not be negative."},
+                     {2, {-1}, "Lag order q must not be negative."},
+                     {1, {3}, "Lag order p must not exceed the first filtered index m."},
+                     {5, {1}, "Lag order q must not exceed the first filtered index m."},
+                     {5, {6}, "First filtered index m must not exceed the number of rows of the residual series."},
+                     {6, {6}, "End of range T must not exceed the number of rows of the residual series."},
+                     {0, {0.5}, "Lagged-variance coefficients beta must have at least 2 elements."},
+                     {4, {1, 1}, "Variance series must have at least 3 elements."},
+                     {7, {}, "Back-cast value must have at least one element."}});
     // A residual input of 5 rows and no columns has no elements to read.
     Args a = example();
     a[3] = make(5, 0);

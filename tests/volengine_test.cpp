@@ -34,7 +34,9 @@ TEST(volengine, GarchAccuracyBenchmark)
 {
     const Vec y = dem_gbp_returns();
     ASSERT_EQ(y.size(), 1974u);
-    const Result r = call("volengine", 6, engine_call(y, EngineSetup{eng::Garch, eng::Normal, eng::Constant, 1, 0, 1, 10000, true, true, 0, 0, 0}.vec()));
+    const Result r = call(
+        "volengine", 6,
+        engine_call(y, EngineSetup{eng::Garch, eng::Normal, eng::Constant, 1, 0, 1, 10000, true, true, 0, 0, 0}.vec()));
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2);
     EXPECT_EQ(info[3], 0) << "status";
@@ -61,27 +63,27 @@ double log_density(int dist, double z, const double *shape)
 {
     const double pi = 3.14159265358979323846;
     switch (dist) {
-    case eng::StudentT: {  // Student's t scaled to unit variance
-        const double nu = shape[0];
-        return std::lgamma((nu + 1) / 2) - std::lgamma(nu / 2) - 0.5 * std::log(pi * (nu - 2)) -
-               (nu + 1) / 2 * std::log(1 + z * z / (nu - 2));
-    }
-    case eng::Ged: {  // generalised error distribution with unit variance
-        const double nu = shape[0];
-        const double lambda = std::sqrt(std::pow(2.0, -2.0 / nu) * std::tgamma(1 / nu) / std::tgamma(3 / nu));
-        return std::log(nu / lambda) - (1 + 1 / nu) * std::log(2.0) - std::lgamma(1 / nu) -
-               0.5 * std::pow(std::fabs(z / lambda), nu);
-    }
-    case eng::SkewT: {  // Hansen's skewed t
-        const double eta = shape[0], lam = shape[1];
-        const double c = std::tgamma((eta + 1) / 2) / (std::sqrt(pi * (eta - 2)) * std::tgamma(eta / 2));
-        const double a = 4 * lam * c * (eta - 2) / (eta - 1), b = std::sqrt(1 + 3 * lam * lam - a * a);
-        const double s = z < -a / b ? 1 - lam : 1 + lam;
-        const double w = (b * z + a) / s;
-        return std::log(b * c) - (eta + 1) / 2 * std::log(1 + w * w / (eta - 2));
-    }
-    default:
-        return -0.5 * std::log(2 * pi) - 0.5 * z * z;
+        case eng::StudentT: {  // Student's t scaled to unit variance
+            const double nu = shape[0];
+            return std::lgamma((nu + 1) / 2) - std::lgamma(nu / 2) - 0.5 * std::log(pi * (nu - 2)) -
+                   (nu + 1) / 2 * std::log(1 + z * z / (nu - 2));
+        }
+        case eng::Ged: {  // generalised error distribution with unit variance
+            const double nu = shape[0];
+            const double lambda = std::sqrt(std::pow(2.0, -2.0 / nu) * std::tgamma(1 / nu) / std::tgamma(3 / nu));
+            return std::log(nu / lambda) - (1 + 1 / nu) * std::log(2.0) - std::lgamma(1 / nu) -
+                   0.5 * std::pow(std::fabs(z / lambda), nu);
+        }
+        case eng::SkewT: {  // Hansen's skewed t
+            const double eta = shape[0], lam = shape[1];
+            const double c = std::tgamma((eta + 1) / 2) / (std::sqrt(pi * (eta - 2)) * std::tgamma(eta / 2));
+            const double a = 4 * lam * c * (eta - 2) / (eta - 1), b = std::sqrt(1 + 3 * lam * lam - a * a);
+            const double s = z < -a / b ? 1 - lam : 1 + lam;
+            const double w = (b * z + a) / s;
+            return std::log(b * c) - (eta + 1) / 2 * std::log(1 + w * w / (eta - 2));
+        }
+        default:
+            return -0.5 * std::log(2 * pi) - 0.5 * z * z;
     }
 }
 
@@ -200,8 +202,7 @@ TEST(volengine, LikelihoodMatchesTheDefinitions)
         const Result r = call("volengine", 2, engine_call(y, c.setup(), c.theta));
         ASSERT_TRUE(r.ok()) << r.error;
         const double want = reference_loglik(y, c.variance, c.dist, c.mean, c.P, c.O, c.Q, c.theta);
-        EXPECT_NEAR(loglik(r), want, 1e-9 * std::fabs(want))
-            << "variance " << c.variance << " dist " << c.dist;
+        EXPECT_NEAR(loglik(r), want, 1e-9 * std::fabs(want)) << "variance " << c.variance << " dist " << c.dist;
         EXPECT_EQ(values(r, 0), c.theta);  // evaluated where asked
     }
 }
@@ -215,7 +216,8 @@ TEST(volengine, LogSumTakesNumbersOutsideItsRange)
     std::vector<double> x;
     for (int i = 0; i < 3000; ++i)
         x.push_back(std::exp(g.uniform(-1.0, 1.0) * (i % 7 == 0 ? 700.0 : i % 3 == 0 ? 180.0 : 2.0)));
-    x.insert(x.end(), {0x1p-250, 0x1p250, std::nextafter(0x1p-250, 0.0), std::nextafter(0x1p250, 1e300), 1e-310, 1.7e308});
+    x.insert(x.end(),
+             {0x1p-250, 0x1p250, std::nextafter(0x1p-250, 0.0), std::nextafter(0x1p250, 1e300), 1e-310, 1.7e308});
     std::vector<double> room(x.size());
     eng::LogSum sum(room.data(), static_cast<int>(room.size())), small(room.data(), 3);
     double want = 0.0, scale = 0.0;
@@ -369,7 +371,8 @@ TEST(volengine, HessianMatchesSecondDifferences)
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
                 const double hi = step[i], hj = step[j];
-                H[i + j * n] = (f(i, hi, j, hj) - f(i, hi, j, -hj) - f(i, -hi, j, hj) + f(i, -hi, j, -hj)) / (4 * hi * hj);
+                H[i + j * n] =
+                    (f(i, hi, j, hj) - f(i, hi, j, -hj) - f(i, -hi, j, hj) + f(i, -hi, j, -hj)) / (4 * hi * hj);
             }
         const Vec W = inverse(V, n);
         for (int i = 0; i < n; ++i)
@@ -423,14 +426,21 @@ TEST(volengine, ArmaMeanResiduals)
     for (size_t t = 1; t < y.size(); ++t)
         last = e[t - 1] = y[t] - mu - phi * y[t - 1] - theta * last;
     const Vec garch = {0.011, 0.15, 0.8};
-    const Result arma = call("volengine", 6, engine_call(y, EngineSetup{eng::Garch, eng::Normal, eng::Arma, 1, 0, 1, 100, false, true, 0, 1, 1}.vec(),
-                                                        {mu, phi, theta, 0.011, 0.15, 0.8}));
-    const Result zero = call("volengine", 2, engine_call(e, EngineSetup{eng::Garch, eng::Normal, eng::Zero, 1, 0, 1, 100, false, true, 0, 0, 0}.vec(), garch));
+    const Result arma =
+        call("volengine", 6,
+             engine_call(y, EngineSetup{eng::Garch, eng::Normal, eng::Arma, 1, 0, 1, 100, false, true, 0, 1, 1}.vec(),
+                         {mu, phi, theta, 0.011, 0.15, 0.8}));
+    const Result zero =
+        call("volengine", 2,
+             engine_call(e, EngineSetup{eng::Garch, eng::Normal, eng::Zero, 1, 0, 1, 100, false, true, 0, 0, 0}.vec(),
+                         garch));
     ASSERT_TRUE(arma.ok()) << arma.error;
     EXPECT_NEAR(loglik(arma), loglik(zero), 1e-9 * std::fabs(loglik(zero)));
     EXPECT_EQ(values(arma, 4).size(), y.size() - 1);
     // And it fits, to a higher likelihood than the constant mean's.
-    const Result fit = call("volengine", 2, engine_call(y, EngineSetup{eng::Garch, eng::Normal, eng::Arma, 1, 0, 1, 10000, true, true, 0, 1, 1}.vec()));
+    const Result fit = call(
+        "volengine", 2,
+        engine_call(y, EngineSetup{eng::Garch, eng::Normal, eng::Arma, 1, 0, 1, 10000, true, true, 0, 1, 1}.vec()));
     ASSERT_TRUE(fit.ok()) << fit.error;
     EXPECT_EQ(values(fit, 1)[3], 0) << "status";
 }
@@ -453,11 +463,16 @@ TEST(volengine, GarchInMean)
         u = r;
         ll += -0.5 * std::log(2 * 3.14159265358979323846) - 0.5 * (r * r / h + std::log(h));
     }
-    const Result e = call("volengine", 2, engine_call(y, EngineSetup{eng::Garchm, eng::Normal, eng::Constant, 1, 0, 1, 100, false, true, 0, 0, 1}.vec(),
-                                                     {mu, theta, omega, alpha, beta, lambda}));
+    const Result e = call(
+        "volengine", 2,
+        engine_call(y, EngineSetup{eng::Garchm, eng::Normal, eng::Constant, 1, 0, 1, 100, false, true, 0, 0, 1}.vec(),
+                    {mu, theta, omega, alpha, beta, lambda}));
     ASSERT_TRUE(e.ok()) << e.error;
     EXPECT_NEAR(loglik(e), ll, 1e-9 * std::fabs(ll));
-    const Result fit = call("volengine", 2, engine_call(y, EngineSetup{eng::Garchm, eng::StudentT, eng::Constant, 1, 0, 1, 10000, true, true, 0, 0, 1}.vec()));
+    const Result fit =
+        call("volengine", 2,
+             engine_call(
+                 y, EngineSetup{eng::Garchm, eng::StudentT, eng::Constant, 1, 0, 1, 10000, true, true, 0, 0, 1}.vec()));
     ASSERT_TRUE(fit.ok()) << fit.error;
     EXPECT_EQ(values(fit, 1)[3], 0) << "status";
 }
@@ -470,8 +485,12 @@ TEST(volengine, Regressors)
 {
     const Vec y = dem_gbp_returns();
     const int T = static_cast<int>(y.size());
-    Args constant = engine_call(y, EngineSetup{eng::Garch, eng::Normal, eng::Constant, 1, 0, 1, 100, false, true, 0, 0, 0}.vec(), {0.02, 0.011, 0.15, 0.8});
-    Args ones = engine_call(y, EngineSetup{eng::Garch, eng::Normal, eng::Zero, 1, 0, 1, 100, false, true, 0, 0, 0}.vec(), {0.02, 0.011, 0.15, 0.8});
+    Args constant =
+        engine_call(y, EngineSetup{eng::Garch, eng::Normal, eng::Constant, 1, 0, 1, 100, false, true, 0, 0, 0}.vec(),
+                    {0.02, 0.011, 0.15, 0.8});
+    Args ones =
+        engine_call(y, EngineSetup{eng::Garch, eng::Normal, eng::Zero, 1, 0, 1, 100, false, true, 0, 0, 0}.vec(),
+                    {0.02, 0.011, 0.15, 0.8});
     ones.a.push_back(column(Vec(T, 1.0)));
     ones.a.push_back(empty());
     ASSERT_TRUE(call("volengine", 2, ones).ok()) << call("volengine", 2, ones).error;
@@ -513,10 +532,12 @@ TEST(volengine, Regressors)
     Vec steps(2 * T, 0.0);
     for (int t = T / 2; t < T; ++t)
         steps[t] = 1.0, steps[T + t] = -2.0;
-    const char *first = "Column 1 of the mean regressors is 0 throughout or a combination of the others and the constant.";
+    const char *first =
+        "Column 1 of the mean regressors is 0 throughout or a combination of the others and the constant.";
     for (const auto &[X, k, msg] : {std::tuple{Vec(T, 0.0), 1, first}, std::tuple{Vec(T, 2.5), 1, first},
-                                    std::tuple{steps, 2, "Column 2 of the mean regressors is 0 throughout or a "
-                                                         "combination of the others and the constant."}}) {
+                                    std::tuple{steps, 2,
+                                               "Column 2 of the mean regressors is 0 throughout or a "
+                                               "combination of the others and the constant."}}) {
         Args a = constant.copy();
         a.a.push_back(make(T, k, X));
         a.a.push_back(empty());
@@ -551,7 +572,9 @@ TEST(volengine, ErrorDensitiesAreStandardised)
             Vec th = {1.0};
             th.insert(th.end(), shape.begin(), shape.end());
             const Vec y(th.size() + 1, z);
-            const Result r = call("volengine", 2, engine_call(y, EngineSetup{eng::Garch, dist, eng::Zero, 0, 0, 0, 100, false}.vec(), th));
+            const Result r =
+                call("volengine", 2,
+                     engine_call(y, EngineSetup{eng::Garch, dist, eng::Zero, 0, 0, 0, 100, false}.vec(), th));
             ASSERT_TRUE(r.ok()) << r.error;
             const double f = std::exp(loglik(r) / static_cast<double>(y.size()));
             mass += f * step;
@@ -591,7 +614,9 @@ TEST(volengine, RecoversSimulatedParameters)
         e = std::sqrt(h) * z;
         y[t] = mu + e;
     }
-    const Result r = call("volengine", 4, engine_call(y, EngineSetup{eng::Gjr, eng::StudentT, eng::Constant, 1, 1, 1, 10000, true, true, 0, 0, 0}.vec()));
+    const Result r = call(
+        "volengine", 4,
+        engine_call(y, EngineSetup{eng::Gjr, eng::StudentT, eng::Constant, 1, 1, 1, 10000, true, true, 0, 0, 0}.vec()));
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2), Vr = values(r, 3);
     EXPECT_EQ(info[3], 0) << "status";
@@ -605,7 +630,11 @@ TEST(volengine, RecoversSimulatedParameters)
         for (double d : {-1e-4, 1e-4}) {
             Vec x = th;
             x[i] += d * std::max(std::fabs(th[i]), 0.01);
-            const Result o = call("volengine", 2, engine_call(y, EngineSetup{eng::Gjr, eng::StudentT, eng::Constant, 1, 1, 1, 100, false, true, 0, 0, 0}.vec(), x));
+            const Result o = call(
+                "volengine", 2,
+                engine_call(
+                    y, EngineSetup{eng::Gjr, eng::StudentT, eng::Constant, 1, 1, 1, 100, false, true, 0, 0, 0}.vec(),
+                    x));
             EXPECT_LE(loglik(o), info[0]) << "parameter " << i;
         }
 }
@@ -650,18 +679,22 @@ TEST(volengine, AparchCuspsHoldMuOnAnObservation)
     for (int i = 1; i < n; ++i)
         EXPECT_GT(V[i * (n + 1)], 0) << "variance " << i;
     // Other starts, and mu on the observations nearest it (the others held).
-    const Vec starts[] = {{mu, omega, alpha, gamma, beta, delta}, {0.0, 0.05, 0.1, 0.0, 0.8, 1.5},
-                          {0.05, 0.01, 0.03, 0.03, 0.95, 0.4}};
+    const Vec starts[] = {
+        {mu, omega, alpha, gamma, beta, delta}, {0.0, 0.05, 0.1, 0.0, 0.8, 1.5}, {0.05, 0.01, 0.03, 0.03, 0.95, 0.4}};
     for (const Vec &s0 : starts) {
         const Result o = call("volengine", 2, engine_call(y, setup, s0));
         EXPECT_LE(loglik(o), info[0] + 1e-6);
     }
     Vec near = y;
-    std::sort(near.begin(), near.end(), [&](double a, double b) { return std::fabs(a - th[0]) < std::fabs(b - th[0]); });
+    std::sort(near.begin(), near.end(),
+              [&](double a, double b) { return std::fabs(a - th[0]) < std::fabs(b - th[0]); });
     for (int k = 1; k <= 8; ++k) {
         Vec x = th;
         x[0] = near[k];
-        const Result o = call("volengine", 2, engine_call(y, EngineSetup{eng::Aparch, eng::Normal, eng::Constant, 1, 1, 1, 100, false, true, 0, 0, 0}.vec(), x));
+        const Result o = call(
+            "volengine", 2,
+            engine_call(
+                y, EngineSetup{eng::Aparch, eng::Normal, eng::Constant, 1, 1, 1, 100, false, true, 0, 0, 0}.vec(), x));
         EXPECT_LE(loglik(o), info[0]) << "mu at " << near[k];
     }
 }
@@ -708,7 +741,10 @@ TEST(volengine, AparchReachesTheBestStart)
 TEST(volengine, AparchClimbEndsOnACusp)
 {
     const Vec y = test_series("aparch-climb-ends-on-cusp.txt");
-    const Result r = call("volengine", 2, engine_call(y, EngineSetup{eng::Aparch, eng::Normal, eng::Constant, 1, 1, 1, 10000, true, true, 0, 0, 0}.vec()));
+    const Result r =
+        call("volengine", 2,
+             engine_call(
+                 y, EngineSetup{eng::Aparch, eng::Normal, eng::Constant, 1, 1, 1, 10000, true, true, 0, 0, 0}.vec()));
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec th = values(r, 0), info = values(r, 1);
     ASSERT_LT(th[5], 1.0) << "delta";
@@ -753,7 +789,10 @@ TEST(volengine, AparchBetterCuspBeside)
 {
     const Vec y = test_series("aparch-better-cusp-beside.txt");
     const Vec pre = {0.037552393398897592, 0.037552393398897592, 0.0023969641180670528};
-    const Result r = call("volengine", 2, engine_call(y, EngineSetup{eng::Aparch, eng::Normal, eng::Constant, 1, 1, 1, 10000, true, false, 0, 0, 0}.vec(), {}, pre));
+    const Result r = call(
+        "volengine", 2,
+        engine_call(y, EngineSetup{eng::Aparch, eng::Normal, eng::Constant, 1, 1, 1, 10000, true, false, 0, 0, 0}.vec(),
+                    {}, pre));
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec th = values(r, 0), info = values(r, 1);
     EXPECT_EQ(info[3], 0) << "status";
@@ -769,12 +808,15 @@ TEST(volengine, AparchBetterCuspBeside)
 // variances.
 TEST(volengine, GedResidualNearZero)
 {
-    for (const char *file : {"garchm-ged-near-zero-residual.txt", "garchm-ged-zero-residual-2.txt",
-                             "garchm-ged-zero-residual-3.txt"}) {
+    for (const char *file :
+         {"garchm-ged-near-zero-residual.txt", "garchm-ged-zero-residual-2.txt", "garchm-ged-zero-residual-3.txt"}) {
         SCOPED_TRACE(file);
         const Vec y = test_series(file);
         ASSERT_EQ(y.size(), 2000u);
-        const Result r = call("volengine", 6, engine_call(y, EngineSetup{eng::Garchm, eng::Ged, eng::Constant, 1, 0, 1, 10000, true, true, 0, 0, 0}.vec()));
+        const Result r =
+            call("volengine", 6,
+                 engine_call(
+                     y, EngineSetup{eng::Garchm, eng::Ged, eng::Constant, 1, 0, 1, 10000, true, true, 0, 0, 0}.vec()));
         ASSERT_TRUE(r.ok()) << r.error;
         const Vec th = values(r, 0), info = values(r, 1), V = values(r, 2), z = values(r, 5);
         EXPECT_EQ(info[3], 0) << "status";
@@ -817,9 +859,9 @@ TEST(volengine, PersistenceAgreesWithSimulation)
             if (m.variance == eng::Aparch)
                 theta.push_back(m.d);
             theta.insert(theta.end(), e.shape.begin(), e.shape.end());
-            const Result r = call("volengine", 2,
-                                  engine_call(y, EngineSetup{m.variance, e.dist, eng::Constant, 1, 1, 1, 100, false}.vec(),
-                                              theta));
+            const Result r =
+                call("volengine", 2,
+                     engine_call(y, EngineSetup{m.variance, e.dist, eng::Constant, 1, 1, 1, 100, false}.vec(), theta));
             ASSERT_TRUE(r.ok()) << r.error;
             double sum = 0, sum2 = 0;
             for (double v : z) {
@@ -827,7 +869,8 @@ TEST(volengine, PersistenceAgreesWithSimulation)
                 sum += x;
                 sum2 += x * x;
             }
-            const double n = static_cast<double>(z.size()), mean = sum / n, se = std::sqrt((sum2 / n - mean * mean) / n);
+            const double n = static_cast<double>(z.size()), mean = sum / n,
+                         se = std::sqrt((sum2 / n - mean * mean) / n);
             EXPECT_NEAR(values(r, 1)[eng::info::persistence], beta + mean, 4 * se)
                 << "variance " << m.variance << " power " << m.d << " dist " << e.dist;
         }
@@ -850,9 +893,11 @@ TEST(volengine, StationarityHoldsThePersistenceBelowOne)
             if (t >= 0)
                 y[t] = e;
         }
-        const Result fit = call("volengine", 2, engine_call(y, EngineSetup{eng::Tarch, eng::StudentT, eng::Constant, 1, 1, 1}.vec()));
-        const Result free = call("volengine", 2,
-                                 engine_call(y, EngineSetup{eng::Tarch, eng::StudentT, eng::Constant, 1, 1, 1, 10000, true, false}.vec()));
+        const Result fit =
+            call("volengine", 2, engine_call(y, EngineSetup{eng::Tarch, eng::StudentT, eng::Constant, 1, 1, 1}.vec()));
+        const Result free = call(
+            "volengine", 2,
+            engine_call(y, EngineSetup{eng::Tarch, eng::StudentT, eng::Constant, 1, 1, 1, 10000, true, false}.vec()));
         ASSERT_TRUE(fit.ok() && free.ok()) << fit.error << free.error;
         const Vec info = values(fit, 1);
         EXPECT_EQ(info[eng::info::status], eng::Converged) << "series " << series;
@@ -876,8 +921,9 @@ TEST(volengine, ThresholdUnconditionalVarianceAgreesWithSimulation)
     for (const Errors &e : {Errors{eng::StudentT, {7.0}}, Errors{eng::SkewT, {7.0, -0.2}}}) {
         Vec theta = {0.0, omega, alpha, gamma, beta};
         theta.insert(theta.end(), e.shape.begin(), e.shape.end());
-        const Result r = call("volengine", 2,
-                              engine_call(y, EngineSetup{eng::Tarch, e.dist, eng::Constant, 1, 1, 1, 100, false}.vec(), theta));
+        const Result r =
+            call("volengine", 2,
+                 engine_call(y, EngineSetup{eng::Tarch, e.dist, eng::Constant, 1, 1, 1, 100, false}.vec(), theta));
         ASSERT_TRUE(r.ok()) << r.error;
         const double want = values(r, 1)[eng::info::unconditional];
         const int batches = 200, steps = 20000;
@@ -913,11 +959,17 @@ TEST(volengine, FitsThatCannotStartSayWhy)
         int held;
         const char *sentence;
     } cases[] = {
-        {engine_call(y, setup, {0, 0.1, 0.6, 0.6}), {0, 0.1, 0.6, 0.6}, eng::OutsideSpace, 0,
+        {engine_call(y, setup, {0, 0.1, 0.6, 0.6}),
+         {0, 0.1, 0.6, 0.6},
+         eng::OutsideSpace,
+         0,
          "Starting values are outside the parameter space of the model."},
         {args(column(y), make(1, eng::setup::count, setup), column({}), column({}), column({}), column({}),
               column({NAN, NAN, -0.1, NAN})),
-         {}, eng::FixedOutside, 3, "Fixed value 3 (-0.1) is outside the parameter space of the model."},
+         {},
+         eng::FixedOutside,
+         3,
+         "Fixed value 3 (-0.1) is outside the parameter space of the model."},
         // A GED shape just below 0, not optimised.
         {engine_call(Vec(all.begin(), all.begin() + 40), {3, 2, 1, 0, 2, 0, 30, 0, 1, 0, 0, 0}, ged_start), ged_start,
          eng::Infeasible, 0, "The likelihood is not defined at the starting values."},
@@ -964,33 +1016,43 @@ TEST(volengine, CurvedPersistenceConstraint)
 TEST(volengine, Refusals)
 {
     const Vec y = dem_gbp_returns();
-    const Args valid = engine_call(Vec(y.begin(), y.begin() + 200), EngineSetup{eng::Garch, eng::Normal, eng::Constant, 1, 0, 1, 100}.vec());
+    const Args valid = engine_call(Vec(y.begin(), y.begin() + 200),
+                                   EngineSetup{eng::Garch, eng::Normal, eng::Constant, 1, 0, 1, 100}.vec());
     ASSERT_TRUE(call("volengine", 1, valid).ok());
     expect_count_errors("volengine", valid,
-                        {{3, 1, "Four, six or seven inputs required."}, {5, 1, "Four, six or seven inputs required."},
+                        {{3, 1, "Four, six or seven inputs required."},
+                         {5, 1, "Four, six or seven inputs required."},
                          {4, 8, "One to seven outputs required."}});
-    expect_refusals("volengine", 1, valid,
-                    {{1, {1, 0, 1}, "Model setup must have 12 elements."},
-                     {1, {7, 0, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0}, "Variance model must be 1 (GARCH), 2 (GJR), 3 (TARCH), 4 (EGARCH), 5 (APARCH) or 6 (GARCH-M)."},
-                     {1, {1, 5, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0}, "Distribution must be 0 (normal), 1 (t), 2 (ged) or 3 (skewt)."},
-                     {1, {1, 0, 3, 1, 0, 1, 100, 1, 1, 0, 0, 0}, "Mean model must be 0 (zero), 1 (constant) or 2 (ARMA)."},
-                     {1, {1, 0, 1, 1, 1, 1, 100, 1, 1, 0, 0, 0}, "The garch model has no asymmetric terms: O must be 0 (use 'gjr')."},
-                     {1, {6, 0, 2, 1, 0, 1, 100, 1, 1, 0, 0, 1}, "The garch-m model takes a constant or zero mean, with MA terms ('MA')."},
-                     {1, {1, 0, 1, 1, 0, 1, NAN, 1, 1, 0, 0, 0}, "Model setup must hold finite numbers."},
-                     {1, {1, 0, 1, 1, 0, 1, 0, 1, 1, 0, 0, 0}, "Maximum number of evaluations must be positive."},
-                     {1, {5, 0, 1, 1, 0, 1, 100, 1, 1, 5, 0, 0}, "Power delta must be 0 (estimated) or a fixed power up to 4."},
-                     {1, {1, 0, 1, 1, 0, 1, 100, 1, 1, 0, 1, 0}, "AR and MA are orders of the 'arma' mean."},
-                     {0, {1, 2, 3, 4, 5}, "5 observations are too few for this model: it needs at least 6."},
-                     {0, {1, 2, NAN, 4, 5, 6, 7, 8}, "Data series must hold finite values only."},
-                     {0, Vec(50, 0.3), "Data series must vary: its 50 observations are all equal."},
-                     {2, {0, 0.1, 0.1}, "Starting values must be empty or have 4 elements."},
-                     {2, {0, 0.1, 0.6, 0.6}, "Starting values are outside the parameter space of the model."},
-                     {3, {1, 2, 3, 4}, "Presample values must have at most 3 elements."},
-                     {3, {-1}, "Presample values must be positive and finite."}});
+    expect_refusals(
+        "volengine", 1, valid,
+        {{1, {1, 0, 1}, "Model setup must have 12 elements."},
+         {1,
+          {7, 0, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0},
+          "Variance model must be 1 (GARCH), 2 (GJR), 3 (TARCH), 4 (EGARCH), 5 (APARCH) or 6 (GARCH-M)."},
+         {1, {1, 5, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0}, "Distribution must be 0 (normal), 1 (t), 2 (ged) or 3 (skewt)."},
+         {1, {1, 0, 3, 1, 0, 1, 100, 1, 1, 0, 0, 0}, "Mean model must be 0 (zero), 1 (constant) or 2 (ARMA)."},
+         {1,
+          {1, 0, 1, 1, 1, 1, 100, 1, 1, 0, 0, 0},
+          "The garch model has no asymmetric terms: O must be 0 (use 'gjr')."},
+         {1,
+          {6, 0, 2, 1, 0, 1, 100, 1, 1, 0, 0, 1},
+          "The garch-m model takes a constant or zero mean, with MA terms ('MA')."},
+         {1, {1, 0, 1, 1, 0, 1, NAN, 1, 1, 0, 0, 0}, "Model setup must hold finite numbers."},
+         {1, {1, 0, 1, 1, 0, 1, 0, 1, 1, 0, 0, 0}, "Maximum number of evaluations must be positive."},
+         {1, {5, 0, 1, 1, 0, 1, 100, 1, 1, 5, 0, 0}, "Power delta must be 0 (estimated) or a fixed power up to 4."},
+         {1, {1, 0, 1, 1, 0, 1, 100, 1, 1, 0, 1, 0}, "AR and MA are orders of the 'arma' mean."},
+         {0, {1, 2, 3, 4, 5}, "5 observations are too few for this model: it needs at least 6."},
+         {0, {1, 2, NAN, 4, 5, 6, 7, 8}, "Data series must hold finite values only."},
+         {0, Vec(50, 0.3), "Data series must vary: its 50 observations are all equal."},
+         {2, {0, 0.1, 0.1}, "Starting values must be empty or have 4 elements."},
+         {2, {0, 0.1, 0.6, 0.6}, "Starting values are outside the parameter space of the model."},
+         {3, {1, 2, 3, 4}, "Presample values must have at most 3 elements."},
+         {3, {-1}, "Presample values must be positive and finite."}});
     // Found by fuzzing: a GED shape just below 0 at an evaluation made the
     // log-gamma function's recurrence run for ever; the likelihood is not
     // defined there, and the call says so.
-    expect_error(call("volengine", 1, engine_call(Vec(y.begin(), y.begin() + 40), {3, 2, 1, 0, 2, 0, 30, 0, 1, 0, 0, 0},
-                                                  {0.003, 0.1, 0.0, 0.057, -9.5e-93})),
+    expect_error(call("volengine", 1,
+                      engine_call(Vec(y.begin(), y.begin() + 40), {3, 2, 1, 0, 2, 0, 30, 0, 1, 0, 0, 0},
+                                  {0.003, 0.1, 0.0, 0.057, -9.5e-93})),
                  "The likelihood is not defined at the starting values.");
 }

@@ -74,8 +74,8 @@ TEST(volpaths, DrawsHaveTheirMoments)
     const struct {
         eng::Distribution dist;
         Vec shape;
-    } cases[] = {{eng::Normal, {}},           {eng::StudentT, {5.0}},  {eng::StudentT, {30.0}}, {eng::Ged, {0.8}},
-                 {eng::Ged, {1.5}},           {eng::Ged, {4.0}},       {eng::SkewT, {6.0, -0.4}}, {eng::SkewT, {12.0, 0.3}}};
+    } cases[] = {{eng::Normal, {}}, {eng::StudentT, {5.0}}, {eng::StudentT, {30.0}},   {eng::Ged, {0.8}},
+                 {eng::Ged, {1.5}}, {eng::Ged, {4.0}},      {eng::SkewT, {6.0, -0.4}}, {eng::SkewT, {12.0, 0.3}}};
     for (const auto &c : cases) {
         Vec theta = {1.0};  // omega; no news, no lags
         theta.insert(theta.end(), c.shape.begin(), c.shape.end());
@@ -165,8 +165,8 @@ TEST(volpaths, FiltersReproduceTheVariances)
     struct Case {
         eng::Variance variance;
         int P, O, Q;
-        Vec block;          // omega, alphas, gammas, betas
-        double delta = 0;   // APARCH's fixed power; 0: estimated (then `own`)
+        Vec block;         // omega, alphas, gammas, betas
+        double delta = 0;  // APARCH's fixed power; 0: estimated (then `own`)
         Vec own;
         eng::Mean mean = eng::Constant;
         int AR = 0, MA = 0;
@@ -200,8 +200,8 @@ TEST(volpaths, FiltersReproduceTheVariances)
             const Result r = call("volpaths", 4, sim_call(s, theta, {T, N, 0, 11, 0}, copy(start.get())));
             ASSERT_TRUE(r.ok()) << r.error;
             const Vec y = values(r, 0), h = values(r, 1), e = values(r, 2);
-            const std::string what = std::string(eng::kVarianceCodes[c.variance - 1].name) + "/" +
-                                      eng::kDistributionCodes[d.dist].name;
+            const std::string what =
+                std::string(eng::kVarianceCodes[c.variance - 1].name) + "/" + eng::kDistributionCodes[d.dist].name;
             const int m = k, L = m + T;
             const double *block = theta.data() + 1 + c.AR + c.MA;
             for (int j = 0; j < N; ++j) {
@@ -211,7 +211,10 @@ TEST(volpaths, FiltersReproduceTheVariances)
                     hj[m + t] = h[t + j * T];
                 }
                 Vec x(L), yneg(L);
-                const double power = c.variance == eng::Tarch ? 1.0 : c.delta > 0 ? c.delta : c.own.empty() ? 2.0 : c.own[0];
+                const double power = c.variance == eng::Tarch ? 1.0
+                                     : c.delta > 0            ? c.delta
+                                     : c.own.empty()          ? 2.0
+                                                              : c.own[0];
                 for (int t = 0; t < L; ++t) {
                     x[t] = c.variance == eng::Tarch ? std::fabs(ej[t]) : ej[t] * ej[t];
                     yneg[t] = ej[t] < 0 ? x[t] : 0.0;
@@ -220,41 +223,45 @@ TEST(volpaths, FiltersReproduceTheVariances)
                 const Vec orders = {double(c.P), double(c.O), double(c.Q), double(m), double(L)};
                 Result f;
                 switch (c.variance) {
-                case eng::Garch:
-                    f = call("linvarfilter", 1, args(column(ej), column(th), column(b), scalar(c.P), scalar(c.Q), scalar(m), scalar(L)));
-                    break;
-                case eng::Gjr:
-                case eng::Tarch:
-                    f = call("threshvarfilter", 1,
-                             args(column(x), column(yneg), column(th), column(c.variance == eng::Tarch ? broot : b),
-                                  scalar(c.P), scalar(c.O), scalar(c.Q), scalar(m), scalar(L)));
-                    break;
-                case eng::Egarch:
-                    f = call("logvarfilter", 1, args(column(ej), column(th), column(broot), scalar(c.P), scalar(c.O),
-                                                     scalar(c.Q), scalar(m), scalar(L)));
-                    break;
-                case eng::Aparch: {
-                    Vec a(L), an(L);
-                    for (int t = 0; t < L; ++t) {
-                        a[t] = std::fabs(ej[t]);
-                        an[t] = ej[t] < 0 ? a[t] : 0.0;
+                    case eng::Garch:
+                        f = call(
+                            "linvarfilter", 1,
+                            args(column(ej), column(th), column(b), scalar(c.P), scalar(c.Q), scalar(m), scalar(L)));
+                        break;
+                    case eng::Gjr:
+                    case eng::Tarch:
+                        f = call("threshvarfilter", 1,
+                                 args(column(x), column(yneg), column(th), column(c.variance == eng::Tarch ? broot : b),
+                                      scalar(c.P), scalar(c.O), scalar(c.Q), scalar(m), scalar(L)));
+                        break;
+                    case eng::Egarch:
+                        f = call("logvarfilter", 1,
+                                 args(column(ej), column(th), column(broot), scalar(c.P), scalar(c.O), scalar(c.Q),
+                                      scalar(m), scalar(L)));
+                        break;
+                    case eng::Aparch: {
+                        Vec a(L), an(L);
+                        for (int t = 0; t < L; ++t) {
+                            a[t] = std::fabs(ej[t]);
+                            an[t] = ej[t] < 0 ? a[t] : 0.0;
+                        }
+                        f = call("powvarfilter", 1,
+                                 args(column(a), column(an), column(th), scalar(power), scalar(power), empty(),
+                                      scalar(c.P), scalar(c.O), scalar(c.Q), scalar(m), scalar(L), column(broot)));
+                        break;
                     }
-                    f = call("powvarfilter", 1, args(column(a), column(an), column(th), scalar(power), scalar(power),
-                                                     empty(), scalar(c.P), scalar(c.O), scalar(c.Q), scalar(m),
-                                                     scalar(L), column(broot)));
-                    break;
-                }
-                case eng::Garchm: {
-                    // The observations less mu, as a fit takes them.
-                    Vec yy(L, 0.0);
-                    for (int t = 0; t < T; ++t)
-                        yy[m + t] = y[t + j * T] - theta[0];
-                    const Vec ma = {}, om = {th[0]}, lam = {c.own[0]}, al = {th[1]}, be = {th[2]};
-                    f = call("riskpremfilter", 2, args(column(yy), empty(), column(broot), column(ma), column(om),
-                                                       column(lam), column(al), column(be), scalar(m), scalar(0),
-                                                       scalar(c.P), scalar(c.Q), scalar(L)));
-                    break;
-                }
+                    case eng::Garchm: {
+                        // The observations less mu, as a fit takes them.
+                        Vec yy(L, 0.0);
+                        for (int t = 0; t < T; ++t)
+                            yy[m + t] = y[t + j * T] - theta[0];
+                        const Vec ma = {}, om = {th[0]}, lam = {c.own[0]}, al = {th[1]}, be = {th[2]};
+                        f = call(
+                            "riskpremfilter", 2,
+                            args(column(yy), empty(), column(broot), column(ma), column(om), column(lam), column(al),
+                                 column(be), scalar(m), scalar(0), scalar(c.P), scalar(c.Q), scalar(L)));
+                        break;
+                    }
                 }
                 ASSERT_TRUE(f.ok()) << what << ": " << f.error;
                 Vec got = values(f, c.variance == eng::Garchm ? 1 : 0);
@@ -263,7 +270,8 @@ TEST(volpaths, FiltersReproduceTheVariances)
                         got[t] = got[t] * got[t];
                 if (c.variance == eng::Garchm) {
                     const Vec res = values(f, 0);
-                    EXPECT_TRUE(same_bits(Vec(res.begin() + m, res.end()), Vec(e.begin() + j * T, e.begin() + (j + 1) * T)))
+                    EXPECT_TRUE(
+                        same_bits(Vec(res.begin() + m, res.end()), Vec(e.begin() + j * T, e.begin() + (j + 1) * T)))
                         << what << " residuals, path " << j;
                 }
                 EXPECT_TRUE(same_bits(Vec(got.begin() + m, got.end()), Vec(hj.begin() + m, hj.end())))
@@ -317,34 +325,35 @@ TEST(volpaths, Refusals)
     const EngineSetup s{eng::Garch, eng::StudentT, eng::Constant, 1, 0, 1};
     const Args valid = sim_call(s, {0.0, 0.05, 0.1, 0.85, 6.0}, {10, 2, 0, 1, 0}, scalar(1.0));
     ASSERT_TRUE(call("volpaths", 4, valid).ok());
-    expect_count_errors("volpaths", valid, {{4, 1, "Five to seven inputs required."},
-                                               {5, 6, "One to five outputs required."}});
-    expect_refusals("volpaths", 4, valid,
-                    {{1, {0.0, 0.05, 0.1, 0.85}, "Parameter vector must have 5 elements for this model."},
-                     {1, {0.0, 0.05, 0.1, 0.85, 2.0}, "The t distributions' nu must be above 2."},
-                     {1, {0.0, 0.05, NAN, 0.85, 6.0}, "Parameter vector must hold finite values only."},
-                     {2, {10, 2, 0, 1}, "Control vector must have 5 elements: T, N, burn, seed and source."},
-                     {2, {10, 0, 0, 1, 0}, "Control vector's T and N must be positive."},
-                     {2, {10, 2, 0, 1.5, 0}, "Control vector must hold integers from 0 to 2^53 - 1."},
-                     {2, {10, 2, 0, -1, 0}, "Control vector must hold integers from 0 to 2^53 - 1."},
-                     {2, {10, 2, 0, 1, 3}, "Control vector's source must be 0 (drawn), 1 (given) or 2 (resampled)."},
-                     {2, {65536, 8192, 0, 1, 0}, "Control vector asks for more than 2^28 values in a path or an output."},
-                     {2, {1, 65536, 100000, 1, 0}, "Control vector asks for more than 2^32 steps: N (burn + T)."},
-                     {3, {}, "Starting state must be a variance or a k x 3 matrix [y e h]."},
-                     {3, {-1.0}, "Starting state's variance must be positive and finite."},
-                     {3, {1.0, 2.0, 3.0}, "Starting state must be a variance or a k x 3 matrix [y e h] with k at least 1."}});
+    expect_count_errors("volpaths", valid,
+                        {{4, 1, "Five to seven inputs required."}, {5, 6, "One to five outputs required."}});
+    expect_refusals(
+        "volpaths", 4, valid,
+        {{1, {0.0, 0.05, 0.1, 0.85}, "Parameter vector must have 5 elements for this model."},
+         {1, {0.0, 0.05, 0.1, 0.85, 2.0}, "The t distributions' nu must be above 2."},
+         {1, {0.0, 0.05, NAN, 0.85, 6.0}, "Parameter vector must hold finite values only."},
+         {2, {10, 2, 0, 1}, "Control vector must have 5 elements: T, N, burn, seed and source."},
+         {2, {10, 0, 0, 1, 0}, "Control vector's T and N must be positive."},
+         {2, {10, 2, 0, 1.5, 0}, "Control vector must hold integers from 0 to 2^53 - 1."},
+         {2, {10, 2, 0, -1, 0}, "Control vector must hold integers from 0 to 2^53 - 1."},
+         {2, {10, 2, 0, 1, 3}, "Control vector's source must be 0 (drawn), 1 (given) or 2 (resampled)."},
+         {2, {65536, 8192, 0, 1, 0}, "Control vector asks for more than 2^28 values in a path or an output."},
+         {2, {1, 65536, 100000, 1, 0}, "Control vector asks for more than 2^32 steps: N (burn + T)."},
+         {3, {}, "Starting state must be a variance or a k x 3 matrix [y e h]."},
+         {3, {-1.0}, "Starting state's variance must be positive and finite."},
+         {3, {1.0, 2.0, 3.0}, "Starting state must be a variance or a k x 3 matrix [y e h] with k at least 1."}});
     // Given shocks of the wrong size, an empty pool.
     expect_error(call("volpaths", 4, sim_call(s, {0.0, 0.05, 0.1, 0.85, 6.0}, {10, 2, 0, 1, 1}, scalar(1.0), {1.0})),
                  "Shocks must be a (burn + T) x N matrix when given.");
     expect_error(call("volpaths", 4, sim_call(s, {0.0, 0.05, 0.1, 0.85, 6.0}, {10, 2, 0, 1, 2}, scalar(1.0))),
                  "Shocks must hold at least one value to resample.");
-    expect_error(call("volpaths", 1,
-                      sim_call(s, {0.0, 0.05, 0.1, 0.85, 6.0}, {10, 2, 0, 1, 0},
-                               make(1, 3, {0.0, 0.0, -1.0}))),
-                 "Starting state's variances must be positive.");
+    expect_error(
+        call("volpaths", 1, sim_call(s, {0.0, 0.05, 0.1, 0.85, 6.0}, {10, 2, 0, 1, 0}, make(1, 3, {0.0, 0.0, -1.0}))),
+        "Starting state's variances must be positive.");
     // Storage beyond half of the machine's memory (outputs and scratch
     // 2^28 values each, and the host's copies) is refused with the amount.
-    const Result huge = call("volpaths", 4, sim_call(s, {0.0, 0.05, 0.1, 0.85, 6.0}, {16384, 16384, 0, 1, 0}, scalar(1.0)));
+    const Result huge =
+        call("volpaths", 4, sim_call(s, {0.0, 0.05, 0.1, 0.85, 6.0}, {16384, 16384, 0, 1, 0}, scalar(1.0)));
     EXPECT_EQ(huge.error.rfind("The paths would need 17.2 GB, more than half of this machine's memory (", 0), 0u)
         << huge.error;
     // The host's interrupt stops a call; with the flag down it runs.

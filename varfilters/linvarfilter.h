@@ -26,8 +26,7 @@ void linvar_steps(const Filter &f, const R *e, const R *theta, R *h)
 }
 
 template <class R>
-void linvarfilter(const Filter &f, const R *e, const R *theta, const R *backcast,
-                  R *h)
+void linvarfilter(const Filter &f, const R *e, const R *theta, const R *backcast, R *h)
 {
     if (f.open(h, backcast))
         with_order<1, 2>(common_order({f.p, f.q}), [&](auto K) { linvar_steps<R, K>(f, e, theta, h); });

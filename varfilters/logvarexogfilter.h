@@ -21,8 +21,8 @@ void logvarexogfilter(const Filter &f, const R *e, const R *theta, const R *back
         return;
     const Blocks w(f, theta);
     using crm::exp;
-    using std::fabs;
     using crm::log;
+    using std::fabs;
     // h[t-1] in a register (see add_lags); the terms in the same order.
     R last = f.m > 0 ? h[f.m - 1] : R(0);
     for (int t = f.m; t < f.T; ++t) {

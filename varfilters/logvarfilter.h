@@ -23,8 +23,8 @@ void logvar_steps(const Filter &f, const R *e, const R *theta, const R *x, R *h)
 {
     const Blocks w(f, theta);
     using crm::exp;
-    using std::fabs;
     using crm::log;
+    using std::fabs;
     using std::sqrt;
     R last = f.m > 0 ? h[f.m - 1] : R(0);
     for (int t = f.m; t < f.T; ++t) {

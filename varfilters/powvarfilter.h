@@ -39,14 +39,14 @@ struct Power<double> {
     double operator()(double x) const
     {
         switch (kind) {
-        case 1:
-            return x;
-        case 2:
-            return x * x;
-        case 3:
-            return x > 0 ? std::sqrt(x) : crm::pow(x, 0.5);  // pow's own for 0, -0, -Inf and NaN
-        default:
-            return crm::pow(x, p);
+            case 1:
+                return x;
+            case 2:
+                return x * x;
+            case 3:
+                return x > 0 ? std::sqrt(x) : crm::pow(x, 0.5);  // pow's own for 0, -0, -Inf and NaN
+            default:
+                return crm::pow(x, p);
         }
     }
 };

@@ -50,11 +50,10 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     // storage for the call, as does the working series.
     double *res = gw::create_like(&plhs[0], prhs[0], "Data series");
     std::vector<double> scratch_h, scratch_L;
-    double *h = nlhs >= 2 ? gw::create_like(&plhs[1], prhs[0], "Data series")
-                          : gw::scratch(scratch_h, y.n);
+    double *h = nlhs >= 2 ? gw::create_like(&plhs[1], prhs[0], "Data series") : gw::scratch(scratch_h, y.n);
     double *L = nlhs >= 3 ? gw::create(&plhs[2], 1, 1) : gw::scratch(scratch_L, 1);
     std::vector<double> u;
-    const kern::RiskPremModel<double> model{kern::Filter(p, 0, q, m, T), gw::order(n), theta.pr, omega.pr,
-                                            lambda.pr, alpha.pr, beta.pr};
+    const kern::RiskPremModel<double> model{
+        kern::Filter(p, 0, q, m, T), gw::order(n), theta.pr, omega.pr, lambda.pr, alpha.pr, beta.pr};
     L[0] = kern::riskpremfilter(model, y.pr, b.pr, gw::scratch(u, y.n), res, h);
 }

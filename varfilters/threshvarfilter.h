@@ -28,12 +28,10 @@ void threshvar_steps(const Filter &f, const R *x, const R *y, const R *theta, R 
 }
 
 template <class R>
-void threshvarfilter(const Filter &f, const R *x, const R *y, const R *theta,
-                     const R *backcast, R *h)
+void threshvarfilter(const Filter &f, const R *x, const R *y, const R *theta, const R *backcast, R *h)
 {
     if (f.open(h, backcast))
-        with_order<1, 2>(common_order({f.p, f.o, f.q}),
-                               [&](auto K) { threshvar_steps<R, K>(f, x, y, theta, h); });
+        with_order<1, 2>(common_order({f.p, f.o, f.q}), [&](auto K) { threshvar_steps<R, K>(f, x, y, theta, h); });
 }
 
 }  // namespace kern

@@ -23,7 +23,7 @@ namespace detail {
 // with the gradient: the last evaluation, with its gradient, is kept.
 struct Objective {
     Problem *problem;
-    double scale;  // minimises -loglik / T
+    double scale;              // minimises -loglik / T
     std::vector<double> x, g;  // the last point evaluated, its gradient
     double ll = 0.0;
 };
@@ -88,7 +88,8 @@ inline Climb climb(Problem &problem, std::vector<double> params, const Options &
         c.status = IterationLimit;
         c.spent = true;
     } else if (opt.optimise) {
-        detail::Objective obj{&problem, 1.0 / problem.model().n_obs(), std::vector<double>(n, std::nan("")), std::vector<double>(n)};
+        detail::Objective obj{&problem, 1.0 / problem.model().n_obs(), std::vector<double>(n, std::nan("")),
+                              std::vector<double>(n)};
         std::vector<detail::Constraint> constraints;
         for (int k = 0; k < problem.constraint_count(); ++k)
             constraints.push_back({&problem, k});

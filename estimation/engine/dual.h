@@ -215,7 +215,8 @@ inline double trigamma(double x)
         x += 1.0;
     }
     const double f = 1.0 / (x * x);
-    return r + 1.0 / x + 0.5 * f + f / x * (1.0 / 6 - f * (1.0 / 30 - f * (1.0 / 42 - f * (1.0 / 30 - f * (5.0 / 66)))));
+    return r + 1.0 / x + 0.5 * f +
+           f / x * (1.0 / 6 - f * (1.0 / 30 - f * (1.0 / 42 - f * (1.0 / 30 - f * (5.0 / 66)))));
 }
 
 // log Gamma(x) for x > 0: the recurrence up to x >= 10, then Stirling's

@@ -36,9 +36,9 @@ inline Result fit(Problem &problem, std::vector<double> params, const Options &o
     if (opt.optimise) {
         const Model &model = problem.model();
         std::vector<double> from;
-        for (int round = 0; with_variance(model.variance, [&](auto home) {
-                 return home.restart(model, round, c.params, problem.lower(), from);
-             });
+        for (int round = 0;
+             with_variance(model.variance,
+                           [&](auto home) { return home.restart(model, round, c.params, problem.lower(), from); });
              ++round) {
             if (!problem.feasible(from.data()))
                 break;

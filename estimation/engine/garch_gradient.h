@@ -112,13 +112,22 @@ public:
     static bool serves(const Model &model)
     {
         return model.variance == Garch && model.O == 0 && (model.mean == Zero || model.mean == Constant) &&
-               model.km == 0 && model.AR == 0 && model.MA == 0 &&
-               (model.dist == Normal || model.dist == StudentT);
+               model.km == 0 && model.AR == 0 && model.MA == 0 && (model.dist == Normal || model.dist == StudentT);
     }
 
     GarchGradient(const Model &model, const double *y)
-        : model_(model), y_(y), m_(model.m()), N_(model.m() + model.n_obs()), nv_(model.i_beta() + model.Q), ring_(ring(model.Q)), e_(N_), e2_(N_),
-          h_(N_), outside_(2 * N_), dh_(ring_ * nv_), d2h_(ring_ * nv_ * (nv_ + 1) / 2)
+            : model_(model),
+              y_(y),
+              m_(model.m()),
+              N_(model.m() + model.n_obs()),
+              nv_(model.i_beta() + model.Q),
+              ring_(ring(model.Q)),
+              e_(N_),
+              e2_(N_),
+              h_(N_),
+              outside_(2 * N_),
+              dh_(ring_ * nv_),
+              d2h_(ring_ * nv_ * (nv_ + 1) / 2)
     {
     }
 
@@ -135,7 +144,8 @@ public:
         const int i_mu = model_.mean == Constant ? 0 : -1, i_nu = model_.dist == StudentT ? model_.i_shape() : -1;
         bool together = model_.P == 1 && model_.Q == 1;
         for (int i = 1; i < k && together; ++i)
-            together = (i_mu < 0 || points[i][i_mu] == points[0][i_mu]) && (i_nu < 0 || points[i][i_nu] == points[0][i_nu]);
+            together =
+                (i_mu < 0 || points[i][i_mu] == points[0][i_mu]) && (i_nu < 0 || points[i][i_nu] == points[0][i_nu]);
         if (!together) {
             Gradient::values(points, k, ll);
             return;
@@ -317,8 +327,7 @@ private:
         }
         // The values before the sample and their derivatives in mu, by the
         // presample rule on the mean of the squared residuals.
-        const Backcast<InMu> back =
-            backcast(model_, InMu(sum2 / T, mean ? -2.0 * sum1 / T : 0.0, mean ? 2.0 : 0.0));
+        const Backcast<InMu> back = backcast(model_, InMu(sum2 / T, mean ? -2.0 * sum1 / T : 0.0, mean ? 2.0 : 0.0));
         const double root = std::sqrt(back.news.v);
         for (int t = 0; t < m; ++t) {
             e_[t] = -0.5 * back.news.d;  // so that -2 e is the derivative of the presample square

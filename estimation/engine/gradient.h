@@ -47,7 +47,7 @@ template <int N>
 class GradientN : public Gradient {
 public:
     GradientN(const Model &model, const double *y)
-        : model_(model), y_(y), work_(model), values_(model), duals_(model.n()), each_(model.n_obs())
+            : model_(model), y_(y), work_(model), values_(model), duals_(model.n()), each_(model.n_obs())
     {
     }
 

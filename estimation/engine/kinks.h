@@ -95,7 +95,8 @@ inline bool better_piece(Problem &problem, const Climb &c, std::vector<double> &
     auto at = [&](double m) {
         for (int i = 0; i < n; ++i)
             x[i] = c.params[i] + v[i] * (m - mu);
-        const double l = problem.feasible(x.data()) ? problem.value(x.data()) : -std::numeric_limits<double>::infinity();
+        const double l =
+            problem.feasible(x.data()) ? problem.value(x.data()) : -std::numeric_limits<double>::infinity();
         if (l > top) {
             top = l;
             best = x;

@@ -65,8 +65,7 @@ R loglik(const Model &model, const double *y, const R *params, Work<R> &work, R 
     variances(model, y, params, work);
     return with_distribution(model.dist, [&](auto home) {
         using Density = typename decltype(home)::template Density<R>;
-        return sum_density(Density(params + model.i_shape()), work.e.data(), work.e2.data(), work.h.data(), m, N,
-                           each);
+        return sum_density(Density(params + model.i_shape()), work.e.data(), work.e2.data(), work.h.data(), m, N, each);
     });
 }
 

@@ -23,7 +23,7 @@ struct Limits {
     int persistence = -1;
 
     explicit Limits(int n)
-        : lower(n, -std::numeric_limits<double>::infinity()), upper(n, std::numeric_limits<double>::infinity())
+            : lower(n, -std::numeric_limits<double>::infinity()), upper(n, std::numeric_limits<double>::infinity())
     {
     }
     void bound(int i, double lo, double hi)

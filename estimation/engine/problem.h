@@ -41,7 +41,7 @@ inline std::unique_ptr<Gradient> make_gradient(const Model &model, const double 
 class Problem {
 public:
     Problem(const Model &model, const double *y)
-        : model_(model), y_(y), gradient_(make_gradient(model, y)), work_(model), limits_(model.n())
+            : model_(model), y_(y), gradient_(make_gradient(model, y)), work_(model), limits_(model.n())
     {
         double mean = 0.0, ss = 0.0;
         for (int t = 0; t < model.T; ++t)
@@ -282,7 +282,7 @@ private:
         return {wa, wg};
     }
 
-    mutable Linear row_;  // the persistence's row at the last point asked
+    mutable Linear row_;   // the persistence's row at the last point asked
     bool curved_ = false;  // the persistence's weights move with the parameters
     const Model &model_;
     const double *y_;

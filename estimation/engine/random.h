@@ -22,8 +22,8 @@ namespace eng::random {
 struct Block {
     std::uint32_t w[4];
 };
-inline void philox_round(std::uint32_t &c0, std::uint32_t &c1, std::uint32_t &c2, std::uint32_t &c3,
-                         std::uint32_t k0, std::uint32_t k1)
+inline void philox_round(std::uint32_t &c0, std::uint32_t &c1, std::uint32_t &c2, std::uint32_t &c3, std::uint32_t k0,
+                         std::uint32_t k1)
 {
     const std::uint64_t p0 = std::uint64_t{0xD2511F53u} * c0, p1 = std::uint64_t{0xCD9E8D57u} * c2;
     const std::uint32_t hi0 = static_cast<std::uint32_t>(p0 >> 32), lo0 = static_cast<std::uint32_t>(p0);
@@ -51,8 +51,10 @@ class Stream {
 public:
     // seed: below 2^53 (a double's integer); path: the path's number.
     Stream(std::uint64_t seed, std::uint64_t path)
-        : k0_(static_cast<std::uint32_t>(seed)), k1_(static_cast<std::uint32_t>(seed >> 32)),
-          p0_(static_cast<std::uint32_t>(path)), p1_(static_cast<std::uint32_t>(path >> 32))
+            : k0_(static_cast<std::uint32_t>(seed)),
+              k1_(static_cast<std::uint32_t>(seed >> 32)),
+              p0_(static_cast<std::uint32_t>(path)),
+              p1_(static_cast<std::uint32_t>(path >> 32))
     {
     }
 

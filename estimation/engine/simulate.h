@@ -115,8 +115,8 @@ void simulate(const Model &model, const double *params, const Simulation &sim, d
                     if (row % kCheckEvery == 0)
                         check();
                     if (t == L) {
-                        for (std::vector<double> *v : {&work.e, &work.e2, &work.x, &work.y, &work.h, &work.u,
-                                                       &work.v, &work.s, &obs})
+                        for (std::vector<double> *v :
+                             {&work.e, &work.e2, &work.x, &work.y, &work.h, &work.u, &work.v, &work.s, &obs})
                             slide(*v, L - s, s);
                         t = s;
                     }

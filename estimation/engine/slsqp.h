@@ -46,9 +46,9 @@ inline Status slsqp(int n, const double *lower, const double *upper, Function ob
     double f = 0.0;
     const nlopt_result res = nlopt_optimize(o, x, &f);
     nlopt_destroy(o);
-    return res == NLOPT_MAXEVAL_REACHED                 ? IterationLimit
+    return res == NLOPT_MAXEVAL_REACHED               ? IterationLimit
            : res < 0 && res != NLOPT_ROUNDOFF_LIMITED ? OptimiserFailed
-                                                       : Converged;
+                                                      : Converged;
 }
 
 }  // namespace eng

@@ -18,10 +18,13 @@ template <class R>
 struct Work {
     std::vector<R> e, e2, x, y, h, u, v, s;
     explicit Work(const Model &model)
-        : e(model.m() + model.n_obs()), e2(model.m() + model.n_obs()),
-          x(model.two_series ? model.m() + model.n_obs() : 0), y(model.two_series ? model.m() + model.n_obs() : 0),
-          h(model.m() + model.n_obs()), u(model.arma() ? model.MA + model.n_obs() : 0),
-          v(model.arma() ? model.MA + model.n_obs() : 0)
+            : e(model.m() + model.n_obs()),
+              e2(model.m() + model.n_obs()),
+              x(model.two_series ? model.m() + model.n_obs() : 0),
+              y(model.two_series ? model.m() + model.n_obs() : 0),
+              h(model.m() + model.n_obs()),
+              u(model.arma() ? model.MA + model.n_obs() : 0),
+              v(model.arma() ? model.MA + model.n_obs() : 0)
     {
     }
     // n entries in every series (a simulation's).

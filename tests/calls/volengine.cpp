@@ -28,33 +28,34 @@ Vec returns(Rng &g, int T)
 
 Generator volengine_calls()
 {
-    return {"volengine", [](Rng &g) -> RandomCall {
-        RandomModel r = random_model(g);
-        EngineSetup &setup = r.setup;
-        const int T = g.integer(30, 80);
-        Vec pre;
-        // EGARCH and GARCH-M use one presample value (the variance), the others two.
-        const int presamples =
-            g.integer(0, setup.variance == eng::Egarch || setup.variance == eng::Garchm ? 1 : 2);
-        for (int i = 0; i < presamples; ++i)
-            pre.push_back(g.uniform(0.5, 2.0));
-        setup.maxeval = 30;
-        setup.optimise = g.integer(0, 3) == 0;
-        setup.stationary = g.integer(0, 1) != 0;
-        return {g.integer(1, 6), args(column(returns(g, T)), make(1, eng::setup::count, setup.vec()),
-                                      column(r.theta), column(pre))};
-    },
-    // The work grows with the series, the orders and the evaluations allowed.
-    [](const Args &in) {
-        if (in.a.size() < 2 || mxGetM(in.a[0].get()) * mxGetN(in.a[0].get()) > 300)
-            return true;
-        const mxArray *setup = in.a[1].get();
-        if (!mxIsDouble(setup) || mxIsComplex(setup) || mxGetM(setup) * mxGetN(setup) != eng::setup::count)
-            return false;
-        const double *s = mxGetPr(setup);
-        namespace at = eng::setup;
-        return !(s[at::maxeval] <= 50) || !(s[at::P] + s[at::O] + s[at::Q] <= 6);
-    }};
+    return {
+        "volengine",
+        [](Rng &g) -> RandomCall {
+            RandomModel r = random_model(g);
+            EngineSetup &setup = r.setup;
+            const int T = g.integer(30, 80);
+            Vec pre;
+            // EGARCH and GARCH-M use one presample value (the variance), the others two.
+            const int presamples = g.integer(0, setup.variance == eng::Egarch || setup.variance == eng::Garchm ? 1 : 2);
+            for (int i = 0; i < presamples; ++i)
+                pre.push_back(g.uniform(0.5, 2.0));
+            setup.maxeval = 30;
+            setup.optimise = g.integer(0, 3) == 0;
+            setup.stationary = g.integer(0, 1) != 0;
+            return {g.integer(1, 6),
+                    args(column(returns(g, T)), make(1, eng::setup::count, setup.vec()), column(r.theta), column(pre))};
+        },
+        // The work grows with the series, the orders and the evaluations allowed.
+        [](const Args &in) {
+            if (in.a.size() < 2 || mxGetM(in.a[0].get()) * mxGetN(in.a[0].get()) > 300)
+                return true;
+            const mxArray *setup = in.a[1].get();
+            if (!mxIsDouble(setup) || mxIsComplex(setup) || mxGetM(setup) * mxGetN(setup) != eng::setup::count)
+                return false;
+            const double *s = mxGetPr(setup);
+            namespace at = eng::setup;
+            return !(s[at::maxeval] <= 50) || !(s[at::P] + s[at::O] + s[at::Q] <= 6);
+        }};
 }
 
 }  // namespace th

@@ -12,9 +12,22 @@ const double kInf = std::numeric_limits<double>::infinity();
 
 // Values the limits turn on: NaN, infinities, the edges of the 32-bit
 // range, fractions and small counts.
-const double kSpecial[] = {std::numeric_limits<double>::quiet_NaN(), kInf, -kInf, 2147483648.0,
-                           -2147483649.0, 2147483647.0, -2147483648.0, 0.5, -0.5, 2.9, -1.5, 0.0,
-                           1.0, 2.0, 3.0, -1.0};
+const double kSpecial[] = {std::numeric_limits<double>::quiet_NaN(),
+                           kInf,
+                           -kInf,
+                           2147483648.0,
+                           -2147483649.0,
+                           2147483647.0,
+                           -2147483648.0,
+                           0.5,
+                           -0.5,
+                           2.9,
+                           -1.5,
+                           0.0,
+                           1.0,
+                           2.0,
+                           3.0,
+                           -1.0};
 const int kSpecials = sizeof kSpecial / sizeof kSpecial[0];
 const std::uint8_t kRaw = 255;
 
@@ -63,20 +76,20 @@ mexhost::Kind kind_of(std::uint8_t code, bool &complex, bool &sparse)
 {
     complex = sparse = false;
     switch (code % 10) {
-    case 5:
-        return mexhost::Kind::Single;
-    case 6:
-        return mexhost::Kind::Int32;
-    case 7:
-        complex = true;
-        return mexhost::Kind::Double;
-    case 8:
-        sparse = true;
-        return mexhost::Kind::Double;
-    case 9:
-        return mexhost::Kind::Char;
-    default:
-        return mexhost::Kind::Double;
+        case 5:
+            return mexhost::Kind::Single;
+        case 6:
+            return mexhost::Kind::Int32;
+        case 7:
+            complex = true;
+            return mexhost::Kind::Double;
+        case 8:
+            sparse = true;
+            return mexhost::Kind::Double;
+        case 9:
+            return mexhost::Kind::Char;
+        default:
+            return mexhost::Kind::Double;
     }
 }
 

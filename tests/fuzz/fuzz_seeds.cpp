@@ -22,8 +22,7 @@ int main(int argc, char **argv)
         for (int k = 0; k < 20; ++k) {
             th::RandomCall c = gen.make(g);
             const std::vector<std::uint8_t> bytes = fuzz::encode(gen.module, c.nlhs, c.in);
-            std::ofstream f(std::string(argv[1]) + "/" + gen.module + "-" + std::to_string(k),
-                            std::ios::binary);
+            std::ofstream f(std::string(argv[1]) + "/" + gen.module + "-" + std::to_string(k), std::ios::binary);
             f.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
             written += f.good();
         }

@@ -66,7 +66,8 @@ inline double news_mgf(Distribution code, const double *shape, double a, double 
     return with_distribution(code, [&](auto home) {
         using Home = decltype(home);
         const double up = a + b, down = b - a;  // the exponents' slopes on z > 0 and on |z| for z < 0
-        if ((up > 0.0 && !Home::exponential_moment(shape, up)) || (down > 0.0 && !Home::exponential_moment(shape, down)))
+        if ((up > 0.0 && !Home::exponential_moment(shape, up)) ||
+            (down > 0.0 && !Home::exponential_moment(shape, down)))
             return std::numeric_limits<double>::infinity();
         const typename Home::template Density<double> density(shape);
         const double k = 2.0;
@@ -84,7 +85,7 @@ inline double news_mgf(Distribution code, const double *shape, double a, double 
 }
 
 // The table of codes and the homes agree on the shape parameters.
-#define VOLK_CHECK(D)                                                        \
+#define VOLK_CHECK(D)                                                      \
     static_assert(distribution::D::shapes == kDistributionCodes[D].shapes, \
                   "codes.txt and the home of " #D " differ on its shape parameters");
 VOLK_DISTRIBUTIONS(VOLK_CHECK)

@@ -10,7 +10,10 @@ namespace eng::distribution {
 
 struct Ged : Base {
     static constexpr int shapes = 1;
-    static const char *outside(const double *shape) { return shape[0] > 0.0 ? nullptr : "The GED's nu must be positive."; }
+    static const char *outside(const double *shape)
+    {
+        return shape[0] > 0.0 ? nullptr : "The GED's nu must be positive.";
+    }
     static void bounds(double *lower, double *upper)
     {
         lower[0] = 0.25;

@@ -27,9 +27,7 @@ template <class R, class F>
 R integrate01(F &&f)
 {
     R sum(0.0);
-    auto add = [&](double y, double w) {
-        sum += (0.25 * w * 6.0 * y * (1.0 - y)) * f(y * y * (3.0 - 2.0 * y));
-    };
+    auto add = [&](double y, double w) { sum += (0.25 * w * 6.0 * y * (1.0 - y)) * f(y * y * (3.0 - 2.0 * y)); };
     for (double half : {0.0, 0.5})
         for (const auto &[x, w] : kGaussLegendre32) {
             add(half + 0.25 - 0.25 * x, w);

@@ -79,15 +79,15 @@ struct Skewed : Base {
         const double k = 2.0;
         const R v0 = value(a) < 0.0 ? -a / left : R(0.0);
         R sum = left * integrate01<R>([&](double x) {
-            const R v = v0 + k * (x / (1.0 - x));
-            return pow((a + left * v) / b, d) * density(v) * (k / ((1.0 - x) * (1.0 - x)));
-        });
+                    const R v = v0 + k * (x / (1.0 - x));
+                    return pow((a + left * v) / b, d) * density(v) * (k / ((1.0 - x) * (1.0 - x)));
+                });
         if (value(a) > 0.0) {
             const R w1 = a / right;
             sum += right * integrate01<R>([&](double x) {
-                const R w = w1 * x;
-                return pow((a - right * w) / b, d) * density(w) * w1;
-            });
+                       const R w = w1 * x;
+                       return pow((a - right * w) / b, d) * density(w) * w1;
+                   });
         }
         return sum;
     }

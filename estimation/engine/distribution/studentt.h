@@ -59,7 +59,7 @@ struct StudentT : Base {
     struct Density {
         R k0, k1, k2;
         explicit Density(const R *shape)
-            : k0(log_constant(shape[0])), k1((shape[0] + 1.0) * 0.5), k2(1.0 / (shape[0] - 2.0))
+                : k0(log_constant(shape[0])), k1((shape[0] + 1.0) * 0.5), k2(1.0 / (shape[0] - 2.0))
         {
         }
         R at(const R &, const R &e2, const R &h) const { return k0 - k1 * log(1.0 + e2 / h * k2) - 0.5 * log(h); }

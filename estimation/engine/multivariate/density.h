@@ -36,8 +36,8 @@ struct StudentTDensity {
         using eng::log;
         using eng::log_gamma;
         const R nu = shape[0];
-        return log_gamma(0.5 * (nu + double(K))) - log_gamma(0.5 * nu) - 0.5 * K * log(3.14159265358979323846 * (nu - 2.0)) -
-               0.5 * (nu + double(K)) * log(1.0 + q / (nu - 2.0));
+        return log_gamma(0.5 * (nu + double(K))) - log_gamma(0.5 * nu) -
+               0.5 * K * log(3.14159265358979323846 * (nu - 2.0)) - 0.5 * (nu + double(K)) * log(1.0 + q / (nu - 2.0));
     }
 };
 

@@ -38,11 +38,11 @@ struct DynamicCorrelation {
         int K, m, n;
         const R *a, *b;
         const U *u;
-        int history = 0;          // rows of u before row 0 that are known
-        R rest;                   // 1 - sum a - sum b
-        std::vector<U> Qbar;      // on the residuals' number type
-        std::vector<R> Q;         // n + 1 matrices, Q_t at slot t mod (n + 1); lower triangles
-        std::vector<R> past;      // Q before the sample: n matrices, Q_{-1} first
+        int history = 0;      // rows of u before row 0 that are known
+        R rest;               // 1 - sum a - sum b
+        std::vector<U> Qbar;  // on the residuals' number type
+        std::vector<R> Q;     // n + 1 matrices, Q_t at slot t mod (n + 1); lower triangles
+        std::vector<R> past;  // Q before the sample: n matrices, Q_{-1} first
         std::vector<R> Rt, L, d;
         bool good = true;
         // A fit's: Qbar the sample correlation of u (T rows); before the
@@ -74,9 +74,18 @@ struct DynamicCorrelation {
             past.assign(q_past, q_past + static_cast<size_t>(n) * K * K);
         }
         Run(const Model &md, const R *theta, const U *u_)
-            : K(md.K), m(md.m), n(md.n), a(theta), b(theta + md.m), u(u_), rest(1.0),
-              Qbar(static_cast<size_t>(K) * K, U(0.0)), Q(static_cast<size_t>(n + 1) * K * K, R(0.0)),
-              Rt(static_cast<size_t>(K) * K, R(0.0)), L(static_cast<size_t>(K) * K, R(0.0)), d(K)
+                : K(md.K),
+                  m(md.m),
+                  n(md.n),
+                  a(theta),
+                  b(theta + md.m),
+                  u(u_),
+                  rest(1.0),
+                  Qbar(static_cast<size_t>(K) * K, U(0.0)),
+                  Q(static_cast<size_t>(n + 1) * K * K, R(0.0)),
+                  Rt(static_cast<size_t>(K) * K, R(0.0)),
+                  L(static_cast<size_t>(K) * K, R(0.0)),
+                  d(K)
         {
             for (int i = 0; i < m; ++i)
                 rest -= a[i];

@@ -69,8 +69,12 @@ class FreeBlock {
 public:
     // theta0 in the data's units; free: one flag per parameter.
     FreeBlock(const Model &md, const double *y, const double *presample, const std::vector<bool> &free)
-        : md_(md), y_(y, y + static_cast<size_t>(md.T) * md.K), c_(md.K), scale_(md.count(), 1.0),
-          lower_(md.count()), upper_(md.count())
+            : md_(md),
+              y_(y, y + static_cast<size_t>(md.T) * md.K),
+              c_(md.K),
+              scale_(md.count(), 1.0),
+              lower_(md.count()),
+              upper_(md.count())
     {
         const int K = md.K, T = md.T;
         std::vector<double> var(K);
@@ -346,7 +350,7 @@ inline Eigen::MatrixXd hessian_rows(FreeBlock &p, const std::vector<double> &the
 
 // The fit (or the evaluation) from theta0, in the data's units.
 inline Estimates fit_free_block(const Model &md, const double *y, const double *presample, const double *theta0,
-                       const std::vector<bool> &free, const Request &opt)
+                                const std::vector<bool> &free, const Request &opt)
 {
     FreeBlock p(md, y, presample, free);
     const int n = md.count(), nf = static_cast<int>(p.free().size()), T = md.T;

@@ -68,7 +68,8 @@ inline void expected_variances(const Model &md, const double *theta, const State
     for (int t = P; t < M; ++t) {
         kern::crossvar::row(x.data(), omega.data(), A.data(), B.data(), t, M, K, P, h.data());
         for (int k = 0; k < K; ++k)
-            x[t + static_cast<size_t>(k) * M] = out[t - P + static_cast<size_t>(k) * T] = h[t + static_cast<size_t>(k) * M];
+            x[t + static_cast<size_t>(k) * M] = out[t - P + static_cast<size_t>(k) * T] =
+                h[t + static_cast<size_t>(k) * M];
     }
 }
 

@@ -42,7 +42,7 @@ inline void describe(Model &model)
 
 // The table of codes and the homes agree on the presample values each
 // model uses.
-#define VOLK_CHECK(V)                                                              \
+#define VOLK_CHECK(V)                                                          \
     static_assert(variance::V::presamples == kVarianceCodes[V - 1].presamples, \
                   "codes.txt and the home of " #V " differ on its presample values");
 VOLK_VARIANCE_MODELS(VOLK_CHECK)

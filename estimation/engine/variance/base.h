@@ -76,7 +76,7 @@ struct Base {
     static bool two_series(const Model &) { return true; }
     static const char *refusal(const Model &) { return nullptr; }
     static constexpr bool variance_regressors = false;  // takes regressors in the variance
-    static constexpr int presamples = 2;  // the presample values it uses: news, variance
+    static constexpr int presamples = 2;                // the presample values it uses: news, variance
     // Whether the news terms' weights in the persistence move with the
     // shapes or the power (then the constraint is curved).
     static bool weights_vary(const Model &) { return true; }
@@ -168,8 +168,7 @@ inline double positive_start(const Model &model, double persistence, double news
 // the persistence is below 1.
 inline double variance_level(const Model &model, const double *params, double persistence)
 {
-    return persistence < 1.0 ? params[model.i_omega()] / (1.0 - persistence)
-                             : std::numeric_limits<double>::infinity();
+    return persistence < 1.0 ? params[model.i_omega()] / (1.0 - persistence) : std::numeric_limits<double>::infinity();
 }
 
 // E[h] = E[sd^2] of sd(t) = omega + a(t-1) sd(t-1), a = alpha |z| + gamma
@@ -226,8 +225,8 @@ inline bool sd_recursion_forecast(const Model &model, const double *params, cons
 // The forecasts of the linear recursion h = omega + sum alpha(i) e^2
 // + sum gamma(i) e^2 1(e < 0) + sum beta(j) h, any orders: E e^2 = E h and
 // E[e^2; e < 0] = n2 E h ahead, what happened before s.
-inline void linear_forecast(const Model &model, const double *params, double n2, const Work<double> &work, int s,
-                            int H, double *v)
+inline void linear_forecast(const Model &model, const double *params, double n2, const Work<double> &work, int s, int H,
+                            double *v)
 {
     const double *omega = params + model.i_omega(), *alpha = omega + 1, *gamma = alpha + model.P,
                  *beta = gamma + model.O;

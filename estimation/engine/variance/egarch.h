@@ -110,8 +110,8 @@ struct Egarch : Base {
             params[model.i_gamma() + i] = news / model.O;
         for (int j = 0; j < model.Q; ++j)
             params[model.i_beta() + j] = persistence / model.Q;
-        params[model.i_omega()] = (model.Q > 0 ? 1.0 - persistence : 1.0) * crm::log(var) -
-                                  (model.O > 0 ? news : 0.0) * 0.7978845608028654;
+        params[model.i_omega()] =
+            (model.Q > 0 ? 1.0 - persistence : 1.0) * crm::log(var) - (model.O > 0 ? news : 0.0) * 0.7978845608028654;
     }
 
     // The log-variance shifts by 2 log c, so omega by 2 log c (1 - sum(beta));

@@ -41,8 +41,12 @@ struct Garchm : Garch {
     template <class R>
     static kern::RiskPremModel<R> kernel(const Model &model, const R *params, int m, int N)
     {
-        return {kern::Filter(model.P, 0, model.Q, m, N), model.MA,        params + model.i_ma(),
-                params + model.i_omega(),                params + model.i_own(), params + model.i_alpha(),
+        return {kern::Filter(model.P, 0, model.Q, m, N),
+                model.MA,
+                params + model.i_ma(),
+                params + model.i_omega(),
+                params + model.i_own(),
+                params + model.i_alpha(),
                 params + model.i_beta()};
     }
 

@@ -35,8 +35,7 @@ struct Threshold : Base {
             sy += work.y[t];
         }
         const R px = model.presamples > 0 ? (on_sd ? sqrt(back.news) : back.news) : sx / static_cast<double>(T);
-        const R py = model.presamples > 2
-                         ? (on_sd ? R(std::sqrt(model.presample[2])) : R(model.presample[2]))
+        const R py = model.presamples > 2   ? (on_sd ? R(std::sqrt(model.presample[2])) : R(model.presample[2]))
                      : model.presamples > 0 ? 0.5 * px
                                             : sy / static_cast<double>(T);
         for (int t = 0; t < m; ++t) {
