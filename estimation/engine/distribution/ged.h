@@ -60,6 +60,25 @@ struct Ged : Base {
         }
     };
 
+    // What a skewing takes (skewed.h): log g(w) = logc - tail(w), and
+    // k E|w|.
+    template <class R>
+    struct Halves {
+        R nu, logc, k1;  // k1 = 1 / lambda
+        explicit Halves(const R *shape) : nu(shape[0])
+        {
+            const Density<R> d(shape);
+            logc = d.k0;
+            k1 = d.k1;
+        }
+        R tail(const R &w) const
+        {
+            const R u = kern::sq(w) * kern::sq(k1);
+            return value(u) > 0.0 ? 0.5 * pow(u, 0.5 * nu) : R(0.0);
+        }
+        R mean_abs(const R &k) const { return k * abs_moment(&nu, R(1.0)); }
+    };
+
     // |z / lambda|^nu / 2 has the gamma distribution with shape 1 / nu:
     // z = lambda (2 g)^(1/nu) with a sign of even odds.
     struct Draw {
