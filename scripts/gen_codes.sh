@@ -32,7 +32,7 @@ header() {
     {
         g = $1; k = ++n[g]; code[g, k] = $2; name[g, k] = $3; home[g, k] = $4
         if (g == "model") { label[g, k] = $5; asym[k] = $6 == "yes" ? "true" : "false"; own[k] = $7 == "-" ? "" : $7; pre[k] = $8 }
-        if (g == "dist") { shapes[k] = $5 == "-" ? 0 : split($5, parts, ","); $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); label[g, k] = $0 }
+        if (g == "dist") { shapes[k] = $5 == "-" ? 0 : split($5, parts, ","); skews[k] = $6 == "-" ? "" : $6; $1 = $2 = $3 = $4 = $5 = $6 = ""; sub(/^ +/, ""); label[g, k] = $0 }
     }
     END {
         print "// Written by scripts/gen_codes.sh from codes.txt: edit the table, not this file."
@@ -51,11 +51,12 @@ header() {
         print "inline constexpr VarianceCode kVarianceCodes[] = {"
         for (i = 1; i <= n["model"]; ++i)
             printf "    {%s, \"%s\", \"%s\", %s, \"%s\", %d},\n", home["model", i], name["model", i], label["model", i], asym[i], own[i], pre[i]
-        print "};\n\n// Each distribution: its name, label and number of shape parameters."
-        print "struct DistributionCode {\n    Distribution code;\n    const char *name, *label;\n    int shapes;\n};"
+        print "};\n\n// Each distribution: its name, label, number of shape parameters, and"
+        print "// the symmetric distribution it skews (\"\": none)."
+        print "struct DistributionCode {\n    Distribution code;\n    const char *name, *label;\n    int shapes;\n    const char *skews;\n};"
         print "inline constexpr DistributionCode kDistributionCodes[] = {"
         for (i = 1; i <= n["dist"]; ++i)
-            printf "    {%s, \"%s\", \"%s\", %d},\n", home["dist", i], name["dist", i], label["dist", i], shapes[i]
+            printf "    {%s, \"%s\", \"%s\", %d, \"%s\"},\n", home["dist", i], name["dist", i], label["dist", i], shapes[i], skews[i]
         print "};\n"
         list("model", "VOLK_VARIANCE_MODELS")
         list("dist", "VOLK_DISTRIBUTIONS")
@@ -82,7 +83,7 @@ mfile() {
     {
         g = $1; k = ++n[g]; code[g, k] = $2; name[g, k] = $3
         if (g == "model") { label[g, k] = $5; asym[k] = $6 == "yes" ? 1 : 0; rest[g, k] = $7 == "-" ? "" : $7; pre[k] = $8 }
-        if (g == "dist") { sh[k] = $5; $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); label[g, k] = $0 }
+        if (g == "dist") { sh[k] = $5; rest[g, k] = $6 == "-" ? "" : $6; $1 = $2 = $3 = $4 = $5 = $6 = ""; sub(/^ +/, ""); label[g, k] = $0 }
         if (g == "status") { $1 = $2 = $3 = $4 = ""; sub(/^ +/, ""); rest[g, k] = $0 }
     }
     END {
@@ -117,6 +118,7 @@ mfile() {
             s = s (i > 1 ? ", " : "") t "}"
         }
         print "  codes.shapes = " s "};"
+        print "  codes.skews = " cells("dist", "rest") ";  % the symmetric distribution each skews (empty: none)"
         print "  codes.means = " cells("mean", "name") ";"
         print "  codes.mean_codes = " codes("mean") ";"
         for (i = 1; i <= n["status"]; ++i)

@@ -24,6 +24,7 @@ if isempty(codes)
   codes.dist_codes = [0 1 2 3];
   codes.dist_labels = {'normal', 'Student''s t', 'generalised error', 'Hansen''s skewed t'};
   codes.shapes = {{}, {'nu'}, {'nu'}, {'nu', 'skew'}};
+  codes.skews = {'', '', '', 't'};  % the symmetric distribution each skews (empty: none)
   codes.means = {'zero', 'constant', 'arma'};
   codes.mean_codes = [0 1 2];
   codes.status.converged = 0;

@@ -69,10 +69,10 @@ switch dist
     nu = shape(1);
     lambda = ged_lambda(nu);
     f = nu / (lambda * 2 ^ (1 + 1 / nu) * gamma(1 / nu)) * exp(-0.5 * abs(z / lambda) .^ nu);
-  case 'skewt'
-    [nu, skew, a, b] = hansen(shape);
+  otherwise
+    [base, w, skew, a, b] = stretch(dist, shape);
     s = 1 + skew * sign(z + a / b);
-    f = b * pdf('t', nu, (b * z + a) ./ s);
+    f = b * pdf(base, w, (b * z + a) ./ s);
 end
 end
 
@@ -93,14 +93,14 @@ switch dist
     half = 0.5 * gammainc(0.5 * abs(z / ged_lambda(nu)) .^ nu, 1 / nu);
     p = 0.5 - half;
     p(z > 0) = 0.5 + half(z > 0);
-  case 'skewt'
-    % Below -a / b, (1 - skew) times the t's distribution function at
-    % (b z + a) / (1 - skew); above, (1 - skew) / 2 + (1 + skew) (F - 1/2).
-    [nu, skew, a, b] = hansen(shape);
+  otherwise
+    % Below -a / b, (1 - skew) times the symmetric distribution function F
+    % at (b z + a) / (1 - skew); above, (1 - skew) / 2 + (1 + skew) (F - 1/2).
+    [base, w, skew, a, b] = stretch(dist, shape);
     low = z < -a / b;
     p = zeros(size(z));
-    p(low) = (1 - skew) * cdf('t', nu, (b * z(low) + a) / (1 - skew));
-    p(~low) = (1 - skew) / 2 + (1 + skew) * (cdf('t', nu, (b * z(~low) + a) / (1 + skew)) - 0.5);
+    p(low) = (1 - skew) * cdf(base, w, (b * z(low) + a) / (1 - skew));
+    p(~low) = (1 - skew) / 2 + (1 + skew) * (cdf(base, w, (b * z(~low) + a) / (1 + skew)) - 0.5);
 end
 end
 
@@ -118,12 +118,12 @@ switch dist
     q = min(p, 1 - p);
     z = -ged_lambda(nu) * (2 * gammaincinv(1 - 2 * q, 1 / nu)) .^ (1 / nu);
     z(p > 0.5) = -z(p > 0.5);
-  case 'skewt'
-    [nu, skew, a, b] = hansen(shape);
+  otherwise
+    [base, w, skew, a, b] = stretch(dist, shape);
     low = p < (1 - skew) / 2;
     z = zeros(size(p));
-    z(low) = ((1 - skew) * quantile('t', nu, p(low) / (1 - skew)) - a) / b;
-    z(~low) = ((1 + skew) * quantile('t', nu, 0.5 + (p(~low) - (1 - skew) / 2) / (1 + skew)) - a) / b;
+    z(low) = ((1 - skew) * quantile(base, w, p(low) / (1 - skew)) - a) / b;
+    z(~low) = ((1 + skew) * quantile(base, w, 0.5 + (p(~low) - (1 - skew) / 2) / (1 + skew)) - a) / b;
 end
 end
 
@@ -132,8 +132,8 @@ end
 % -phi(q); the t's -s (nu + t^2) / (nu - 1) f_nu(t), t = |q| / s,
 % s = sqrt((nu - 2) / nu); the GED's -K Q(2 / nu, |q / lambda|^nu / 2),
 % K = lambda 2^(1/nu - 1) Gamma(2/nu) / Gamma(1/nu), Q the regularised
-% upper incomplete gamma function.  The skewed t by its two sides, each
-% a scaled |w| of the unit-variance t.
+% upper incomplete gamma function.  A skewed distribution by its two
+% sides, each a scaled |w| of its symmetric distribution.
 function m = partial(dist, shape, q)
 switch dist
   case 'normal'
@@ -145,19 +145,24 @@ switch dist
     lambda = ged_lambda(nu);
     K = lambda * 2 ^ (1 / nu - 1) * gamma(2 / nu) / gamma(1 / nu);
     m = -K * gammainc(0.5 * abs(q / lambda) .^ nu, 2 / nu, 'upper');
-  case 'skewt'
+  otherwise
     % z = (x - a) / b, x = -(1 - skew) |w| with probability (1 - skew) / 2,
     % else (1 + skew) |w|.  Below the mode's side only the left part
     % counts; above it, E z = 0 less the right part above q.
-    [nu, skew, a, b] = hansen(shape);
+    [base, w, skew, a, b] = stretch(dist, shape);
     x = b * q + a;
     m = zeros(size(q));
     left = x < 0;
     c = -x(left) / (1 - skew);
-    m(left) = (1 - skew) / 2 / b * (-(1 - skew) * 2 * tail_moment(nu, c) - a * 2 * (1 - cdf('t', nu, c)));
+    m(left) = (1 - skew) / 2 / b * (-(1 - skew) * 2 * upper(base, w, c) - a * 2 * (1 - cdf(base, w, c)));
     c = x(~left) / (1 + skew);
-    m(~left) = -(1 + skew) / 2 / b * ((1 + skew) * 2 * tail_moment(nu, c) - a * 2 * (1 - cdf('t', nu, c)));
+    m(~left) = -(1 + skew) / 2 / b * ((1 + skew) * 2 * upper(base, w, c) - a * 2 * (1 - cdf(base, w, c)));
 end
+end
+
+% int_c^Inf x f(x) dx of a symmetric distribution, c >= 0.
+function m = upper(dist, shape, c)
+m = -partial(dist, shape, -c);
 end
 
 % int_c^Inf x f(x) dx for the unit-variance t, c >= 0.
@@ -200,11 +205,27 @@ function lambda = ged_lambda(nu)
 lambda = sqrt(2 ^ (-2 / nu) * gamma(1 / nu) / gamma(3 / nu));
 end
 
-% Hansen's a and b of the skewed t.
-function [nu, skew, a, b] = hansen(shape)
-nu = shape(1);
-skew = shape(2);
-c = gamma((nu + 1) / 2) / (sqrt(pi * (nu - 2)) * gamma(nu / 2));
-a = 4 * skew * c * (nu - 2) / (nu - 1);
+% A skewed distribution's stretching of its symmetric one (the table's
+% skews): the symmetric distribution base with its shapes w, the skew
+% (the last shape), and z = (x - a) / b, a = 2 skew E|w|,
+% b^2 = 1 + 3 skew^2 - a^2.
+function [base, w, skew, a, b] = stretch(dist, shape)
+codes = volcodes();
+base = codes.skews{strcmp(dist, codes.dists)};
+w = shape(1:end - 1);
+skew = shape(end);
+a = mean_abs(base, w, 2 * skew);
 b = sqrt(1 + 3 * skew ^ 2 - a ^ 2);
+end
+
+% k E|w| of a symmetric distribution (the t's in closed form).
+function m = mean_abs(dist, shape, k)
+switch dist
+  case 't'
+    nu = shape(1);
+    c = gamma((nu + 1) / 2) / (sqrt(pi * (nu - 2)) * gamma(nu / 2));
+    m = 2 * k * c * (nu - 2) / (nu - 1);
+  otherwise
+    m = k * 2 * upper(dist, shape, 0);
+end
 end

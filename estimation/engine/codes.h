@@ -37,17 +37,19 @@ inline constexpr VarianceCode kVarianceCodes[] = {
     {Garchm, "garch-m", "GARCH-M", false, "lambda", 1},
 };
 
-// Each distribution: its name, label and number of shape parameters.
+// Each distribution: its name, label, number of shape parameters, and
+// the symmetric distribution it skews ("": none).
 struct DistributionCode {
     Distribution code;
     const char *name, *label;
     int shapes;
+    const char *skews;
 };
 inline constexpr DistributionCode kDistributionCodes[] = {
-    {Normal, "normal", "normal", 0},
-    {StudentT, "t", "Student's t", 1},
-    {Ged, "ged", "generalised error", 1},
-    {SkewT, "skewt", "Hansen's skewed t", 2},
+    {Normal, "normal", "normal", 0, ""},
+    {StudentT, "t", "Student's t", 1, ""},
+    {Ged, "ged", "generalised error", 1, ""},
+    {SkewT, "skewt", "Hansen's skewed t", 2, "t"},
 };
 
 #define VOLK_VARIANCE_MODELS(X) X(Garch) X(Gjr) X(Tarch) X(Egarch) X(Aparch) X(Garchm)

@@ -4,6 +4,7 @@
 #define VOLK_ENGINE_DISTRIBUTION_ALL_H
 
 #include <limits>
+#include <type_traits>
 
 #include "../codes.h"
 #include "ged.h"
@@ -84,10 +85,43 @@ inline double news_mgf(Distribution code, const double *shape, double a, double 
     });
 }
 
-// The table of codes and the homes agree on the shape parameters.
-#define VOLK_CHECK(D)                                                      \
-    static_assert(distribution::D::shapes == kDistributionCodes[D].shapes, \
-                  "codes.txt and the home of " #D " differ on its shape parameters");
+// The table of codes and the homes agree on the shape parameters, and on
+// the distribution a skewed home stretches.
+namespace distribution_check {
+template <Distribution>
+struct HomeOf;
+#define VOLK_HOME(D)          \
+    template <>               \
+    struct HomeOf<D> {        \
+        using type = distribution::D; \
+    };
+VOLK_DISTRIBUTIONS(VOLK_HOME)
+#undef VOLK_HOME
+constexpr bool same(const char *a, const char *b) { return *a == *b && (*a == 0 || same(a + 1, b + 1)); }
+// The code of the distribution named, or -1.
+constexpr int code_of(const char *name)
+{
+    for (const DistributionCode &d : kDistributionCodes)
+        if (same(d.name, name))
+            return d.code;
+    return -1;
+}
+template <Distribution D>
+constexpr bool stretches_as_listed()
+{
+    constexpr int base = code_of(kDistributionCodes[D].skews);
+    if constexpr (base < 0)
+        return kDistributionCodes[D].skews[0] == 0 && HomeOf<D>::type::symmetric;
+    else
+        return std::is_same_v<typename HomeOf<D>::type::Stretched,
+                              typename HomeOf<static_cast<Distribution>(base)>::type>;
+}
+}  // namespace distribution_check
+#define VOLK_CHECK(D)                                                                   \
+    static_assert(distribution::D::shapes == kDistributionCodes[D].shapes,              \
+                  "codes.txt and the home of " #D " differ on its shape parameters"); \
+    static_assert(distribution_check::stretches_as_listed<D>(),                         \
+                  "codes.txt and the home of " #D " differ on what it skews");
 VOLK_DISTRIBUTIONS(VOLK_CHECK)
 #undef VOLK_CHECK
 

@@ -22,6 +22,7 @@ namespace eng::distribution {
 
 template <class Symmetric, const char *SkewOutside>
 struct Skewed : Base {
+    using Stretched = Symmetric;
     static constexpr int shapes = Symmetric::shapes + 1;
     static constexpr int skew = Symmetric::shapes;  // the skew's index among the shapes
     static const char *outside(const double *shape)
