@@ -7,7 +7,7 @@
 //   reliability <module dir> <series per model> <observations> <out dir> [variance models [distributions]]
 //
 // The variance models (garch, gjr, tarch, egarch, aparch, garch-m) and the
-// distributions (normal, t, ged, skewt) default to all of them.
+// distributions (the registry's names) default to all of them.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +17,7 @@
 
 #include "calls.h"
 #include "engine_setup.h"
-#include "innovations.h"
+#include "reference.h"
 
 using th::Rng;
 using th::Vec;
@@ -98,6 +98,22 @@ Fit fit(const mexhost::Module &engine, const Model &M, const Vec &y, const Vec &
     return {info[3] == 0, info[0], int(info[3])};
 }
 
+// By distribution code, in the registry's order: the series' true shape
+// parameters, and the ranges other starts draw them from.  The values
+// bench/reliability.md was measured with; a registry with another number
+// of distributions does not compile until its rows are here.
+const struct {
+    Vec truth;
+    std::vector<std::pair<double, double>> starts;
+} kShapes[] = {
+    {{}, {}},
+    {{6.0}, {{3.0, 30.0}}},
+    {{1.4}, {{0.8, 2.5}}},
+    {{6.0, -0.2}, {{3.0, 30.0}, {-0.5, 0.5}}},
+};
+static_assert(std::size(kShapes) == std::size(eng::kDistributionCodes),
+              "bench/reliability.cpp: one row of shapes per distribution of the registry");
+
 // A feasible start away from the truth: news and persistence drawn anew.
 Vec other_start(Rng &g, const Model &M, const Vec &y)
 {
@@ -127,12 +143,9 @@ Vec other_start(Rng &g, const Model &M, const Vec &y)
     if (M.variance == eng::Garchm)
         s[M.i_beta() + 1] = 0;
     const int k = M.i_shape();
-    if (M.dist == eng::StudentT || M.dist == eng::SkewT)
-        s[k] = g.uniform(3, 30);
-    if (M.dist == eng::Ged)
-        s[k] = g.uniform(0.8, 2.5);
-    if (M.dist == eng::SkewT)
-        s[k + 1] = g.uniform(-0.5, 0.5);
+    const auto &starts = kShapes[M.dist].starts;
+    for (size_t i = 0; i < starts.size(); ++i)
+        s[k + i] = g.uniform(starts[i].first, starts[i].second);
     return s;
 }
 
@@ -147,17 +160,19 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::string wanted = argc > 5 ? argv[5] : "garch,gjr,tarch,egarch,aparch,garch-m";
-    const std::string wanted_dists = argc > 6 ? argv[6] : "normal,t,ged,skewt";
+    std::string every_dist;
+    for (const eng::DistributionCode &d : eng::kDistributionCodes)
+        every_dist += std::string(every_dist.empty() ? "" : ",") + d.name;
+    const std::string wanted_dists = argc > 6 ? argv[6] : every_dist;
     auto listed = [](const std::string &list, const std::string &name) {
         return ("," + list + ",").find("," + name + ",") != std::string::npos;
     };
     const mexhost::Module &engine = th::module(argv[1], "volengine");
     const int N = std::atoi(argv[2]), T = std::atoi(argv[3]);
     const std::string out = argv[4];
-    const Vec shapes[] = {{}, {6.0}, {1.4}, {6.0, -0.2}};  // by distribution
     std::vector<Model> models;
     auto with = [&](eng::Distribution d, Vec v) {
-        v.insert(v.end(), shapes[d].begin(), shapes[d].end());
+        v.insert(v.end(), kShapes[d].truth.begin(), kShapes[d].truth.end());
         return v;
     };
     for (const eng::DistributionCode &dist : eng::kDistributionCodes) {

@@ -1,6 +1,8 @@
-// Standardised errors of each distribution the engine fits, drawn from the
-// tests' generator with the C library's functions: for simulations that
-// check the engine's numbers (not for results compared across targets).
+// Standardised errors of each distribution the engine fits, their
+// densities and draws from the tests' generator, written from the
+// definitions with the C library's functions: for simulations and
+// likelihoods that check the engine's numbers (not for results compared
+// across targets).
 #ifndef VOLK_TEST_INNOVATIONS_H
 #define VOLK_TEST_INNOVATIONS_H
 
@@ -45,28 +47,58 @@ inline double student(Rng &g, double nu)
     return normal(g) / std::sqrt(chi / nu) * std::sqrt((nu - 2) / nu);
 }
 
-// A standardised error of each distribution.
-inline double innovation(Rng &g, eng::Distribution dist, const double *shape)
+// Each distribution's log-density of a standardised error and its draws,
+// written out from the definitions (tests/reference.h lists them by code).
+inline double normal_log_density(double z, const double *) { return -0.5 * std::log(2 * kPi) - 0.5 * z * z; }
+inline double normal_draw(Rng &g, const double *) { return normal(g); }
+
+// Student's t scaled to unit variance.
+inline double t_log_density(double z, const double *shape)
 {
-    switch (dist) {
-        case eng::StudentT:
-            return student(g, shape[0]);
-        case eng::Ged: {
-            const double nu = shape[0];
-            const double lambda = std::sqrt(std::pow(2.0, -2 / nu) * std::tgamma(1 / nu) / std::tgamma(3 / nu));
-            const double z = lambda * std::pow(2 * gamma_variate(g, 1 / nu), 1 / nu);
-            return g.uniform(0, 1) < 0.5 ? -z : z;
-        }
-        case eng::SkewT: {
-            const double eta = shape[0], lam = shape[1];
-            const double c = std::tgamma((eta + 1) / 2) / (std::sqrt(kPi * (eta - 2)) * std::tgamma(eta / 2));
-            const double a = 4 * lam * c * (eta - 2) / (eta - 1), b = std::sqrt(1 + 3 * lam * lam - a * a);
-            const double v = std::fabs(student(g, eta));
-            return g.uniform(0, 1) < (1 - lam) / 2 ? (-(1 - lam) * v - a) / b : ((1 + lam) * v - a) / b;
-        }
-        default:
-            return normal(g);
-    }
+    const double nu = shape[0];
+    return std::lgamma((nu + 1) / 2) - std::lgamma(nu / 2) - 0.5 * std::log(kPi * (nu - 2)) -
+           (nu + 1) / 2 * std::log(1 + z * z / (nu - 2));
+}
+inline double t_draw(Rng &g, const double *shape) { return student(g, shape[0]); }
+
+// The generalised error distribution with unit variance.
+inline double ged_lambda(double nu) { return std::sqrt(std::pow(2.0, -2.0 / nu) * std::tgamma(1 / nu) / std::tgamma(3 / nu)); }
+inline double ged_log_density(double z, const double *shape)
+{
+    const double nu = shape[0], lambda = ged_lambda(nu);
+    return std::log(nu / lambda) - (1 + 1 / nu) * std::log(2.0) - std::lgamma(1 / nu) -
+           0.5 * std::pow(std::fabs(z / lambda), nu);
+}
+inline double ged_draw(Rng &g, const double *shape)
+{
+    const double nu = shape[0];
+    const double z = ged_lambda(nu) * std::pow(2 * gamma_variate(g, 1 / nu), 1 / nu);
+    return g.uniform(0, 1) < 0.5 ? -z : z;
+}
+
+// Hansen's skewed t: eta degrees of freedom, lambda the skew.
+inline void skewt_ab(double eta, double lam, double &c, double &a, double &b)
+{
+    c = std::tgamma((eta + 1) / 2) / (std::sqrt(kPi * (eta - 2)) * std::tgamma(eta / 2));
+    a = 4 * lam * c * (eta - 2) / (eta - 1);
+    b = std::sqrt(1 + 3 * lam * lam - a * a);
+}
+inline double skewt_log_density(double z, const double *shape)
+{
+    const double eta = shape[0], lam = shape[1];
+    double c, a, b;
+    skewt_ab(eta, lam, c, a, b);
+    const double s = z < -a / b ? 1 - lam : 1 + lam;
+    const double w = (b * z + a) / s;
+    return std::log(b * c) - (eta + 1) / 2 * std::log(1 + w * w / (eta - 2));
+}
+inline double skewt_draw(Rng &g, const double *shape)
+{
+    const double eta = shape[0], lam = shape[1];
+    double c, a, b;
+    skewt_ab(eta, lam, c, a, b);
+    const double v = std::fabs(student(g, eta));
+    return g.uniform(0, 1) < (1 - lam) / 2 ? (-(1 - lam) * v - a) / b : ((1 + lam) * v - a) / b;
 }
 
 }  // namespace th

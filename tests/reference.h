@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/codes.h"
+#include "innovations.h"
 
 namespace th {
 
@@ -20,13 +21,17 @@ struct DistributionReference {
     // simulations), and the ranges random calls draw each from.
     std::vector<double> typical;
     std::vector<std::pair<double, double>> drawn;
+    // The log-density of a standardised error and a draw of one, from the
+    // definitions (innovations.h).
+    double (*log_density)(double z, const double *shape);
+    double (*draw)(Rng &g, const double *shape);
 };
 
 inline const DistributionReference kDistributionReference[] = {
-    {"normal", {}, {}},
-    {"t", {7.0}, {{3.0, 20.0}}},
-    {"ged", {1.3}, {{0.8, 2.5}}},
-    {"skewt", {6.0, -0.35}, {{3.0, 20.0}, {-0.5, 0.5}}},
+    {"normal", {}, {}, normal_log_density, normal_draw},
+    {"t", {7.0}, {{3.0, 20.0}}, t_log_density, t_draw},
+    {"ged", {1.3}, {{0.8, 2.5}}, ged_log_density, ged_draw},
+    {"skewt", {6.0, -0.35}, {{3.0, 20.0}, {-0.5, 0.5}}, skewt_log_density, skewt_draw},
 };
 
 static_assert(std::size(kDistributionReference) == std::size(eng::kDistributionCodes),
@@ -37,6 +42,9 @@ inline const DistributionReference &reference(eng::Distribution dist)
 {
     return kDistributionReference[dist - eng::kDistributionCodes[0].code];
 }
+
+// A standardised error of a distribution.
+inline double innovation(Rng &g, eng::Distribution dist, const double *shape) { return reference(dist).draw(g, shape); }
 
 }  // namespace th
 

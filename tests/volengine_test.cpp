@@ -10,7 +10,6 @@
 #include "engine/problem.h"
 #include "engine_setup.h"
 #include "harness.h"
-#include "innovations.h"
 #include "reference.h"
 
 using namespace th;
@@ -61,30 +60,7 @@ namespace {
 
 double log_density(int dist, double z, const double *shape)
 {
-    const double pi = 3.14159265358979323846;
-    switch (dist) {
-        case eng::StudentT: {  // Student's t scaled to unit variance
-            const double nu = shape[0];
-            return std::lgamma((nu + 1) / 2) - std::lgamma(nu / 2) - 0.5 * std::log(pi * (nu - 2)) -
-                   (nu + 1) / 2 * std::log(1 + z * z / (nu - 2));
-        }
-        case eng::Ged: {  // generalised error distribution with unit variance
-            const double nu = shape[0];
-            const double lambda = std::sqrt(std::pow(2.0, -2.0 / nu) * std::tgamma(1 / nu) / std::tgamma(3 / nu));
-            return std::log(nu / lambda) - (1 + 1 / nu) * std::log(2.0) - std::lgamma(1 / nu) -
-                   0.5 * std::pow(std::fabs(z / lambda), nu);
-        }
-        case eng::SkewT: {  // Hansen's skewed t
-            const double eta = shape[0], lam = shape[1];
-            const double c = std::tgamma((eta + 1) / 2) / (std::sqrt(pi * (eta - 2)) * std::tgamma(eta / 2));
-            const double a = 4 * lam * c * (eta - 2) / (eta - 1), b = std::sqrt(1 + 3 * lam * lam - a * a);
-            const double s = z < -a / b ? 1 - lam : 1 + lam;
-            const double w = (b * z + a) / s;
-            return std::log(b * c) - (eta + 1) / 2 * std::log(1 + w * w / (eta - 2));
-        }
-        default:
-            return -0.5 * std::log(2 * pi) - 0.5 * z * z;
-    }
+    return reference(static_cast<eng::Distribution>(dist)).log_density(z, shape);
 }
 
 // theta = [mu] omega alpha(P) gamma(O) beta(Q) [shape]; presample: the
@@ -1019,6 +995,14 @@ TEST(volengine, Refusals)
     const Args valid = engine_call(Vec(y.begin(), y.begin() + 200),
                                    EngineSetup{eng::Garch, eng::Normal, eng::Constant, 1, 0, 1, 100}.vec());
     ASSERT_TRUE(call("volengine", 1, valid).ok());
+    // The registry's distributions, "0 (normal), 1 (t), ... or k (name)",
+    // and a code beyond them.
+    std::string dists = "Distribution must be ";
+    const size_t nd = std::size(eng::kDistributionCodes);
+    for (size_t i = 0; i < nd; ++i)
+        dists += std::string(i == 0 ? "" : i + 1 < nd ? ", " : " or ") + std::to_string(i) + " (" +
+                 eng::kDistributionCodes[i].name + ")";
+    dists += ".";
     expect_count_errors("volengine", valid,
                         {{3, 1, "Four, six or seven inputs required."},
                          {5, 1, "Four, six or seven inputs required."},
@@ -1029,7 +1013,7 @@ TEST(volengine, Refusals)
          {1,
           {7, 0, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0},
           "Variance model must be 1 (GARCH), 2 (GJR), 3 (TARCH), 4 (EGARCH), 5 (APARCH) or 6 (GARCH-M)."},
-         {1, {1, 5, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0}, "Distribution must be 0 (normal), 1 (t), 2 (ged) or 3 (skewt)."},
+         {1, {1, double(nd), 1, 1, 0, 1, 100, 1, 1, 0, 0, 0}, dists.c_str()},
          {1, {1, 0, 3, 1, 0, 1, 100, 1, 1, 0, 0, 0}, "Mean model must be 0 (zero), 1 (constant) or 2 (ARMA)."},
          {1,
           {1, 0, 1, 1, 1, 1, 100, 1, 1, 0, 0, 0},

@@ -49,15 +49,19 @@ check(abs(f.variance(end) / fit.unconditional_variance - 1) < 1e-6, 'long horizo
 % errors but at most one (by chance, one in 370 each: two or more one time
 % in 150), and that one within four.  The t distributions' nu is held at 10: the simulated variances'
 % standard error wants E z^4, infinite at DEM/GBP's nu of about 4.
-models = {'garch', 'gjr', 'tarch', 'egarch', 'aparch', 'garch-m'};
-dists = {'normal', 't', 'ged', 'skewt'};
+% The registry's models and distributions; the t family's polynomial
+% tails leave EGARCH without E h.
+codes = volcodes();
+models = codes.models;
+dists = codes.dists;
+t_family = strcmp(dists, 't') | strcmp(codes.skews, 't');
 N = 100000;
 beyond = {};
 compared = 0;
 for i = 1:numel(models)
   for j = 1:numel(dists)
     fix = {};
-    if any(strcmp(dists{j}, {'t', 'skewt'}))
+    if t_family(j)
       fix = {'Fix', {'nu', 10}};
     end
     fit = volfit(y, models{i}, 'Dist', dists{j}, fix{:});
@@ -69,7 +73,7 @@ for i = 1:numel(models)
     for k = [5 20]
       what = sprintf('%s-%s horizon %d', models{i}, dists{j}, k);
       if ~f.variance_exists(k)
-        check(isnan(f.variance(k)) && strcmp(models{i}, 'egarch') && any(strcmp(dists{j}, {'t', 'skewt'})) && ...
+        check(isnan(f.variance(k)) && strcmp(models{i}, 'egarch') && t_family(j) && ...
               ~isempty(f.notes) && f.variance_median(k) > 0, [what ': no E h, said so']);
         continue
       end
@@ -88,12 +92,14 @@ for i = 1:numel(models)
 end
 
 check(numel(beyond) <= 1, ['beyond three standard errors: ', strjoin(beyond, ', ')]);
-check(compared == 44, sprintf('%d comparisons', compared));
+want = 2 * (numel(models) * numel(dists) - any(strcmp(models, 'egarch')) * sum(t_family));
+check(compared == want, sprintf('%d comparisons, not %d', compared, want));
 printf('forecasts against simulation beyond three standard errors: %d of %d %s\n', numel(beyond), compared, strjoin(beyond, ', '));
 
 % The expected shortfall of each distribution against quadrature.
-for c = {{'normal', []}, {'t', 5}, {'ged', 0.9}, {'skewt', [7 -0.3]}}
-  [dist, shape] = deal(c{1}{:});
+for dist = dists
+  dist = dist{1};
+  shape = dist_reference(dist);
   for a = [0.01 0.05 0.7]
     q = voldist('quantile', dist, shape, a);
     num = quadgk(@(z) z .* voldist('pdf', dist, shape, z), -Inf, q, 'AbsTol', 1e-13, 'RelTol', 1e-12) / a;

@@ -236,7 +236,9 @@ fails(@() volfit([1; NaN; 2]), 'volfit: the data y hold NaN or Inf (at observati
 fails(@() volfit(y, 'egarchx'), 'volfit: unknown model ''egarchx'': the models are ''garch'', ''gjr'', ''tarch'', ''egarch'', ''aparch'' and ''garch-m''.', 'model');
 fails(@() volfit(y, 'garch', 'Delta', 1.5), 'volfit: Delta is an option of the aparch model.', 'delta elsewhere');
 fails(@() volfit(y, 'garch', 'Mean', 'ar'), 'volfit: unknown mean model ''ar'': the mean models are ''constant'', ''zero'' and ''arma''.', 'mean');
-fails(@() volfit(y, 'garch', 'Dist', 'cauchy'), 'volfit: unknown distribution ''cauchy'': the distributions are ''normal'', ''t'', ''ged'' and ''skewt''.', 'dist');
+codes = volcodes();
+listed = sprintf('''%s'', ', codes.dists{1:end - 1});
+fails(@() volfit(y, 'garch', 'Dist', 'cauchy'), sprintf('volfit: unknown distribution ''cauchy'': the distributions are %s and ''%s''.', listed(1:end - 2), codes.dists{end}), 'dist');
 fails(@() volfit(y, 'garch', 'Lags', 2), 'volfit: unknown option ''Lags''.', 'option');
 fails(@() volfit(y, 'garch', 'P'), 'volfit: options come in name-value pairs.', 'pairs');
 fails(@() volfit(y(1:5)), 'volfit: 5 observations are too few for this model: it needs at least 6.', 'short');
