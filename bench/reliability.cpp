@@ -98,22 +98,6 @@ Fit fit(const mexhost::Module &engine, const Model &M, const Vec &y, const Vec &
     return {info[3] == 0, info[0], int(info[3])};
 }
 
-// By distribution code, in the registry's order: the series' true shape
-// parameters, and the ranges other starts draw them from.  The values
-// bench/reliability.md was measured with; a registry with another number
-// of distributions does not compile until its rows are here.
-const struct {
-    Vec truth;
-    std::vector<std::pair<double, double>> starts;
-} kShapes[] = {
-    {{}, {}},
-    {{6.0}, {{3.0, 30.0}}},
-    {{1.4}, {{0.8, 2.5}}},
-    {{6.0, -0.2}, {{3.0, 30.0}, {-0.5, 0.5}}},
-};
-static_assert(std::size(kShapes) == std::size(eng::kDistributionCodes),
-              "bench/reliability.cpp: one row of shapes per distribution of the registry");
-
 // A feasible start away from the truth: news and persistence drawn anew.
 Vec other_start(Rng &g, const Model &M, const Vec &y)
 {
@@ -143,7 +127,7 @@ Vec other_start(Rng &g, const Model &M, const Vec &y)
     if (M.variance == eng::Garchm)
         s[M.i_beta() + 1] = 0;
     const int k = M.i_shape();
-    const auto &starts = kShapes[M.dist].starts;
+    const auto &starts = th::reference(M.dist).study_starts;
     for (size_t i = 0; i < starts.size(); ++i)
         s[k + i] = g.uniform(starts[i].first, starts[i].second);
     return s;
@@ -172,7 +156,8 @@ int main(int argc, char **argv)
     const std::string out = argv[4];
     std::vector<Model> models;
     auto with = [&](eng::Distribution d, Vec v) {
-        v.insert(v.end(), kShapes[d].truth.begin(), kShapes[d].truth.end());
+        const Vec &truth = th::reference(d).study;
+        v.insert(v.end(), truth.begin(), truth.end());
         return v;
     };
     for (const eng::DistributionCode &dist : eng::kDistributionCodes) {
