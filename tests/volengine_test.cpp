@@ -174,11 +174,30 @@ TEST(volengine, LikelihoodMatchesTheDefinitions)
         {eng::Aparch, eng::Normal, eng::Constant, 1, 1, 1, {0.0, 0.02, 0.1, 0.05, 0.85, 1.4}, {}},
         {eng::Aparch, eng::StudentT, eng::Zero, 2, 0, 1, {0.03, 0.05, 0.03, 0.85, 1.8, 8.0}, {}},
     };
-    for (const Point &c : cases) {
+    std::vector<Point> points(std::begin(cases), std::end(cases));
+    // And every model with every distribution of the registry, at the
+    // distribution's typical shapes.
+    const Point models[] = {
+        {eng::Garch, eng::Normal, eng::Constant, 1, 0, 1, {-0.006, 0.011, 0.15, 0.8}, {}},
+        {eng::Gjr, eng::Normal, eng::Constant, 1, 1, 1, {0.01, 0.02, 0.1, 0.05, 0.8}, {}},
+        {eng::Tarch, eng::Normal, eng::Zero, 1, 1, 1, {0.03, 0.08, 0.04, 0.85}, {}},
+        {eng::Egarch, eng::Normal, eng::Constant, 1, 1, 1, {0.01, -0.05, -0.06, 0.12, 0.96}, {}},
+        {eng::Aparch, eng::Normal, eng::Constant, 1, 1, 1, {0.0, 0.02, 0.1, 0.05, 0.85, 1.4}, {}},
+    };
+    for (const Point &base : models)
+        for (const eng::DistributionCode &d : eng::kDistributionCodes) {
+            Point c = base;
+            c.dist = d.code;
+            const Vec &shape = reference(d.code).typical;
+            c.theta.insert(c.theta.end(), shape.begin(), shape.end());
+            points.push_back(c);
+        }
+    for (const Point &c : points) {
         const Result r = call("volengine", 2, engine_call(y, c.setup(), c.theta));
         ASSERT_TRUE(r.ok()) << r.error;
         const double want = reference_loglik(y, c.variance, c.dist, c.mean, c.P, c.O, c.Q, c.theta);
-        EXPECT_NEAR(loglik(r), want, 1e-9 * std::fabs(want)) << "variance " << c.variance << " dist " << c.dist;
+        EXPECT_NEAR(loglik(r), want, 1e-9 * std::fabs(want))
+            << eng::kVarianceCodes[c.variance - 1].name << "-" << eng::kDistributionCodes[c.dist].name;
         EXPECT_EQ(values(r, 0), c.theta);  // evaluated where asked
     }
 }
@@ -817,7 +836,9 @@ TEST(volengine, PersistenceAgreesWithSimulation)
         eng::Distribution dist;
         Vec shape;
     };
-    const Errors errors[] = {{eng::Normal, {}}, {eng::StudentT, {6.0}}, {eng::Ged, {1.4}}, {eng::SkewT, {6.0, -0.3}}};
+    std::vector<Errors> errors;  // every distribution of the registry
+    for (const eng::DistributionCode &d : eng::kDistributionCodes)
+        errors.push_back({d.code, reference(d.code).typical});
     struct Variance {
         eng::Variance variance;
         double d;  // the news terms' power

@@ -9,6 +9,7 @@
 #include "engine/distribution/all.h"
 #include "engine/random.h"
 #include "engine_setup.h"
+#include "reference.h"
 #include "harness.h"
 
 #if __has_include(<Random123/philox.h>)
@@ -69,13 +70,15 @@ TEST(volpaths, PhiloxKnownAnswers)
 // each within 5 standard errors of the estimate.
 TEST(volpaths, DrawsHaveTheirMoments)
 {
-    const double pi = 3.14159265358979323846;
     const int n = 200000;
-    const struct {
+    struct Case {
         eng::Distribution dist;
         Vec shape;
-    } cases[] = {{eng::Normal, {}}, {eng::StudentT, {5.0}}, {eng::StudentT, {30.0}},   {eng::Ged, {0.8}},
-                 {eng::Ged, {1.5}}, {eng::Ged, {4.0}},      {eng::SkewT, {6.0, -0.4}}, {eng::SkewT, {12.0, 0.3}}};
+    };
+    std::vector<Case> cases = {{eng::StudentT, {5.0}}, {eng::StudentT, {30.0}}, {eng::Ged, {0.8}},
+                               {eng::Ged, {4.0}},      {eng::SkewT, {12.0, 0.3}}};
+    for (const eng::DistributionCode &d : eng::kDistributionCodes)  // and the registry's, typical
+        cases.push_back({d.code, reference(d.code).typical});
     for (const auto &c : cases) {
         Vec theta = {1.0};  // omega; no news, no lags
         theta.insert(theta.end(), c.shape.begin(), c.shape.end());
@@ -97,32 +100,24 @@ TEST(volpaths, DrawsHaveTheirMoments)
         m4 /= n;
         a1 /= n;
         const double sd2 = std::sqrt(std::max(m4 - m2 * m2, 1e-12) / n), sd1 = std::sqrt((m2 - a1 * a1) / n);
-        double abs1;
-        if (c.dist == eng::Normal) {
-            abs1 = std::sqrt(2 / pi);
-        } else if (c.dist == eng::Ged) {
-            const double nu = c.shape[0];
-            const double lambda = std::sqrt(std::pow(2.0, -2.0 / nu) * std::tgamma(1 / nu) / std::tgamma(3 / nu));
-            abs1 = lambda * std::pow(2.0, 1 / nu) * std::tgamma(2 / nu) / std::tgamma(1 / nu);
-        } else {
-            const double nu = c.shape[0];
-            abs1 = std::sqrt(nu - 2) * std::tgamma((nu - 1) / 2) / (std::sqrt(pi) * std::tgamma(nu / 2));
+        // E|z| and P(z < 0) from the density written out from the
+        // definition (midpoints over [-60, 60]).
+        double abs1 = 0, p = 0;
+        const double dz = 1e-3;
+        for (double x = -60 + dz / 2; x < 60; x += dz) {
+            const double f = std::exp(reference(c.dist).log_density(x, c.shape.data())) * dz;
+            abs1 += std::fabs(x) * f;
+            p += x < 0 ? f : 0.0;
         }
+        int below = 0;
+        for (double x : z)
+            below += x < 0;
         const std::string what = std::string(eng::kDistributionCodes[c.dist].name);
         EXPECT_LT(std::fabs(m1), 5 * std::sqrt(m2 / n)) << what << " mean " << m1;
         EXPECT_LT(std::fabs(m2 - 1), 5 * sd2) << what << " variance " << m2;
-        if (c.dist != eng::SkewT) {
-            EXPECT_LT(std::fabs(a1 - abs1), 5 * sd1) << what << " E|z| " << a1 << " want " << abs1;
-        } else {
-            const double nu = c.shape[0], lam = c.shape[1];
-            const double cc = std::tgamma((nu + 1) / 2) / (std::sqrt(pi * (nu - 2)) * std::tgamma(nu / 2));
-            const double a = 4 * lam * cc * (nu - 2) / (nu - 1), b = std::sqrt(1 + 3 * lam * lam - a * a);
-            int below = 0;
-            for (double x : z)
-                below += x < -a / b;
-            const double p = (1 - lam) / 2;
-            EXPECT_LT(std::fabs(static_cast<double>(below) / n - p), 5 * std::sqrt(p * (1 - p) / n)) << what;
-        }
+        EXPECT_LT(std::fabs(a1 - abs1), 5 * sd1) << what << " E|z| " << a1 << " want " << abs1;
+        EXPECT_LT(std::fabs(static_cast<double>(below) / n - p), 5 * std::sqrt(p * (1 - p) / n))
+            << what << " P(z < 0) " << static_cast<double>(below) / n << " want " << p;
     }
 }
 
