@@ -41,5 +41,19 @@ readme=$(awk '/^\| module \|/ { table = 1; next } table && !/^\|/ { exit }
 [ "$readme" = "$(printf '%s\n' "${listed[@]}")" ] ||
     complain "README's module table lists $(echo $readme), modules.list ${listed[*]}"
 
-[ $status -eq 0 ] && echo "registry: ${#listed[@]} modules, each with its files, built and in the README"
+# Every model and distribution of the engine's table (codes.txt) is named
+# where users read of them: volfit's help and the README, and voldist's
+# help for the distributions.
+while read -r group _ name _; do
+    case $group in
+    model) places="toolbox/volfit.m README.md" ;;
+    dist) places="toolbox/volfit.m toolbox/voldist.m README.md" ;;
+    *) continue ;;
+    esac
+    for f in $places; do
+        grep -qF "'$name'" "$root/$f" || complain "the $group '$name' of codes.txt is not named in $f"
+    done
+done < "$root/estimation/engine/codes.txt"
+
+[ $status -eq 0 ] && echo "registry: ${#listed[@]} modules, each with its files, built and in the README; the models and distributions named in the help"
 exit $status
