@@ -48,6 +48,37 @@ inline const DistributionReference &reference(eng::Distribution dist)
     return kDistributionReference[dist - eng::kDistributionCodes[0].code];
 }
 
+// What the tests and random calls know of each variance model of the
+// registry, one row per code in its order (held to the registry's size
+// like the distributions').
+struct VarianceReference {
+    const char *name;  // the registry's
+    // A point of the model with a constant mean and orders 1 (P, O, Q =
+    // 1, 1, 1 where it is asymmetric, else 1, 0, 1): mu omega alpha
+    // [gamma] beta [own].
+    std::vector<double> point;
+    // The range random calls draw its own parameter from (where it has one
+    // and random calls do not choose it themselves).
+    std::pair<double, double> own_drawn;
+};
+
+inline const VarianceReference kVarianceReference[] = {
+    {"garch", {-0.006, 0.011, 0.15, 0.8}, {}},
+    {"gjr", {0.01, 0.02, 0.1, 0.05, 0.8}, {}},
+    {"tarch", {0.0, 0.03, 0.08, 0.04, 0.85}, {}},
+    {"egarch", {0.01, -0.05, -0.06, 0.12, 0.96}, {}},
+    {"aparch", {0.0, 0.02, 0.1, 0.05, 0.85, 1.4}, {0.8, 2.5}},
+    {"garch-m", {0.01, 0.02, 0.1, 0.8, 0.1}, {-0.3, 0.3}},
+};
+
+static_assert(std::size(kVarianceReference) == std::size(eng::kVarianceCodes),
+              "tests/reference.h: one row per variance model of the registry");
+
+inline const VarianceReference &reference(eng::Variance variance)
+{
+    return kVarianceReference[variance - eng::kVarianceCodes[0].code];
+}
+
 // A standardised error of a distribution.
 inline double innovation(Rng &g, eng::Distribution dist, const double *shape) { return reference(dist).draw(g, shape); }
 

@@ -177,17 +177,11 @@ TEST(volengine, LikelihoodMatchesTheDefinitions)
     std::vector<Point> points(std::begin(cases), std::end(cases));
     // And every model with every distribution of the registry, at the
     // distribution's typical shapes.
-    const Point models[] = {
-        {eng::Garch, eng::Normal, eng::Constant, 1, 0, 1, {-0.006, 0.011, 0.15, 0.8}, {}},
-        {eng::Gjr, eng::Normal, eng::Constant, 1, 1, 1, {0.01, 0.02, 0.1, 0.05, 0.8}, {}},
-        {eng::Tarch, eng::Normal, eng::Zero, 1, 1, 1, {0.03, 0.08, 0.04, 0.85}, {}},
-        {eng::Egarch, eng::Normal, eng::Constant, 1, 1, 1, {0.01, -0.05, -0.06, 0.12, 0.96}, {}},
-        {eng::Aparch, eng::Normal, eng::Constant, 1, 1, 1, {0.0, 0.02, 0.1, 0.05, 0.85, 1.4}, {}},
-    };
-    for (const Point &base : models)
+    for (const eng::VarianceCode &v : eng::kVarianceCodes)
         for (const eng::DistributionCode &d : eng::kDistributionCodes) {
-            Point c = base;
-            c.dist = d.code;
+            if (v.code == eng::Garchm)
+                continue;  // its mean is the kernel's: GarchInMean checks it
+            Point c{v.code, d.code, eng::Constant, 1, v.asymmetric ? 1 : 0, 1, reference(v.code).point, {}};
             const Vec &shape = reference(d.code).typical;
             c.theta.insert(c.theta.end(), shape.begin(), shape.end());
             points.push_back(c);
@@ -1016,14 +1010,19 @@ TEST(volengine, Refusals)
     const Args valid = engine_call(Vec(y.begin(), y.begin() + 200),
                                    EngineSetup{eng::Garch, eng::Normal, eng::Constant, 1, 0, 1, 100}.vec());
     ASSERT_TRUE(call("volengine", 1, valid).ok());
-    // The registry's distributions, "0 (normal), 1 (t), ... or k (name)",
-    // and a code beyond them.
-    std::string dists = "Distribution must be ";
-    const size_t nd = std::size(eng::kDistributionCodes);
-    for (size_t i = 0; i < nd; ++i)
-        dists += std::string(i == 0 ? "" : i + 1 < nd ? ", " : " or ") + std::to_string(i) + " (" +
-                 eng::kDistributionCodes[i].name + ")";
-    dists += ".";
+    // The registry's lists, "c (name), c (name) ... or c (name)", and codes
+    // beyond them.
+    auto listed = [](const auto &codes, auto text) {
+        std::string s;
+        const size_t n = std::size(codes);
+        for (size_t i = 0; i < n; ++i)
+            s += std::string(i == 0 ? "" : i + 1 < n ? ", " : " or ") + std::to_string(codes[i].code) + " (" +
+                 codes[i].*text + ")";
+        return s + ".";
+    };
+    const std::string dists = "Distribution must be " + listed(eng::kDistributionCodes, &eng::DistributionCode::name),
+                      models = "Variance model must be " + listed(eng::kVarianceCodes, &eng::VarianceCode::label);
+    const double nd = std::size(eng::kDistributionCodes), nv = std::size(eng::kVarianceCodes) + 1;
     expect_count_errors("volengine", valid,
                         {{3, 1, "Four, six or seven inputs required."},
                          {5, 1, "Four, six or seven inputs required."},
@@ -1031,10 +1030,8 @@ TEST(volengine, Refusals)
     expect_refusals(
         "volengine", 1, valid,
         {{1, {1, 0, 1}, "Model setup must have 12 elements."},
-         {1,
-          {7, 0, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0},
-          "Variance model must be 1 (GARCH), 2 (GJR), 3 (TARCH), 4 (EGARCH), 5 (APARCH) or 6 (GARCH-M)."},
-         {1, {1, double(nd), 1, 1, 0, 1, 100, 1, 1, 0, 0, 0}, dists.c_str()},
+         {1, {nv, 0, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0}, models.c_str()},
+         {1, {1, nd, 1, 1, 0, 1, 100, 1, 1, 0, 0, 0}, dists.c_str()},
          {1, {1, 0, 3, 1, 0, 1, 100, 1, 1, 0, 0, 0}, "Mean model must be 0 (zero), 1 (constant) or 2 (ARMA)."},
          {1,
           {1, 0, 1, 1, 1, 1, 100, 1, 1, 0, 0, 0},

@@ -20,7 +20,8 @@ inline RandomModel random_model(Rng &g)
 {
     RandomModel r;
     EngineSetup &s = r.setup;
-    s.variance = static_cast<eng::Variance>(g.integer(eng::Garch, eng::Garchm));
+    s.variance = static_cast<eng::Variance>(
+        g.integer(eng::kVarianceCodes[0].code, std::end(eng::kVarianceCodes)[-1].code));
     s.dist = static_cast<eng::Distribution>(
         g.integer(eng::kDistributionCodes[0].code, std::end(eng::kDistributionCodes)[-1].code));
     const bool garchm = s.variance == eng::Garchm, asymmetric = eng::kVarianceCodes[s.variance - 1].asymmetric;
@@ -42,12 +43,13 @@ inline RandomModel random_model(Rng &g)
         theta.push_back(g.uniform(0.0, 0.2 / (s.O + 1)));
     for (int j = 0; j < s.Q; ++j)
         theta.push_back(g.uniform(0.0, 0.5 / (s.Q + 1)));
+    // APARCH's own parameter, its power, is fixed in the setup or
+    // estimated; every other model's is in theta.
+    const auto [own_lo, own_hi] = reference(s.variance).own_drawn;
     const bool aparch = s.variance == eng::Aparch;
-    s.delta = aparch && g.integer(0, 1) ? g.uniform(0.8, 2.5) : 0.0;
-    if (aparch && s.delta == 0.0)
-        theta.push_back(g.uniform(0.8, 2.5));
-    if (garchm)
-        theta.push_back(g.uniform(-0.3, 0.3));
+    s.delta = aparch && g.integer(0, 1) ? g.uniform(own_lo, own_hi) : 0.0;
+    if (eng::kVarianceCodes[s.variance - 1].own[0] != 0 && s.delta == 0.0)
+        theta.push_back(g.uniform(own_lo, own_hi));
     for (const auto &[lo, hi] : reference(s.dist).drawn)
         theta.push_back(g.uniform(lo, hi));
     return r;
