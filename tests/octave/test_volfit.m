@@ -233,10 +233,11 @@ check(all(rejected >= 3 & rejected <= 20), sprintf('voldiag sizes: %s of 200', m
 % Refusals, each naming what is wrong.
 fails(@() volfit('abc'), 'volfit: the data y must be a real numeric vector.', 'text data');
 fails(@() volfit([1; NaN; 2]), 'volfit: the data y hold NaN or Inf (at observation 2).', 'NaN');
-fails(@() volfit(y, 'egarchx'), 'volfit: unknown model ''egarchx'': the models are ''garch'', ''gjr'', ''tarch'', ''egarch'', ''aparch'' and ''garch-m''.', 'model');
+codes = volcodes();
+listed = sprintf('''%s'', ', codes.models{1:end - 1});
+fails(@() volfit(y, 'egarchx'), sprintf('volfit: unknown model ''egarchx'': the models are %s and ''%s''.', listed(1:end - 2), codes.models{end}), 'model');
 fails(@() volfit(y, 'garch', 'Delta', 1.5), 'volfit: Delta is an option of the aparch model.', 'delta elsewhere');
 fails(@() volfit(y, 'garch', 'Mean', 'ar'), 'volfit: unknown mean model ''ar'': the mean models are ''constant'', ''zero'' and ''arma''.', 'mean');
-codes = volcodes();
 listed = sprintf('''%s'', ', codes.dists{1:end - 1});
 fails(@() volfit(y, 'garch', 'Dist', 'cauchy'), sprintf('volfit: unknown distribution ''cauchy'': the distributions are %s and ''%s''.', listed(1:end - 2), codes.dists{end}), 'dist');
 fails(@() volfit(y, 'garch', 'Lags', 2), 'volfit: unknown option ''Lags''.', 'option');
