@@ -43,16 +43,23 @@ readme=$(awk '/^\| module \|/ { table = 1; next } table && !/^\|/ { exit }
 
 # Every model and distribution of the engine's table (codes.txt) is named
 # where users read of them: volfit's help and the README, and voldist's
-# help for the distributions.
-while read -r group _ name _; do
+# help for the distributions; volengine's help gives each code with its
+# label (the help's lines joined).
+engine_help=$(sed -n 's/^% *//p' "$root/estimation/volengine.m" | tr '\n' ' ' | tr -s ' ')
+while read -r group code name _ label rest; do
     case $group in
     model) places="toolbox/volfit.m README.md" ;;
-    dist) places="toolbox/volfit.m toolbox/voldist.m README.md" ;;
+    dist)
+        places="toolbox/volfit.m toolbox/voldist.m README.md"
+        read -r _ label <<<"$rest"  # label held the shapes, rest what it skews and the label
+        ;;
     *) continue ;;
     esac
     for f in $places; do
         grep -qF "'$name'" "$root/$f" || complain "the $group '$name' of codes.txt is not named in $f"
     done
+    [[ $engine_help == *"$code $label"* ]] ||
+        complain "the $group '$name' of codes.txt is not given as \"$code $label\" in estimation/volengine.m"
 done < "$root/estimation/engine/codes.txt"
 
 [ $status -eq 0 ] && echo "registry: ${#listed[@]} modules, each with its files, built and in the README; the models and distributions named in the help"
