@@ -19,38 +19,31 @@
 
 namespace eng {
 
-inline Result fit(Problem &problem, std::vector<double> params, const Options &opt)
+// The search for the maximum from params: the first climb, the climbs
+// from the points the model's home names, the pieces between kinks in mu
+// and, where they are cusps, mu held on the best (mu.at: its bounds then
+// narrowed to its value until the hold is released).  Every climb takes
+// from one budget of evaluations (opt.max_evaluations in all).
+inline Climb search(Problem &problem, const std::vector<double> &params, const Options &opt, Hold &mu)
 {
-    Result r;
-    const int n = problem.n();
-    if (!std::isfinite(problem.value(params.data()))) {
-        r.theta = params;
-        r.status = Infeasible;
-        return r;
-    }
-    // Every climb takes from one budget of evaluations (opt.max_evaluations
-    // in all); the Hessian for the covariances at the end comes beyond it.
     Climb c = climb(problem, params, opt);
-    // Where the model's home knows of better maxima a climb may miss, it
-    // names points to climb again from.
-    if (opt.optimise) {
-        const Model &model = problem.model();
-        std::vector<double> from;
-        for (int round = 0;
-             with_variance(model.variance,
-                           [&](auto home) { return home.restart(model, round, c.params, problem.lower(), from); });
-             ++round) {
-            if (!problem.feasible(from.data()))
-                break;
-            Climb other = climb(problem, from, opt);
-            if (other.ll > c.ll)
-                c = std::move(other);
-        }
+    if (!opt.optimise)
+        return c;
+    const Model &model = problem.model();
+    std::vector<double> from;
+    for (int round = 0;
+         with_variance(model.variance,
+                       [&](auto home) { return home.restart(model, round, c.params, problem.lower(), from); });
+         ++round) {
+        if (!problem.feasible(from.data()))
+            break;
+        Climb other = climb(problem, from, opt);
+        if (other.ll > c.ll)
+            c = std::move(other);
     }
-    const int im = problem.model().i_mu();
+    const int im = model.i_mu();
     const bool mu_free = im >= 0 && problem.lower()[im] < problem.upper()[im];
-    if (opt.optimise && mu_free && kinked_in_mu(problem.model(), c.params)) {
-        std::vector<double> from;
+    if (mu_free && kinked_in_mu(model, c.params)) {
         for (int round = 0; round < 4 && better_piece(problem, c, from); ++round) {
             Climb next = climb(problem, from, opt);
             if (!(next.ll > c.ll))
@@ -64,54 +57,46 @@ inline Result fit(Problem &problem, std::vector<double> params, const Options &o
     // rounding error above the held climb's: the held one counts unless
     // the free one, or a free climb from a piece beside the cusp, is
     // higher by more than 1e-9.
-    const double mu_lo = im >= 0 ? problem.lower()[im] : 0.0, mu_hi = im >= 0 ? problem.upper()[im] : 0.0;
-    bool held = false;
-    if (opt.optimise && mu_free && cusped(problem.model(), c.params)) {
-        Climb at = best_cusp(problem, c, opt);
-        if (at.ll >= c.ll - 1e-9) {
-            // A free climb beside the cusp that does better ends on a smooth
-            // maximum, or near a better cusp, which is then searched from
-            // there.
-            held = true;
-            for (int round = 0; round < 4 && held; ++round) {
-                Climb beside = best_beside(problem, at, opt);
-                if (!(beside.ll > at.ll + 1e-9))
-                    break;
-                Climb next = best_cusp(problem, beside, opt);
-                if (next.ll >= beside.ll - 1e-9) {
-                    at = std::move(next);
-                } else {
-                    c = std::move(beside);
-                    held = false;
-                }
-            }
-            if (held) {
-                c = std::move(at);
-                problem.set_bounds(im, c.params[im], c.params[im]);
-            }
-        }
+    if (!(mu_free && cusped(model, c.params)))
+        return c;
+    Climb at = best_cusp(problem, c, opt);
+    if (!(at.ll >= c.ll - 1e-9))
+        return c;
+    // A free climb beside the cusp that does better ends on a smooth
+    // maximum, or near a better cusp, which is then searched from there.
+    for (int round = 0; round < 4; ++round) {
+        Climb beside = best_beside(problem, at, opt);
+        if (!(beside.ll > at.ll + 1e-9))
+            break;
+        Climb next = best_cusp(problem, beside, opt);
+        if (!(next.ll >= beside.ll - 1e-9))
+            return beside;
+        at = std::move(next);
     }
-    r.status = c.status;
-    r.newton_steps = c.newton_steps;
-    params = c.params;
-    std::vector<double> &g = c.g;
-    double ll = c.ll;
+    mu.at(at.params[im]);
+    return at;
+}
+
+// The covariances of the estimates at the climb's end c (into r's vcov,
+// vcov_robust, fixed, on_bounds, decrement and active), and the Newton
+// step there for the verdict.  They want the Hessian where the steps
+// ended; an exact Hessian comes with the scores' outer product in the same
+// pass.  A climb that took no step since its last Hessian (since is 0)
+// holds it at these parameters, with its retries already run: taken again
+// under the same bounds it would give the same bits, so it is kept (an
+// evaluation at given parameters took it twice).
+inline NewtonStep covariances(Problem &problem, Climb &c, bool held, Result &r)
+{
+    const int n = problem.n();
+    const std::vector<double> &params = c.params;
     Eigen::MatrixXd &H = c.H;
     NewtonStep step = c.step;
-    const double since = c.since;
-    const bool blocked = c.blocked, spent = c.spent;
-    // The covariances want the Hessian where the steps ended; an exact
-    // Hessian comes with the scores' outer product in the same pass.  A
-    // climb that took no step since its last Hessian (since is 0) holds it
-    // at these parameters, with its retries already run: taken again under
-    // the same bounds it would give the same bits, so it is kept (an
-    // evaluation at given parameters took it twice).
     Eigen::MatrixXd J;
     const bool exact = problem.exact_hessian(params.data(), H, &J);
     if (exact)
-        step = newton_step(problem, params, g, H);
-    else if (since > 1e-12 || (!step.ok && (since > 0.0 || held)))
-        step = hessian_step(problem, params, g, H);
+        step = newton_step(problem, params, c.g, H);
+    else if (c.since > 1e-12 || (!step.ok && (c.since > 0.0 || held)))
+        step = hessian_step(problem, params, c.g, H);
     r.decrement = step.decrement;
     r.active = step.active;
     // The covariances of the free parameters: not a mu held on a cusp, nor
@@ -137,8 +122,6 @@ inline Result fit(Problem &problem, std::vector<double> params, const Options &o
     r.vcov = Eigen::MatrixXd::Constant(n, n, std::numeric_limits<double>::quiet_NaN());
     r.vcov_robust = r.vcov;
     Eigen::LDLT<Eigen::MatrixXd> ldlt(-Hf);
-    if (held)
-        r.held = im;
     if (ldlt.info() == Eigen::Success && ldlt.isPositive()) {
         if (!r.fixed.empty()) {
             r.vcov.setZero();
@@ -158,32 +141,58 @@ inline Result fit(Problem &problem, std::vector<double> params, const Options &o
                 r.vcov_robust(f[a], f[b]) = Vr(a, b);
             }
     }
-    r.persistence_binds = problem.persistence_binds(params.data());
-    // Where the likelihood has a kink (a residual at zero under |e| terms,
-    // or GED errors with a power below 2), the Newton model fails at the
-    // maximum itself: the steps stop making progress (none raises the
-    // likelihood, or the decrement stops falling) while the decrement stays
-    // above the tolerance.  Such a point counts as converged when the
-    // decrement promises less than 1e-6.
-    // A climb the budget cut short counts as converged only where it had
-    // reached the maximum all the same.
-    if (opt.optimise && (r.status == IterationLimit || spent))
-        r.status = step.ok && step.decrement <= opt.decrement_tolerance ? Converged : IterationLimit;
-    else if (opt.optimise && r.status == Converged) {
+    return step;
+}
+
+// How the fit ended, from the climb's status and the Newton step at its
+// end.  Where the likelihood has a kink (a residual at zero under |e|
+// terms, or GED errors with a power below 2), the Newton model fails at
+// the maximum itself: the steps stop making progress (none raises the
+// likelihood, or the decrement stops falling) while the decrement stays
+// above the tolerance.  Such a point counts as converged when the
+// decrement promises less than 1e-6.  A climb the budget cut short counts
+// as converged only where it had reached the maximum all the same.
+inline Status verdict(const Climb &c, const NewtonStep &step, const Options &opt)
+{
+    if (opt.optimise && (c.status == IterationLimit || c.spent))
+        return step.ok && step.decrement <= opt.decrement_tolerance ? Converged : IterationLimit;
+    if (opt.optimise && c.status == Converged) {
         if (!step.ok)
-            r.status = NotConcave;
-        else if (!(step.decrement <= opt.decrement_tolerance) && !(blocked && step.decrement <= 2e-6))
-            r.status = StoppedShort;
+            return NotConcave;
+        if (!(step.decrement <= opt.decrement_tolerance) && !(c.blocked && step.decrement <= 2e-6))
+            return StoppedShort;
     }
-    if (held)
-        problem.set_bounds(im, mu_lo, mu_hi);
-    r.theta = params;
-    r.loglik = ll;
-    r.persistence = problem.persistence(params.data());
+    return c.status;
+}
+
+// The fit from params: the search, the covariances and the verdict, then
+// the series at the estimates (the Hessian for the covariances comes
+// beyond the budget of evaluations).
+inline Result fit(Problem &problem, std::vector<double> params, const Options &opt)
+{
+    Result r;
+    if (!std::isfinite(problem.value(params.data()))) {
+        r.theta = params;
+        r.status = Infeasible;
+        return r;
+    }
+    const int im = problem.model().i_mu();
+    Hold mu(problem, im);
+    Climb c = search(problem, params, opt, mu);
+    if (mu.holding())
+        r.held = im;
+    r.newton_steps = c.newton_steps;
+    const NewtonStep step = covariances(problem, c, mu.holding(), r);
+    r.persistence_binds = problem.persistence_binds(c.params.data());
+    r.status = verdict(c, step, opt);
+    mu.release();
+    r.theta = c.params;
+    r.loglik = c.ll;
+    r.persistence = problem.persistence(r.theta.data());
     r.evaluations = problem.evaluations();
-    problem.series(params.data(), r.h, r.z);
+    problem.series(r.theta.data(), r.h, r.z);
     if (opt.scores)
-        r.scores = problem.scores(params.data());
+        r.scores = problem.scores(r.theta.data());
     return r;
 }
 

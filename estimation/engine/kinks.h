@@ -154,12 +154,12 @@ inline Climb best_cusp(Problem &problem, const Climb &c, const Options &opt)
     }
     std::sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     Climb best;
-    const double lo = problem.lower()[im], hi = problem.upper()[im];
+    Hold mu(problem, im);
     for (size_t j = 0; j < ranked.size() && j < 8; ++j) {
         if (!std::isfinite(ranked[j].first))
             break;
         x[im] = ranked[j].second;
-        problem.set_bounds(im, x[im], x[im]);
+        mu.at(x[im]);
         Climb at = climb(problem, x, opt, true);
         if (at.ll > best.ll)
             best = std::move(at);
@@ -169,12 +169,11 @@ inline Climb best_cusp(Problem &problem, const Climb &c, const Options &opt)
     // optimiser, mu still held.
     if (std::isfinite(best.ll) && !(best.step.ok && best.step.decrement <= opt.decrement_tolerance)) {
         x = best.params;
-        problem.set_bounds(im, x[im], x[im]);
+        mu.at(x[im]);
         Climb again = climb(problem, x, opt);
         if (again.ll >= best.ll)
             best = std::move(again);
     }
-    problem.set_bounds(im, lo, hi);
     return best;
 }
 

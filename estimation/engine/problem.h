@@ -334,6 +334,38 @@ inline std::vector<double> start(Problem &problem)
     return best < 0 ? params : grid[best];
 }
 
+// A parameter held for a while: at(v) narrows its bounds to v, and the
+// bounds it had come back on release() or at the end of the hold's scope.
+// A negative index holds nothing.
+class Hold {
+public:
+    Hold(Problem &problem, int i)
+        : problem_(problem), i_(i), lo_(i >= 0 ? problem.lower()[i] : 0.0), hi_(i >= 0 ? problem.upper()[i] : 0.0)
+    {
+    }
+    Hold(const Hold &) = delete;
+    Hold &operator=(const Hold &) = delete;
+    ~Hold() { release(); }
+    void at(double v)
+    {
+        problem_.set_bounds(i_, v, v);
+        holding_ = true;
+    }
+    void release()
+    {
+        if (holding_)
+            problem_.set_bounds(i_, lo_, hi_);
+        holding_ = false;
+    }
+    bool holding() const { return holding_; }
+
+private:
+    Problem &problem_;
+    int i_;
+    double lo_, hi_;
+    bool holding_ = false;
+};
+
 }  // namespace eng
 
 #endif
