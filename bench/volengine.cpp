@@ -11,6 +11,7 @@ void volengine_bench()
         Vec setup;
     } fits[] = {
         {"volengine/garch(1,1)/dem-gbp", th::EngineSetup{eng::Garch, eng::Normal}.vec()},
+        {"volengine/garch(1,1)-t/dem-gbp", th::EngineSetup{eng::Garch, eng::StudentT}.vec()},
         {"volengine/gjr(1,1,1)-t/dem-gbp", th::EngineSetup{eng::Gjr, eng::StudentT, eng::Constant, 1, 1, 1}.vec()}};
     for (const auto &f : fits) {
         const Vec setup = f.setup;

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "distribution/normal.h"
-#include "distribution/studentt.h"
+#include "distribution/all.h"
 #include "gradient.h"
 #include "presample.h"
 
@@ -112,7 +112,8 @@ public:
     static bool serves(const Model &model)
     {
         return model.variance == Garch && model.O == 0 && (model.mean == Zero || model.mean == Constant) &&
-               model.km == 0 && model.AR == 0 && model.MA == 0 && (model.dist == Normal || model.dist == StudentT);
+               model.km == 0 && model.AR == 0 && model.MA == 0 &&
+               with_distribution(model.dist, [](auto home) { return has_observation<decltype(home)>::value; });
     }
 
     GarchGradient(const Model &model, const double *y)
@@ -141,7 +142,7 @@ public:
     // on together.  Each lane does value()'s arithmetic in its order.
     void values(const double *const *points, int k, double *ll) override
     {
-        const int i_mu = model_.mean == Constant ? 0 : -1, i_nu = model_.dist == StudentT ? model_.i_shape() : -1;
+        const int i_mu = model_.mean == Constant ? 0 : -1, i_nu = model_.shapes > 0 ? model_.i_shape() : -1;
         bool together = model_.P == 1 && model_.Q == 1;
         for (int i = 1; i < k && together; ++i)
             together =
@@ -155,10 +156,7 @@ public:
             double out[kLanes];
             for (int l = 0; l < kLanes; ++l)
                 lane[l] = points[std::min(i + l, k - 1)];
-            if (i_nu >= 0)
-                lanes<true>(lane, out);
-            else
-                lanes<false>(lane, out);
+            with_observation([&](auto home) { lanes<typename decltype(home)::Observation>(lane, out); });
             for (int l = 0; l < kLanes && i + l < k; ++l)
                 ll[i + l] = out[l];
         }
@@ -193,15 +191,31 @@ private:
     template <int MODE>
     double pass(const double *params, double *g, double *J, double *H)
     {
-        return model_.dist == StudentT ? pass<MODE, true>(params, g, J, H) : pass<MODE, false>(params, g, J, H);
+        double ll = 0.0;
+        with_observation([&](auto home) {
+            using D = typename decltype(home)::Observation;
+            if (model_.P == 1 && model_.Q == 1)
+                ll = model_.mean == Constant ? run<1, 1, 1, MODE, D>(params, g, J, H)
+                                             : run<1, 1, 0, MODE, D>(params, g, J, H);
+            else
+                ll = run<0, 0, -1, MODE, D>(params, g, J, H);
+        });
+        return ll;
     }
-    template <int MODE, bool T_>
-    double pass(const double *params, double *g, double *J, double *H)
+
+    // Whether a distribution's home gives the observation's terms.
+    template <class Home, class = void>
+    struct has_observation : std::false_type {};
+    template <class Home>
+    struct has_observation<Home, std::void_t<typename Home::Observation>> : std::true_type {};
+    // f(home) for the model's distribution, one that serves() accepted.
+    template <class F>
+    void with_observation(F &&f)
     {
-        if (model_.P == 1 && model_.Q == 1)
-            return model_.mean == Constant ? run<1, 1, 1, MODE, T_>(params, g, J, H)
-                                           : run<1, 1, 0, MODE, T_>(params, g, J, H);
-        return run<0, 0, -1, MODE, T_>(params, g, J, H);
+        with_distribution(model_.dist, [&](auto home) {
+            if constexpr (has_observation<decltype(home)>::value)
+                f(home);
+        });
     }
 
     static constexpr int kLanes = 4;
@@ -225,20 +239,16 @@ private:
         return back;
     }
 
-    // value() at kLanes points of GARCH(1, 1) with one mu and one nu.
-    template <bool TDIST>
+    // value() at kLanes points of GARCH(1, 1) with one mu and one set of
+    // shapes; D the distribution's Observation.
+    template <class D>
     void lanes(const double *const *points, double *ll)
     {
         const bool mean = model_.mean == Constant;
         const int io = mean ? 1 : 0, m = m_, N = N_, T = model_.n_obs();
         const Backcast<double> back = residuals(mean ? points[0][0] : 0.0);
-        double k0 = -kLogSqrt2Pi, k1 = 0.0, k2 = 0.0;
-        if constexpr (TDIST) {
-            const distribution::StudentT::Density<double> density(&points[0][model_.i_shape()]);
-            k0 = density.k0;
-            k1 = density.k1;
-            k2 = density.k2;
-        }
+        const D obs(points[0] + model_.i_shape());
+        const double k0 = obs.k0, k1 = obs.k1;
         double omega[kLanes], a[kLanes], b[kLanes], h[kLanes], sum[kLanes];
         bool ok[kLanes];
         // A lane with a number outside LogSum's range is done again by
@@ -265,14 +275,14 @@ private:
                 ok[l] = ok[l] && hs > 0.0 && hs <= std::numeric_limits<double>::max();
                 const double q = e2 * (1.0 / hs);
                 logh[l].add(hs);
-                if constexpr (TDIST)
-                    logw[l].add(1.0 + q * k2);
+                if constexpr (D::logs)
+                    logw[l].add(obs.factor(q));
                 else
-                    sum[l] -= 0.5 * q;
+                    sum[l] += obs.direct(q);
             });
         }
         for (int l = 0; l < kLanes; ++l) {
-            const double lw = TDIST ? logw[l].value() : 0.0;
+            const double lw = D::logs ? logw[l].value() : 0.0;
             sum[l] -= k1 * lw;
             ll[l] = ok[l] ? T * k0 + sum[l] - 0.5 * logh[l].value() : std::numeric_limits<double>::quiet_NaN();
         }
@@ -296,13 +306,13 @@ private:
     }
 
     // P_, Q_ > 0: the orders known when compiled; MU_ >= 0: whether the
-    // mean is estimated, known when compiled; T_: Student's t errors, else
-    // normal.  With J, each observation's score s adds s s' to it; with H,
+    // mean is estimated, known when compiled; Obs: the distribution's
+    // Observation (its terms and derivatives in h and e2).  With J, each observation's score s adds s s' to it; with H,
     // each observation's second derivatives add to it (both lower
     // triangles by rows, n (n + 1) / 2 entries).  The derivatives of the
     // variance are kept for the last ring_ steps only: step t in row
     // t & (ring_ - 1).
-    template <int P_, int Q_, int MU_, int MODE, bool T_>
+    template <int P_, int Q_, int MU_, int MODE, class Obs>
     double run(const double *params, double *g, double *J, double *H)
     {
         constexpr bool D_ = MODE != Value, S_ = MODE == Second;  // S_: H may be asked for
@@ -348,22 +358,13 @@ private:
         }
         // The second derivative in mu of the squared residual t.
         auto d2e2 = [&](int t) { return t >= m ? 2.0 : back.news.dd; };
-        // The density's constants: Student's t with nu degrees of freedom
-        // (log f = k0 - k1 log(1 + q k2)), or the normal (log f = k0 - q / 2).
-        constexpr bool tdist = T_;
-        const double nu = tdist ? params[model_.i_shape()] : 0.0;
-        double k0 = -kLogSqrt2Pi, dk0 = 0.0, d2k0 = 0.0, k1 = 0.0, k2 = 0.0;
-        if (tdist) {
-            const distribution::StudentT::Density<double> density(&nu);
-            k0 = density.k0;
-            k1 = density.k1;
-            k2 = density.k2;
-            dk0 = distribution::StudentT::log_constant_d1(nu);
-            d2k0 = distribution::StudentT::log_constant_d2(nu);
-        }
+        // The density's constants (log f = k0 + direct - k1 log(w)).
+        constexpr bool shaped = Obs::shapes == 1;
+        const Obs obs(params + model_.i_shape());
+        const double k0 = obs.k0, k1 = obs.k1, dk0 = obs.dk0;
 
-        // The log-likelihood: sum of k0 - q / 2 (normal) or k0 - k1 log(w)
-        // (t), less half the sum of log(h).
+        // The log-likelihood: the sum of the observations' terms, less half
+        // the sum of log(h).
         double ll = 0.0, gnu = 0.0, gmu = 0.0;
         LogSum logh(outside_.data(), N), logw(outside_.data() + N, N);
         double gh[NV] = {};  // sum of dl/dh dh[t]
@@ -410,35 +411,17 @@ private:
             // nu (second derivatives only with H).
             const double r = 1.0 / h, q = e2_[t] * r;
             logh.add(h);
-            double dldh, dlde2, lhh = 0.0, lhe = 0.0, lee = 0.0, lhn = 0.0, len = 0.0, lnn = 0.0;
-            if (tdist) {
-                const double w = 1.0 + q * k2, rw = 1.0 / w, A = k1 * k2 * rw;
-                logw.add(w);
-                dlde2 = -A * r;
-                dldh = r * (A * q - 0.5);
-                const double dnu = k1 * q * k2 * k2 * rw;
-                gnu += dnu;
+            distribution::ObservationTerms o;
+            obs.terms(q, r, S_ && H, J != nullptr, o);
+            if constexpr (Obs::logs)
+                logw.add(o.w);
+            else
+                ll += o.direct;
+            const double dldh = o.dldh, dlde2 = o.dlde2;
+            if constexpr (shaped) {
+                gnu += o.dshape;
                 if (J)
-                    st[n - 1] = dk0 - 0.5 * crm::log(w) + dnu;
-                if (S_ && H) {
-                    const double B = A * k2 * rw;  // second derivative of -l in u = q
-                    lhh = (B * q * q - 2.0 * A * q + 0.5) * r * r;
-                    lhe = (A - B * q) * r * r;
-                    lee = B * r * r;
-                    const double lun = -(0.5 * k2 - k1 * k2 * k2) * rw - k1 * k2 * k2 * k2 * q * rw * rw;
-                    lhn = -lun * q * r;
-                    len = lun * r;
-                    lnn = d2k0 + q * k2 * k2 * rw - 2.0 * k1 * q * k2 * k2 * k2 * rw +
-                          k1 * q * q * k2 * k2 * k2 * k2 * rw * rw;
-                }
-            } else {
-                ll -= 0.5 * q;
-                dlde2 = -0.5 * r;
-                dldh = 0.5 * r * (q - 1.0);
-                if (S_ && H) {
-                    lhh = 0.5 * r * r * (1.0 - 2.0 * q);
-                    lhe = 0.5 * r * r;
-                }
+                    st[n - 1] = o.score_shape;
             }
             // The variance's derivatives: the direct terms, then the lags.
             auto direct = [&](int k) {
@@ -533,36 +516,36 @@ private:
                     unrolled<NV>([&](auto K) {
                         unrolled<decltype(K)::value + 1>([&](auto L) {
                             constexpr int c = decltype(K)::value * (decltype(K)::value + 1) / 2 + decltype(L)::value;
-                            H[c] += lhh * d[K] * d[L] + dldh * s2w[c];
+                            H[c] += o.lhh * d[K] * d[L] + dldh * s2w[c];
                         });
                     });
                 } else {
                     for (int c = 0, k = 0; k < nv; ++k)
                         for (int l = 0; l <= k; ++l, ++c)
-                            H[c] += lhh * d[k] * d[l] + dldh * s2w[c];
+                            H[c] += o.lhh * d[k] * d[l] + dldh * s2w[c];
                 }
                 if (mean) {
                     for (k = 0; k < nv; ++k)
-                        H[at(k, 0)] += lhe * d[k] * de;
-                    H[0] += lhe * d[0] * de + lee * de * de + dlde2 * 2.0;
+                        H[at(k, 0)] += o.lhe * d[k] * de;
+                    H[0] += o.lhe * d[0] * de + o.lee * de * de + dlde2 * 2.0;
                 }
-                if (tdist) {
+                if constexpr (shaped) {
                     for (k = 0; k < nv; ++k)
-                        H[at(n - 1, k)] += lhn * d[k];
+                        H[at(n - 1, k)] += o.lhn * d[k];
                     if (mean)
-                        H[at(n - 1, 0)] += len * de;
-                    H[at(n - 1, n - 1)] += lnn;
+                        H[at(n - 1, 0)] += o.len * de;
+                    H[at(n - 1, n - 1)] += o.lnn;
                 }
             }
         }
-        const double lw = tdist ? logw.value() : 0.0;
+        const double lw = Obs::logs ? logw.value() : 0.0;
         ll -= k1 * lw;
         if constexpr (D_) {
             for (int k = 0; k < nv; ++k)
                 g[k] = gh[k];
             if (mean)
                 g[0] += gmu;
-            if (tdist)
+            if constexpr (shaped)
                 g[n - 1] = T * dk0 - 0.5 * lw + gnu;
         }
         return T * k0 + ll - 0.5 * logh.value();

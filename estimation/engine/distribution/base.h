@@ -26,6 +26,18 @@ constexpr double kSqrtPi = 1.7724538509055160273;
 
 namespace distribution {
 
+// An observation's terms for the GARCH model's own derivative recursions
+// (garch_gradient.h), from a home's Observation: the factor w whose log
+// the pass sums apart (homes with logs), or the part of log f it sums as
+// it is (direct); the first derivatives of log f in h and e2 and in the
+// shape (dshape; score_shape, the observation's score in it, when asked
+// for); and when asked for, the second derivatives (h, e2, shape).
+struct ObservationTerms {
+    double w = 1.0, direct = 0.0;
+    double dldh = 0.0, dlde2 = 0.0, dshape = 0.0, score_shape = 0.0;
+    double lhh = 0.0, lhe = 0.0, lee = 0.0, lhn = 0.0, len = 0.0, lnn = 0.0;
+};
+
 struct Base {
     // Every home says why finite shape parameters lie outside its domain,
     // where it is defined with unit variance, in a sentence (nullptr where

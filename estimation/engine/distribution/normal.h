@@ -24,6 +24,27 @@ struct Normal : Base {
         R at(const R &, const R &e2, const R &h) const { return -kLogSqrt2Pi - 0.5 * (e2 / h + log(h)); }
     };
 
+    // The GARCH model's own derivative recursions (garch_gradient.h): in
+    // q = e2 / h and r = 1 / h, log f = k0 - q / 2, summed as it is.
+    struct Observation {
+        static constexpr bool logs = false;
+        static constexpr int shapes = 0;
+        double k0 = -kLogSqrt2Pi, k1 = 0.0, dk0 = 0.0, d2k0 = 0.0;
+        explicit Observation(const double *) {}
+        static double direct(double q) { return -0.5 * q; }
+        static double factor(double) { return 1.0; }
+        [[gnu::always_inline]] static void terms(double q, double r, bool second, bool, ObservationTerms &o)
+        {
+            o.direct = -0.5 * q;
+            o.dlde2 = -0.5 * r;
+            o.dldh = 0.5 * r * (q - 1.0);
+            if (second) {
+                o.lhh = 0.5 * r * r * (1.0 - 2.0 * q);
+                o.lhe = 0.5 * r * r;
+            }
+        }
+    };
+
     struct Draw {
         explicit Draw(const double *) {}
         double operator()(random::Stream &s) const { return s.normal(); }

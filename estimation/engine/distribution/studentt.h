@@ -65,6 +65,47 @@ struct StudentT : Base {
         R at(const R &, const R &e2, const R &h) const { return k0 - k1 * log(1.0 + e2 / h * k2) - 0.5 * log(h); }
     };
 
+    // The GARCH model's own derivative recursions (garch_gradient.h): in
+    // q = e2 / h and r = 1 / h, log f = k0 - k1 log(w), w = 1 + q k2, the
+    // log of w summed apart; the derivatives in h, e2 and nu.
+    struct Observation {
+        static constexpr bool logs = true;
+        static constexpr int shapes = 1;
+        double k0, k1, k2, dk0, d2k0;
+        explicit Observation(const double *shape)
+        {
+            const Density<double> density(shape);
+            k0 = density.k0;
+            k1 = density.k1;
+            k2 = density.k2;
+            dk0 = log_constant_d1(shape[0]);
+            d2k0 = log_constant_d2(shape[0]);
+        }
+        static double direct(double) { return 0.0; }
+        double factor(double q) const { return 1.0 + q * k2; }
+        [[gnu::always_inline]] void terms(double q, double r, bool second, bool scores, ObservationTerms &o) const
+        {
+            const double w = 1.0 + q * k2, rw = 1.0 / w, A = k1 * k2 * rw;
+            o.w = w;
+            o.dlde2 = -A * r;
+            o.dldh = r * (A * q - 0.5);
+            o.dshape = k1 * q * k2 * k2 * rw;
+            if (scores)
+                o.score_shape = dk0 - 0.5 * crm::log(w) + o.dshape;
+            if (second) {
+                const double B = A * k2 * rw;  // second derivative of -l in u = q
+                o.lhh = (B * q * q - 2.0 * A * q + 0.5) * r * r;
+                o.lhe = (A - B * q) * r * r;
+                o.lee = B * r * r;
+                const double lun = -(0.5 * k2 - k1 * k2 * k2) * rw - k1 * k2 * k2 * k2 * q * rw * rw;
+                o.lhn = -lun * q * r;
+                o.len = lun * r;
+                o.lnn = d2k0 + q * k2 * k2 * rw - 2.0 * k1 * q * k2 * k2 * k2 * rw +
+                        k1 * q * q * k2 * k2 * k2 * k2 * rw * rw;
+            }
+        }
+    };
+
     // What a skewing takes (skewed.h): log g(w) = logc - tail(w), and
     // k E|w| = 2 k c (nu - 2) / (nu - 1), c = exp(logc).
     template <class R>
