@@ -13,8 +13,6 @@
 %   octave-cli test_batch.m <module dir> <scratch dir> [slurm]
 1;
 
-global failed
-failed = 0;
 args = argv();
 addpath(args{1}, fileparts(mfilename('fullpath')));
 scratch = args{2};
@@ -299,5 +297,6 @@ if slurm
         want6(1:8)), 'merged whole once finished');
 end
 
+failed = check();
 printf('%d failure(s)\n', failed);
 exit(failed > 0);

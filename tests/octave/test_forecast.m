@@ -5,246 +5,262 @@
 % the backtests on hand-computed cases (none, all and underflowing
 % counts), a rolling run with failing windows, and the refusals.
 %
-%   octave-cli test_forecast.m <module dir> <dem-gbp-returns.csv> <scratch dir>
+%   octave-cli test_forecast.m <module dir> <dem-gbp-returns.csv> <scratch dir> [functions]
+%
+% functions: volforecast, voldist, volsimulate, volbacktest or volroll,
+% comma-separated, runs their cases alone (RUNS).
 1;
 
-global failed
-failed = 0;
 args = argv();
 addpath(args{1}, fileparts(mfilename('fullpath')));
 y = dlmread(args{2}, ',', 1, 0);
 scratch = args{3};
 
-% GARCH(1,1) and GJR(1,1,1) against their closed forms:
-% E h(k) = hbar + p^(k-1) (h(1) - hbar), p = alpha + gamma E[z^2; z < 0] + beta.
-for c = {{'garch', 'normal', 0.5}, {'gjr', 't', 0.5}, {'gjr', 'skewt', NaN}}
-  [model, dist, n2] = deal(c{1}{:});
-  fit = volfit(y, model, 'Dist', dist);
-  f = volforecast(fit, 30, 'Paths', 200);
-  b = @(name) fit.params(strcmp(fit.names, name));
-  g = 0;
-  if strcmp(model, 'gjr')
-    g = b('gamma1');
-  end
-  if isnan(n2)
-    n2 = quadgk(@(z) z .^ 2 .* voldist('pdf', dist, fit.params(end - 1:end), z), -Inf, 0);
-  end
-  % omega (1 + p + ... + p^(k-2)) + p^(k-1) h(1), p = alpha + gamma E[z^2; z < 0] + beta
-  p = b('alpha1') + g * n2 + b('beta1');
-  want = b('omega') * cumsum([0; p .^ (0:28)']) + p .^ (0:29)' * f.variance(1);
-  check(strcmp(f.method, 'closed form') && max(abs(f.variance - want) ./ want) < 1e-12, ...
-        sprintf('%s-%s closed form: %g', model, dist, max(abs(f.variance - want) ./ want)));
-  check(isfield(f, 'VaR') && all(size(f.VaR) == [30 2]) && all(f.VaR(:) < 0), [model ' VaR shape and sign']);
-end
-
-% Long horizons tend to the unconditional variance.
-fit = volfit(y, 'gjr');
-f = volforecast(fit, 3000, 'Paths', 100);
-check(abs(f.variance(end) / fit.unconditional_variance - 1) < 1e-6, 'long horizon: the unconditional variance');
-
-% Every model and distribution: the forecast against the mean of 100,000
-% simulated paths (another seed) at horizons 5 and 20, where E h exists
-% (horizon 1 is known: the same to 1e-12): of the 44 comparisons (EGARCH
-% with t errors has no E h there), each within three Monte Carlo standard
-% errors but at most one (by chance, one in 370 each: two or more one time
-% in 150), and that one within four.  The t distributions' nu is held at 10: the simulated variances'
-% standard error wants E z^4, infinite at DEM/GBP's nu of about 4.
-% The registry's models and distributions; the t family's polynomial
-% tails leave EGARCH without E h.
-codes = volcodes();
-models = codes.models;
-dists = codes.dists;
-t_family = strcmp(dists, 't') | strcmp(codes.skews, 't');
-N = 100000;
-beyond = {};
-compared = 0;
-for i = 1:numel(models)
-  for j = 1:numel(dists)
-    fix = {};
-    if t_family(j)
-      fix = {'Fix', {'nu', 10}};
+if runs('volforecast')
+  % GARCH(1,1) and GJR(1,1,1) against their closed forms:
+  % E h(k) = hbar + p^(k-1) (h(1) - hbar), p = alpha + gamma E[z^2; z < 0] + beta.
+  for c = {{'garch', 'normal', 0.5}, {'gjr', 't', 0.5}, {'gjr', 'skewt', NaN}}
+    [model, dist, n2] = deal(c{1}{:});
+    fit = volfit(y, model, 'Dist', dist);
+    f = volforecast(fit, 30, 'Paths', 200);
+    b = @(name) fit.params(strcmp(fit.names, name));
+    g = 0;
+    if strcmp(model, 'gjr')
+      g = b('gamma1');
     end
-    fit = volfit(y, models{i}, 'Dist', dists{j}, fix{:});
-    f = volforecast(fit, 20, 'Paths', N, 'Seed', 2 * (10 * i + j));
-    sim = volsimulate(fit, 20, N, 'Seed', 2 * (10 * i + j) + 1);
-    mc = mean(sim.h, 2);
-    se = std(sim.h, 0, 2) / sqrt(N);
-    check(abs(f.variance(1) / sim.h(1, 1) - 1) < 1e-12, sprintf('%s-%s horizon 1', models{i}, dists{j}));
-    for k = [5 20]
-      what = sprintf('%s-%s horizon %d', models{i}, dists{j}, k);
-      if ~f.variance_exists(k)
-        check(isnan(f.variance(k)) && strcmp(models{i}, 'egarch') && t_family(j) && ...
-              ~isempty(f.notes) && f.variance_median(k) > 0, [what ': no E h, said so']);
-        continue
-      end
-      z = (f.variance(k) - mc(k)) / sqrt(se(k) ^ 2 + f.variance_se(k) ^ 2);
-      compared = compared + 1;
-      check(abs(z) < 4, sprintf('%s: %.6g against %.6g simulated (%.2f standard errors)', what, f.variance(k), mc(k), z));
-      if abs(z) >= 3
-        beyond{end + 1} = sprintf('%s (%.2f)', what, z);
-      end
+    if isnan(n2)
+      n2 = quadgk(@(z) z .^ 2 .* voldist('pdf', dist, fit.params(end - 1:end), z), -Inf, 0);
     end
-    % The one-period VaR at horizon 1 against the simulated returns' quantile.
-    r = sort(sim.y(1, :));
-    check(abs(mean(sim.y(1, :) < f.VaR(1, 2)) - 0.05) < 4 * sqrt(0.05 * 0.95 / N), ...
-          sprintf('%s-%s VaR(1) at 5%%: %.4f of paths below', models{i}, dists{j}, mean(sim.y(1, :) < f.VaR(1, 2))));
+    % omega (1 + p + ... + p^(k-2)) + p^(k-1) h(1), p = alpha + gamma E[z^2; z < 0] + beta
+    p = b('alpha1') + g * n2 + b('beta1');
+    want = b('omega') * cumsum([0; p .^ (0:28)']) + p .^ (0:29)' * f.variance(1);
+    check(strcmp(f.method, 'closed form') && max(abs(f.variance - want) ./ want) < 1e-12, ...
+          sprintf('%s-%s closed form: %g', model, dist, max(abs(f.variance - want) ./ want)));
+    check(isfield(f, 'VaR') && all(size(f.VaR) == [30 2]) && all(f.VaR(:) < 0), [model ' VaR shape and sign']);
   end
-end
 
-check(numel(beyond) <= 1, ['beyond three standard errors: ', strjoin(beyond, ', ')]);
-want = 2 * (numel(models) * numel(dists) - any(strcmp(models, 'egarch')) * sum(t_family));
-check(compared == want, sprintf('%d comparisons, not %d', compared, want));
-printf('forecasts against simulation beyond three standard errors: %d of %d %s\n', numel(beyond), compared, strjoin(beyond, ', '));
+  % Long horizons tend to the unconditional variance.
+  fit = volfit(y, 'gjr');
+  f = volforecast(fit, 3000, 'Paths', 100);
+  check(abs(f.variance(end) / fit.unconditional_variance - 1) < 1e-6, 'long horizon: the unconditional variance');
 
-% The expected shortfall of each distribution against quadrature.
-for dist = dists
-  dist = dist{1};
-  shape = dist_reference(dist);
-  for a = [0.01 0.05 0.7]
-    q = voldist('quantile', dist, shape, a);
-    num = quadgk(@(z) z .* voldist('pdf', dist, shape, z), -Inf, q, 'AbsTol', 1e-13, 'RelTol', 1e-12) / a;
-    check(abs(voldist('es', dist, shape, a) - num) < 1e-10, sprintf('es %s at %g', dist, a));
+  % Every model and distribution: the forecast against the mean of 100,000
+  % simulated paths (another seed) at horizons 5 and 20, where E h exists
+  % (horizon 1 is known: the same to 1e-12): of the 44 comparisons (EGARCH
+  % with t errors has no E h there), each within three Monte Carlo standard
+  % errors but at most one (by chance, one in 370 each: two or more one time
+  % in 150), and that one within four.  The t distributions' nu is held at 10: the simulated variances'
+  % standard error wants E z^4, infinite at DEM/GBP's nu of about 4.
+  % The registry's models and distributions; the t family's polynomial
+  % tails leave EGARCH without E h.
+  codes = volcodes();
+  models = codes.models;
+  dists = codes.dists;
+  t_family = strcmp(dists, 't') | strcmp(codes.skews, 't');
+  N = 100000;
+  beyond = {};
+  compared = 0;
+  for i = 1:numel(models)
+    for j = 1:numel(dists)
+      fix = {};
+      if t_family(j)
+        fix = {'Fix', {'nu', 10}};
+      end
+      fit = volfit(y, models{i}, 'Dist', dists{j}, fix{:});
+      f = volforecast(fit, 20, 'Paths', N, 'Seed', 2 * (10 * i + j));
+      sim = volsimulate(fit, 20, N, 'Seed', 2 * (10 * i + j) + 1);
+      mc = mean(sim.h, 2);
+      se = std(sim.h, 0, 2) / sqrt(N);
+      check(abs(f.variance(1) / sim.h(1, 1) - 1) < 1e-12, sprintf('%s-%s horizon 1', models{i}, dists{j}));
+      for k = [5 20]
+        what = sprintf('%s-%s horizon %d', models{i}, dists{j}, k);
+        if ~f.variance_exists(k)
+          check(isnan(f.variance(k)) && strcmp(models{i}, 'egarch') && t_family(j) && ...
+                ~isempty(f.notes) && f.variance_median(k) > 0, [what ': no E h, said so']);
+          continue
+        end
+        z = (f.variance(k) - mc(k)) / sqrt(se(k) ^ 2 + f.variance_se(k) ^ 2);
+        compared = compared + 1;
+        check(abs(z) < 4, sprintf('%s: %.6g against %.6g simulated (%.2f standard errors)', what, f.variance(k), mc(k), z));
+        if abs(z) >= 3
+          beyond{end + 1} = sprintf('%s (%.2f)', what, z);
+        end
+      end
+      % The one-period VaR at horizon 1 against the simulated returns' quantile.
+      r = sort(sim.y(1, :));
+      check(abs(mean(sim.y(1, :) < f.VaR(1, 2)) - 0.05) < 4 * sqrt(0.05 * 0.95 / N), ...
+            sprintf('%s-%s VaR(1) at 5%%: %.4f of paths below', models{i}, dists{j}, mean(sim.y(1, :) < f.VaR(1, 2))));
+    end
   end
+
+  check(numel(beyond) <= 1, ['beyond three standard errors: ', strjoin(beyond, ', ')]);
+  want = 2 * (numel(models) * numel(dists) - any(strcmp(models, 'egarch')) * sum(t_family));
+  check(compared == want, sprintf('%d comparisons, not %d', compared, want));
+  printf('forecasts against simulation beyond three standard errors: %d of %d %s\n', numel(beyond), compared, strjoin(beyond, ', '));
 end
 
-% The t's quantiles far out in the tails, where Octave's inverse
-% incomplete beta function fails for a large nu (R's qt(1e-8, 30) and
-% qt(1e-8, 300), scaled to unit variance, to 10 digits).
-check(abs(voldist('quantile', 't', 30, 1e-8) / -7.3003060357 - 1) < 1e-9, 't quantile at 1e-8, nu 30');
-check(abs(voldist('quantile', 't', 300, 1e-8) / -5.7483227350 - 1) < 1e-9, 't quantile at 1e-8, nu 300');
-
-% Simulation: the same seed, the same paths; a path's first step is the
-% fit's recursion one step on; bootstrap shocks come from the residuals.
-fit = volfit(y, 'egarch', 'Dist', 'ged');
-a = volsimulate(fit, 50, 3, 'Seed', 5);
-b = volsimulate(fit, 50, 3, 'Seed', 5);
-c = volsimulate(fit, 50, 3, 'Seed', 6);
-check(isequal(a, b) && ~isequal(a.y, c.y), 'same seed, same paths');
-check(all(all(abs(a.z - a.e ./ sqrt(a.h)) < 1e-12)), 'z is e over the volatility');
-d = volsimulate(fit, 50, 2, 'Shocks', 'bootstrap', 'Seed', 1);
-check(all(ismember(d.z(:), fit.z)), 'bootstrap shocks are residuals');
-given = randn(50, 2);
-g = volsimulate(fit, 50, 2, 'Shocks', given);
-check(isequal(g.z, given), 'given shocks');
-given = struct('model', 'gjr', 'dist', 't', 'params', [0 0.02 0.03 0.1 0.85 7]);
-s = volsimulate(given, 2000, 4, 'Seed', 3);
-check(all(size(s.y) == [2000 4]) && all(s.h(:) > 0), 'simulation from a model given by its parameters');
-
-% volsimulate and volforecast refuse what they cannot do, with a sentence.
-fits = volfit(y, 'garch', 'X', (1:numel(y))' / numel(y));
-fails(@() volforecast(fits, 5), 'volsimulate: the model has 1 regressor(s) in the mean: give their future values with ''X'' (5 rows).', 'missing X');
-f = volforecast(fits, 5, 'X', ones(5, 1));
-check(all(isfinite(f.variance)), 'forecast with future regressors');
-fails(@() volsimulate(given, 10, 1, 'Start', 'last'), 'volsimulate: a model given by its parameters has no last state: use ''Start'', ''unconditional''.', 'given model, last state');
-fails(@() volforecast(fit, 5, 'Origin', 0), 'volforecast: Origin must be an observation of the fit, from 1 to 1974.', 'origin');
-fails(@() volsimulate(fit, 0), 'volsimulate: T must be a positive whole number.', 'T');
-% From inside the sample: horizon 1 is the fit's own variance there.
-f = volforecast(fit, 3, 'Origin', 1000);
-check(abs(f.variance(1) / fit.h(1001) - 1) < 1e-12, 'origin inside the sample');
-
-% The bootstrap's intervals hold the point forecasts and say how many
-% refits they rest on.
-fit = volfit(y, 'garch', 'Dist', 't');
-f = volforecast(fit, 10, 'Bootstrap', 40, 'Progress', false);
-check(f.bootstrap + f.bootstrap_failed == 40 && f.bootstrap >= 35, 'bootstrap refits');
-check(all(f.variance_interval(:, 1) < f.variance & f.variance < f.variance_interval(:, 2)), 'bootstrap interval holds the forecast');
-check(all(all(f.VaR_interval(:, 1, :) < f.VaR_interval(:, 2, :))), 'VaR intervals ordered');
-
-% Backtests.  The Basel committee's table for 250 days at 99%: zones and
-% cumulative probabilities by number of exceptions.
-table = [0 8.11; 1 28.58; 2 54.32; 3 75.81; 4 89.22; 5 95.88; 6 98.63; 7 99.60; 8 99.89; 9 99.97; 10 99.99];
-for i = 1:size(table, 1)
-  x = table(i, 1);
-  hits = [ones(x, 1); zeros(250 - x, 1)];
-  bt = volbacktest(-hits, -0.5 * ones(250, 1), 0.01);
-  zone = 'green';
-  if x >= 10
-    zone = 'red';
-  elseif x >= 5
-    zone = 'yellow';
+if runs('voldist')
+  % The expected shortfall of each distribution against quadrature.
+  codes = volcodes();
+  for dist = codes.dists
+    dist = dist{1};
+    shape = dist_reference(dist);
+    for a = [0.01 0.05 0.7]
+      q = voldist('quantile', dist, shape, a);
+      num = quadgk(@(z) z .* voldist('pdf', dist, shape, z), -Inf, q, 'AbsTol', 1e-13, 'RelTol', 1e-12) / a;
+      check(abs(voldist('es', dist, shape, a) - num) < 1e-10, sprintf('es %s at %g', dist, a));
+    end
   end
-  check(strcmp(bt.traffic.zone, zone) && abs(100 * bt.traffic.probability - table(i, 2)) < 0.006, ...
-        sprintf('traffic light at %d: %s %.4f', x, bt.traffic.zone, bt.traffic.probability));
+
+  % The t's quantiles far out in the tails, where Octave's inverse
+  % incomplete beta function fails for a large nu (R's qt(1e-8, 30) and
+  % qt(1e-8, 300), scaled to unit variance, to 10 digits).
+  check(abs(voldist('quantile', 't', 30, 1e-8) / -7.3003060357 - 1) < 1e-9, 't quantile at 1e-8, nu 30');
+  check(abs(voldist('quantile', 't', 300, 1e-8) / -5.7483227350 - 1) < 1e-9, 't quantile at 1e-8, nu 300');
 end
-% Kupiec as the G statistic 2 sum O log(O / E); no violation, all
-% violations, and 253 in 4,523 days at 5% (where a product of the
-% probabilities underflows to 0).
-for c = [0 250 0.01; 250 250 0.01; 253 4523 0.05; 13 1000 0.01]'
-  [x, n, p] = deal(c(1), c(2), c(3));
-  hits = [ones(x, 1); zeros(n - x, 1)];
-  bt = volbacktest(-hits, -0.5 * ones(n, 1), p);
-  O = [x, n - x];
-  E = [n * p, n * (1 - p)];
-  G = 2 * sum(O(O > 0) .* log(O(O > 0) ./ E(O > 0)));
-  check(abs(bt.pof.statistic - G) < 1e-9 * max(1, G) && bt.pof.pvalue >= 0 && bt.pof.pvalue <= 1, ...
-        sprintf('Kupiec %d of %d: %g against %g', x, n, bt.pof.statistic, G));
+
+if runs('volsimulate')
+  % Simulation: the same seed, the same paths; a path's first step is the
+  % fit's recursion one step on; bootstrap shocks come from the residuals.
+  fit = volfit(y, 'egarch', 'Dist', 'ged');
+  a = volsimulate(fit, 50, 3, 'Seed', 5);
+  b = volsimulate(fit, 50, 3, 'Seed', 5);
+  c = volsimulate(fit, 50, 3, 'Seed', 6);
+  check(isequal(a, b) && ~isequal(a.y, c.y), 'same seed, same paths');
+  check(all(all(abs(a.z - a.e ./ sqrt(a.h)) < 1e-12)), 'z is e over the volatility');
+  d = volsimulate(fit, 50, 2, 'Shocks', 'bootstrap', 'Seed', 1);
+  check(all(ismember(d.z(:), fit.z)), 'bootstrap shocks are residuals');
+  given = randn(50, 2);
+  g = volsimulate(fit, 50, 2, 'Shocks', given);
+  check(isequal(g.z, given), 'given shocks');
+  given = struct('model', 'gjr', 'dist', 't', 'params', [0 0.02 0.03 0.1 0.85 7]);
+  s = volsimulate(given, 2000, 4, 'Seed', 3);
+  check(all(size(s.y) == [2000 4]) && all(s.h(:) > 0), 'simulation from a model given by its parameters');
+
+  % volsimulate and volforecast refuse what they cannot do, with a sentence.
+  fits = volfit(y, 'garch', 'X', (1:numel(y))' / numel(y));
+  fails(@() volforecast(fits, 5), 'volsimulate: the model has 1 regressor(s) in the mean: give their future values with ''X'' (5 rows).', 'missing X');
+  f = volforecast(fits, 5, 'X', ones(5, 1));
+  check(all(isfinite(f.variance)), 'forecast with future regressors');
+  fails(@() volsimulate(given, 10, 1, 'Start', 'last'), 'volsimulate: a model given by its parameters has no last state: use ''Start'', ''unconditional''.', 'given model, last state');
+  fails(@() volforecast(fit, 5, 'Origin', 0), 'volforecast: Origin must be an observation of the fit, from 1 to 1974.', 'origin');
+  fails(@() volsimulate(fit, 0), 'volsimulate: T must be a positive whole number.', 'T');
 end
-bt = volbacktest(-[ones(253, 1); zeros(4270, 1)], -0.5 * ones(4523, 1), 0.05);
-check(bt.pof.pvalue > 0.05 && bt.pof.pvalue < 0.1, sprintf('253 in 4,523 at 5%%: p = %g (not 1)', bt.pof.pvalue));
-% Christoffersen: the likelihood ratio as a product of transition
-% probabilities on a short sequence (no underflow there).
-hits = logical([0 0 1 1 0 0 0 1 0 0 1 1 1 0 0 0 0 1 0 0]');
-bt = volbacktest(-double(hits), -0.5 * ones(20, 1), 0.1);
-tr = [hits(1:end - 1), hits(2:end)];
-n = [sum(~tr(:, 1) & ~tr(:, 2)), sum(~tr(:, 1) & tr(:, 2)), sum(tr(:, 1) & ~tr(:, 2)), sum(tr(:, 1) & tr(:, 2))];
-p01 = n(2) / (n(1) + n(2));
-p11 = n(4) / (n(3) + n(4));
-p1 = (n(2) + n(4)) / sum(n);
-markov = prod([1 - p01, p01, 1 - p11, p11] .^ n);
-single = (1 - p1) ^ (n(1) + n(3)) * p1 ^ (n(2) + n(4));
-check(abs(bt.ind.statistic - 2 * log(markov / single)) < 1e-10, 'Christoffersen independence');
-check(abs(bt.cc.statistic - bt.pof.statistic - bt.ind.statistic) < 1e-12, 'conditional coverage');
-% Time until first failure: the first at day 3 of a 1% model.
-v = 3;
-check(abs(bt.tuff.statistic - 2 * log((1 / v) * (1 - 1 / v) ^ (v - 1) / (0.1 * 0.9 ^ (v - 1)))) < 1e-10, 'TUFF');
-bt = volbacktest(zeros(100, 1), -ones(100, 1), 0.01);
-check(bt.violations == 0 && bt.pof.pvalue > 0 && isnan(bt.tuff.statistic) && bt.ind.statistic == 0 && isnan(bt.duration.statistic), ...
-      'no violation: each test''s convention');
-% Durations: violations every 20 days are no exponential waiting times;
-% Bernoulli violations are.
-even = zeros(2000, 1);
-even(20:20:end) = 1;
-bt = volbacktest(-even, -0.5 * ones(2000, 1), 0.05);
-check(bt.duration.pvalue < 1e-6 && bt.duration.shape > 2, 'durations of a clock');
-sim = volsimulate(struct('model', 'garch', 'mean', 'zero', 'params', 1, 'P', 0, 'Q', 0), 5000, 1, 'Seed', 9);
-bt = volbacktest(sim.y, -1.6448536269514722 * ones(5000, 1), 0.05);
-check(bt.duration.pvalue > 0.05 && bt.pof.pvalue > 0.05 && bt.ind.pvalue > 0.05, ...
-      sprintf('independent violations pass: %g %g %g', bt.duration.pvalue, bt.pof.pvalue, bt.ind.pvalue));
+if runs('volforecast')
+  % From inside the sample: horizon 1 is the fit's own variance there.
+  fit = volfit(y, 'egarch', 'Dist', 'ged');
+  f = volforecast(fit, 3, 'Origin', 1000);
+  check(abs(f.variance(1) / fit.h(1001) - 1) < 1e-12, 'origin inside the sample');
 
-% The duration test's likelihood ratio against the Weibull likelihood
-% maximised over both parameters (the profile in the shape is the test's
-% own route), on violations at random days.
-days = false(600, 1);
-days([7 19 22 60 75 81 140 150 152 230 301 305 330 410 470 471 520 590]) = true;
-bt = volbacktest(-double(days), -0.5 * ones(600, 1), 0.03);
-at = find(days);
-d = [at(1); diff(at); 600 - at(end)];
-cens = [true; false(numel(at) - 1, 1); true];
-ll = @(a, b) sum(log(b) + b * log(a) + (b - 1) * log(d(~cens)) - (a * d(~cens)) .^ b) - sum((a * d(cens)) .^ b);
-best = fminsearch(@(v) -ll(exp(v(1)), exp(v(2))), [log(0.03), 0], optimset('TolX', 1e-12, 'TolFun', 1e-12, 'MaxFunEvals', 4000));
-expo = fminsearch(@(v) -ll(exp(v), 1), log(0.03), optimset('TolX', 1e-12, 'TolFun', 1e-12));
-check(abs(bt.duration.statistic - 2 * (ll(exp(best(1)), exp(best(2))) - ll(exp(expo), 1))) < 1e-6, ...
-      sprintf('duration LR %g', bt.duration.statistic));
-% McNeil and Frey: exceedances y - ES of 0.5, -0.5 and -1.5 (mean -0.5, sd 1):
-% t = -0.5 sqrt(3) and, with 2 degrees of freedom, P(T < t) = 1/2 + t / (2 sqrt(2 + t^2)).
-bt = volbacktest([-2; -3; -4; 1], -ones(4, 1), 0.05, 'ES', -2.5 * ones(4, 1));
-t = -0.5 * sqrt(3);
-check(abs(bt.es.statistic - t) < 1e-12 && abs(bt.es.pvalue - (0.5 + t / (2 * sqrt(2 + t ^ 2)))) < 1e-12, 'McNeil-Frey');
+  % The bootstrap's intervals hold the point forecasts and say how many
+  % refits they rest on.
+  fit = volfit(y, 'garch', 'Dist', 't');
+  f = volforecast(fit, 10, 'Bootstrap', 40, 'Progress', false);
+  check(f.bootstrap + f.bootstrap_failed == 40 && f.bootstrap >= 35, 'bootstrap refits');
+  check(all(f.variance_interval(:, 1) < f.variance & f.variance < f.variance_interval(:, 2)), 'bootstrap interval holds the forecast');
+  check(all(all(f.VaR_interval(:, 1, :) < f.VaR_interval(:, 2, :))), 'VaR intervals ordered');
+end
 
-% A rolling run of 1,000 windows over a series with a constant stretch:
-% the windows inside it cannot be fitted (nor, mostly, those that reach
-% into it); the run lists them and goes on with the last estimates.
-z = [y(1:500); 0.02 * ones(60, 1); y(501:990)];
-r = volroll(z, 'garch', 'Window', 50, 'Progress', false);
-[inside, at] = ismember(550:560, r.failed);
-check(numel(r.index) == 1000 && all(inside), sprintf('failing windows listed: %s', mat2str(r.failed')));
-check(all(isfinite(r.variance)) && r.backtest(1).n == 1000, 'the rest forecast and backtested');
-check(all(inside) && all(~cellfun(@isempty, strfind(r.failed_message(at), 'must vary'))), 'why a window failed');
-% A moving-window forecast is the window's fit run one step on.
-r = volroll(y(1:1100), 'gjr', 'Window', 1000, 'RefitEvery', 100, 'Dist', 't', 'Progress', false);
-fit = volfit(y(1:1000), 'gjr', 'Dist', 't');
-check(abs(r.params(1, :)' - fit.params) < 1e-6 * max(1, abs(fit.params)), 'rolling fit');
-check(all(r.VaR(:, 1) < r.VaR(:, 2)) && all(r.ES(:, 1) < r.VaR(:, 1)), 'rolling VaR and ES ordered');
+if runs('volbacktest')
+  % Backtests.  The Basel committee's table for 250 days at 99%: zones and
+  % cumulative probabilities by number of exceptions.
+  table = [0 8.11; 1 28.58; 2 54.32; 3 75.81; 4 89.22; 5 95.88; 6 98.63; 7 99.60; 8 99.89; 9 99.97; 10 99.99];
+  for i = 1:size(table, 1)
+    x = table(i, 1);
+    hits = [ones(x, 1); zeros(250 - x, 1)];
+    bt = volbacktest(-hits, -0.5 * ones(250, 1), 0.01);
+    zone = 'green';
+    if x >= 10
+      zone = 'red';
+    elseif x >= 5
+      zone = 'yellow';
+    end
+    check(strcmp(bt.traffic.zone, zone) && abs(100 * bt.traffic.probability - table(i, 2)) < 0.006, ...
+          sprintf('traffic light at %d: %s %.4f', x, bt.traffic.zone, bt.traffic.probability));
+  end
+  % Kupiec as the G statistic 2 sum O log(O / E); no violation, all
+  % violations, and 253 in 4,523 days at 5% (where a product of the
+  % probabilities underflows to 0).
+  for c = [0 250 0.01; 250 250 0.01; 253 4523 0.05; 13 1000 0.01]'
+    [x, n, p] = deal(c(1), c(2), c(3));
+    hits = [ones(x, 1); zeros(n - x, 1)];
+    bt = volbacktest(-hits, -0.5 * ones(n, 1), p);
+    O = [x, n - x];
+    E = [n * p, n * (1 - p)];
+    G = 2 * sum(O(O > 0) .* log(O(O > 0) ./ E(O > 0)));
+    check(abs(bt.pof.statistic - G) < 1e-9 * max(1, G) && bt.pof.pvalue >= 0 && bt.pof.pvalue <= 1, ...
+          sprintf('Kupiec %d of %d: %g against %g', x, n, bt.pof.statistic, G));
+  end
+  bt = volbacktest(-[ones(253, 1); zeros(4270, 1)], -0.5 * ones(4523, 1), 0.05);
+  check(bt.pof.pvalue > 0.05 && bt.pof.pvalue < 0.1, sprintf('253 in 4,523 at 5%%: p = %g (not 1)', bt.pof.pvalue));
+  % Christoffersen: the likelihood ratio as a product of transition
+  % probabilities on a short sequence (no underflow there).
+  hits = logical([0 0 1 1 0 0 0 1 0 0 1 1 1 0 0 0 0 1 0 0]');
+  bt = volbacktest(-double(hits), -0.5 * ones(20, 1), 0.1);
+  tr = [hits(1:end - 1), hits(2:end)];
+  n = [sum(~tr(:, 1) & ~tr(:, 2)), sum(~tr(:, 1) & tr(:, 2)), sum(tr(:, 1) & ~tr(:, 2)), sum(tr(:, 1) & tr(:, 2))];
+  p01 = n(2) / (n(1) + n(2));
+  p11 = n(4) / (n(3) + n(4));
+  p1 = (n(2) + n(4)) / sum(n);
+  markov = prod([1 - p01, p01, 1 - p11, p11] .^ n);
+  single = (1 - p1) ^ (n(1) + n(3)) * p1 ^ (n(2) + n(4));
+  check(abs(bt.ind.statistic - 2 * log(markov / single)) < 1e-10, 'Christoffersen independence');
+  check(abs(bt.cc.statistic - bt.pof.statistic - bt.ind.statistic) < 1e-12, 'conditional coverage');
+  % Time until first failure: the first at day 3 of a 1% model.
+  v = 3;
+  check(abs(bt.tuff.statistic - 2 * log((1 / v) * (1 - 1 / v) ^ (v - 1) / (0.1 * 0.9 ^ (v - 1)))) < 1e-10, 'TUFF');
+  bt = volbacktest(zeros(100, 1), -ones(100, 1), 0.01);
+  check(bt.violations == 0 && bt.pof.pvalue > 0 && isnan(bt.tuff.statistic) && bt.ind.statistic == 0 && isnan(bt.duration.statistic), ...
+        'no violation: each test''s convention');
+  % Durations: violations every 20 days are no exponential waiting times;
+  % Bernoulli violations are.
+  even = zeros(2000, 1);
+  even(20:20:end) = 1;
+  bt = volbacktest(-even, -0.5 * ones(2000, 1), 0.05);
+  check(bt.duration.pvalue < 1e-6 && bt.duration.shape > 2, 'durations of a clock');
+  sim = volsimulate(struct('model', 'garch', 'mean', 'zero', 'params', 1, 'P', 0, 'Q', 0), 5000, 1, 'Seed', 9);
+  bt = volbacktest(sim.y, -1.6448536269514722 * ones(5000, 1), 0.05);
+  check(bt.duration.pvalue > 0.05 && bt.pof.pvalue > 0.05 && bt.ind.pvalue > 0.05, ...
+        sprintf('independent violations pass: %g %g %g', bt.duration.pvalue, bt.pof.pvalue, bt.ind.pvalue));
 
+  % The duration test's likelihood ratio against the Weibull likelihood
+  % maximised over both parameters (the profile in the shape is the test's
+  % own route), on violations at random days.
+  days = false(600, 1);
+  days([7 19 22 60 75 81 140 150 152 230 301 305 330 410 470 471 520 590]) = true;
+  bt = volbacktest(-double(days), -0.5 * ones(600, 1), 0.03);
+  at = find(days);
+  d = [at(1); diff(at); 600 - at(end)];
+  cens = [true; false(numel(at) - 1, 1); true];
+  ll = @(a, b) sum(log(b) + b * log(a) + (b - 1) * log(d(~cens)) - (a * d(~cens)) .^ b) - sum((a * d(cens)) .^ b);
+  best = fminsearch(@(v) -ll(exp(v(1)), exp(v(2))), [log(0.03), 0], optimset('TolX', 1e-12, 'TolFun', 1e-12, 'MaxFunEvals', 4000));
+  expo = fminsearch(@(v) -ll(exp(v), 1), log(0.03), optimset('TolX', 1e-12, 'TolFun', 1e-12));
+  check(abs(bt.duration.statistic - 2 * (ll(exp(best(1)), exp(best(2))) - ll(exp(expo), 1))) < 1e-6, ...
+        sprintf('duration LR %g', bt.duration.statistic));
+  % McNeil and Frey: exceedances y - ES of 0.5, -0.5 and -1.5 (mean -0.5, sd 1):
+  % t = -0.5 sqrt(3) and, with 2 degrees of freedom, P(T < t) = 1/2 + t / (2 sqrt(2 + t^2)).
+  bt = volbacktest([-2; -3; -4; 1], -ones(4, 1), 0.05, 'ES', -2.5 * ones(4, 1));
+  t = -0.5 * sqrt(3);
+  check(abs(bt.es.statistic - t) < 1e-12 && abs(bt.es.pvalue - (0.5 + t / (2 * sqrt(2 + t ^ 2)))) < 1e-12, 'McNeil-Frey');
+end
+
+if runs('volroll')
+  % A rolling run of 1,000 windows over a series with a constant stretch:
+  % the windows inside it cannot be fitted (nor, mostly, those that reach
+  % into it); the run lists them and goes on with the last estimates.
+  z = [y(1:500); 0.02 * ones(60, 1); y(501:990)];
+  r = volroll(z, 'garch', 'Window', 50, 'Progress', false);
+  [inside, at] = ismember(550:560, r.failed);
+  check(numel(r.index) == 1000 && all(inside), sprintf('failing windows listed: %s', mat2str(r.failed')));
+  check(all(isfinite(r.variance)) && r.backtest(1).n == 1000, 'the rest forecast and backtested');
+  check(all(inside) && all(~cellfun(@isempty, strfind(r.failed_message(at), 'must vary'))), 'why a window failed');
+  % A moving-window forecast is the window's fit run one step on.
+  r = volroll(y(1:1100), 'gjr', 'Window', 1000, 'RefitEvery', 100, 'Dist', 't', 'Progress', false);
+  fit = volfit(y(1:1000), 'gjr', 'Dist', 't');
+  check(abs(r.params(1, :)' - fit.params) < 1e-6 * max(1, abs(fit.params)), 'rolling fit');
+  check(all(r.VaR(:, 1) < r.VaR(:, 2)) && all(r.ES(:, 1) < r.VaR(:, 1)), 'rolling VaR and ES ordered');
+end
+
+failed = check();
 printf('%d failure(s)\n', failed);
 exit(failed > 0);

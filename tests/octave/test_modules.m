@@ -5,12 +5,19 @@
 %   octave-cli test_modules.m <module dir> <cases file>
 1;
 
-function check(ok, what)
-  global passed failed
-  if ok
-    passed += 1;
+function counts = check(ok, what)
+  % The passed and failed checks counted; check() gives both.
+  persistent passed failed
+  if isempty(passed)
+    passed = 0;
+    failed = 0;
+  end
+  if nargin == 0
+    counts = [passed failed];
+  elseif ok
+    passed = passed + 1;
   else
-    failed += 1;
+    failed = failed + 1;
     printf('FAIL %s\n', what);
   end
 end
@@ -33,9 +40,6 @@ function fails(fn, msg, what, nout = 1)
   end
 end
 
-global passed failed
-passed = 0;
-failed = 0;
 args = argv();
 addpath(args{1});
 
@@ -161,5 +165,6 @@ fclose(fid);
 printf('%d random calls compared with linux-x64\n', calls);
 check(calls >= 12 * 250, 'all random calls read');
 
-printf('%d passed, %d failed\n', passed, failed);
-exit(failed > 0);
+counts = check();
+printf('%d passed, %d failed\n', counts(1), counts(2));
+exit(counts(2) > 0);

@@ -10,8 +10,6 @@
 %   octave-cli test_mvolfit.m <module dir> <eu-stock-markets.csv> <scratch dir>
 1;
 
-global failed
-failed = 0;
 args = argv();
 addpath(args{1}, fileparts(mfilename('fullpath')));
 prices = dlmread(args{2}, ',', 1, 0);
@@ -122,5 +120,6 @@ fails(@() mvolfit(Y(:, 1:3), 'Start', R), 'mvolfit: the starting correlation is 
 fails(@() mvolfit(Y, 'Spillover', true, 'Method', 'twostep'), 'mvolfit: a two-step fit estimates no spillovers (its first step fits each series alone): Method ''joint''.', 'two-step spillovers');
 fails(@() volforecast(fit0, 5, 'Origin', 100), 'volforecast: a multivariate fit takes Levels, Paths, Seed and Weights, not ''Origin''.', 'forecast options');
 
+failed = check();
 printf('%d failure(s)\n', failed);
 exit(failed > 0);

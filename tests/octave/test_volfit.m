@@ -2,296 +2,312 @@
 % and its result struct, the options, the refusals with their messages, a
 % fit that runs out of evaluations, and the printed and drawn output.
 %
-%   octave-cli test_volfit.m <module dir> <dem-gbp-returns.csv> <scratch dir>
+%   octave-cli test_volfit.m <module dir> <dem-gbp-returns.csv> <scratch dir> [functions]
+%
+% functions: volfit, voldiag, volsummary or volplot, comma-separated, runs
+% their cases alone (RUNS).
 1;
 
-global failed
-failed = 0;
 args = argv();
 addpath(args{1}, fileparts(mfilename('fullpath')));
 y = dlmread(args{2}, ',', 1, 0);
 scratch = args{3};
 
-% The benchmark through the defaults, and the result's fields.
-fit = volfit(y);
-check(fit.converged && strncmp(fit.message, 'converged', 9), 'benchmark converged');
-check(abs(fit.loglik - -1106.607881041288) < 1e-8, 'benchmark log-likelihood');
-check(isequal(fit.names, {'mu'; 'omega'; 'alpha1'; 'beta1'}), 'names');
-check(abs(fit.aic - (2 * 1106.607881041288 + 8)) < 1e-7, 'aic');
-check(abs(fit.bic - (2 * 1106.607881041288 + 4 * log(1974))) < 1e-7, 'bic');
-check(all(abs(fit.tstat - fit.params ./ fit.se) < 1e-12) && all(fit.pvalue > 0 & fit.pvalue < 1), 't and p');
-check(all(size(fit.vcov) == [4 4]) && all(fit.se_robust > 0) && numel(fit.h) == 1974 && numel(fit.z) == 1974, 'shapes');
-check(abs(fit.pvalue(3) - erfc(abs(fit.params(3) / fit.se(3)) / sqrt(2))) < 1e-15, 'p-value');
+if runs('volfit')
+  % The benchmark through the defaults, and the result's fields.
+  fit = volfit(y);
+  check(fit.converged && strncmp(fit.message, 'converged', 9), 'benchmark converged');
+  check(abs(fit.loglik - -1106.607881041288) < 1e-8, 'benchmark log-likelihood');
+  check(isequal(fit.names, {'mu'; 'omega'; 'alpha1'; 'beta1'}), 'names');
+  check(abs(fit.aic - (2 * 1106.607881041288 + 8)) < 1e-7, 'aic');
+  check(abs(fit.bic - (2 * 1106.607881041288 + 4 * log(1974))) < 1e-7, 'bic');
+  check(all(abs(fit.tstat - fit.params ./ fit.se) < 1e-12) && all(fit.pvalue > 0 & fit.pvalue < 1), 't and p');
+  check(all(size(fit.vcov) == [4 4]) && all(fit.se_robust > 0) && numel(fit.h) == 1974 && numel(fit.z) == 1974, 'shapes');
+  check(abs(fit.pvalue(3) - erfc(abs(fit.params(3) / fit.se(3)) / sqrt(2))) < 1e-15, 'p-value');
 
-% Options: orders, distributions, means, presample, start.
-g = volfit(y, 'gjr', 'Dist', 't', 'Mean', 'zero');
-check(g.converged && isequal(g.names, {'omega'; 'alpha1'; 'gamma1'; 'beta1'; 'nu'}), 'gjr t zero mean');
-s = volfit(y, 'tarch', 'P', 2, 'O', 1, 'Q', 1, 'Dist', 'skewt');
-check(s.converged && numel(s.params) == 8 && strcmp(s.names{end}, 'skew'), 'tarch skewed t');
-x = volfit(y, 'egarch', 'Dist', 't');
-check(x.converged && isequal(x.names, {'mu'; 'omega'; 'alpha1'; 'gamma1'; 'beta1'; 'nu'}) && x.params(5) > 0.8, 'egarch t');
-a = volfit(y, 'aparch');
-check(a.converged && strcmp(a.names{end}, 'delta') && a.params(end) > 0.2 && a.params(end) < 4, 'aparch');
-% With delta fixed at 2 the APARCH model is the GJR model, presample too.
-a2 = volfit(y, 'aparch', 'Delta', 2);
-j = volfit(y, 'gjr');
-check(a2.converged && numel(a2.params) == 5 && abs(a2.loglik - j.loglik) < 1e-8 && ...
-      max(abs(a2.params - j.params)) < 1e-5, 'aparch with delta 2 is gjr');
-am = volfit(y, 'garch', 'Mean', 'arma', 'AR', 1, 'MA', 1);
-check(am.converged && isequal(am.names(1:3), {'mu'; 'ar1'; 'ma1'}) && isnan(am.h(1)) && ~isnan(am.h(2)) ...
-      && numel(am.h) == numel(y), 'arma mean');
-fails(@() volfit(y, 'garch', 'AR', 1), 'volfit: AR and MA are orders of the ''arma'' mean.', 'AR without arma');
-gm = volfit(y, 'garch-m', 'MA', 1, 'Dist', 't');
-check(gm.converged && isequal(gm.names, {'mu'; 'ma1'; 'omega'; 'alpha1'; 'beta1'; 'lambda'; 'nu'}), 'garch-m');
-check(~isempty(strfind(evalc('volsummary(gm)'), 'GARCH-M(1,1)')), 'garch-m summary');
-% A regressor of the mean: a step up halfway is found as such.
-step = [zeros(987, 1); ones(987, 1)];
-xr = volfit(y + 0.5 * step, 'garch', 'X', step);
-check(xr.converged && strcmp(xr.names{2}, 'x1') && abs(xr.params(2) - 0.5) < 3 * xr.se(2), 'mean regressor');
-xv = volfit(y, 'egarch', 'XVar', step);
-check(xv.converged && strcmp(xv.names{end}, 'v1'), 'variance regressor');
-% EGARCH-X nests EGARCH: with the regressors' coefficients at 0, EGARCH's
-% log-likelihood; fitted, at least EGARCH's.
-eg = volfit(y, 'egarch');
-eg0 = volfit(y, 'egarch', 'XVar', step, 'Start', [eg.params; 0], 'Optimise', false);
-check(abs(eg0.loglik - eg.loglik) < 1e-12 * abs(eg.loglik) && xv.loglik >= eg.loglik, 'EGARCH-X nests EGARCH');
-fails(@() volfit(y, 'garch', 'XVar', step), 'volfit: variance regressors are for the egarch model.', 'XVar elsewhere');
-fails(@() volfit(y, 'garch-m', 'Mean', 'arma'), 'volfit: the garch-m model takes a constant or zero mean, with MA terms (''MA'').', 'garch-m with an arma mean');
-fails(@() volfit(y, 'garch', 'X', [1; 2]), 'volfit: X must be a real matrix of finite values with one row per observation.', 'X rows');
-e = volfit(y, 'garch', 'Dist', 'GED');
-check(e.converged && strcmp(e.names{end}, 'nu') && e.params(end) < 2, 'ged: tails heavier than normal');
-p = volfit(y, 'Presample', [0.2 0.3]);
-check(p.converged && abs(p.loglik - fit.loglik) > 1e-6, 'presample changes the fit');
-st = volfit(y, 'Start', fit.params);
-check(abs(st.loglik - fit.loglik) < 1e-9, 'start at the optimum');
-% GARCH with t errors on these returns presses on the persistence bound:
-% without it the likelihood is at least as high.
-c = volfit(y, 'Dist', 't');
-u = volfit(y, 'Dist', 't', 'Stationary', false);
-check(c.converged && c.binding == 1 && u.converged && u.loglik >= c.loglik - 1e-9, 'stationarity constraint');
-check(~isempty(strfind(c.message, 'the persistence constraint binds')) && isempty(strfind(u.message, 'persistence')), ...
-      'a binding persistence constraint is named');
-% GARCH(2,2): alpha2 on its bound 0 has no standard error; the others
-% come from the free parameters' Hessian.
-g22 = volfit(y, 'P', 2, 'Q', 2);
-check(g22.converged && g22.params(4) == 0 && isnan(g22.se(4)) && all(g22.se([1:3, 5:6]) > 0) && ...
-      all(g22.se_robust([1:3, 5:6]) > 0) && ~isempty(strfind(g22.message, 'on a bound: alpha2 (')), ...
-      'a parameter on its bound');
-% The persistence weights the news terms by the errors' moments: for the
-% threshold model and APARCH with t errors on these returns it is below 1
-% (0.980 and 0.987), so the default fit is the unconstrained one.
-check(abs(fit.persistence - sum(fit.params(3:4))) < 1e-15 && ...
-      abs(fit.unconditional_variance - fit.params(2) / (1 - fit.persistence)) < 1e-15 && ...
-      abs(fit.half_life - log(0.5) / log(fit.persistence)) < 1e-12, 'persistence, unconditional variance, half-life');
-for m = {'tarch', 'aparch'}
-  a = volfit(y, m{1}, 'Dist', 't');
-  b = volfit(y, m{1}, 'Dist', 't', 'Stationary', false);
-  check(a.converged && a.binding == 0 && abs(a.loglik - b.loglik) < 1e-8 && a.persistence > 0.97 && ...
-        a.persistence < 0.99 && (isnan(a.unconditional_variance) == strcmp(m{1}, 'aparch')), ...
-        [m{1} ' t: stationary as fitted']);
-end
-% Ten observations: what has no standard error is said, and why.
-ten = volfit(y(51:60));
-check(~isempty(strfind(ten.message, 'on a bound: omega, alpha1')) && all(isnan(ten.se([2 3]))) && all(ten.se([1 4]) > 0), ...
-      'a short sample says which standard errors it lacks');
-few = volfit(y, 'MaxEval', 3);
-check(~few.converged && ~isempty(strfind(few.message, 'evaluation limit')), 'evaluation limit reported');
-% MaxEval bounds the whole search (the last gradient and the Hessians for
-% the verdict and the standard errors come beyond it: 3 for GARCH), and a
-% search that reaches the maximum within it has converged.
-enough = volfit(y, 'MaxEval', 20);
-check(few.iterations <= 3 + 3 && enough.converged && enough.iterations <= 20 + 3 && ...
-      abs(enough.loglik - fit.loglik) < 1e-9, 'MaxEval is a budget');
-
-% Fix holds parameters at given values: no standard errors there, the
-% others free; a name the model lacks, or a value outside its space, is
-% refused.
-fx = volfit(y, 'gjr', 'Dist', 't', 'Fix', {'gamma1', 0, 'nu', 8});
-fr = volfit(y, 'gjr', 'Dist', 't');
-check(fx.converged && fx.params(4) == 0 && fx.params(6) == 8 && all(isnan(fx.se([4 6]))) && ...
-      all(fx.se([1:3, 5]) > 0) && isequal(fx.fixed, {'gamma1'; 'nu'}) && fx.loglik < fr.loglik && fx.binding == 0, ...
-      'Fix holds parameters');
-fails(@() volfit(y, 'Fix', {'beta9', 2}), 'volfit: Fix names no parameter ''beta9'' of this model (its parameters: mu, omega, alpha1, beta1).', 'Fix name');
-fails(@() volfit(y, 'Fix', {'beta1', 2}), 'volfit: Fix holds beta1 at 2, outside the parameter space of the model.', 'Fix value');
-
-% voldiag: each statistic worked out here observation by observation on
-% the GJR-t fit's residuals, and the tests' size on GARCH series.
-dg = voldiag(fr);
-z = fr.z;
-T = numel(z);
-zc = z - mean(z);
-rho = zeros(1, 5);
-for k = 1:5
-  for t = k + 1:T
-    rho(k) = rho(k) + zc(t) * zc(t - k);
+  % Options: orders, distributions, means, presample, start.
+  g = volfit(y, 'gjr', 'Dist', 't', 'Mean', 'zero');
+  check(g.converged && isequal(g.names, {'omega'; 'alpha1'; 'gamma1'; 'beta1'; 'nu'}), 'gjr t zero mean');
+  s = volfit(y, 'tarch', 'P', 2, 'O', 1, 'Q', 1, 'Dist', 'skewt');
+  check(s.converged && numel(s.params) == 8 && strcmp(s.names{end}, 'skew'), 'tarch skewed t');
+  x = volfit(y, 'egarch', 'Dist', 't');
+  check(x.converged && isequal(x.names, {'mu'; 'omega'; 'alpha1'; 'gamma1'; 'beta1'; 'nu'}) && x.params(5) > 0.8, 'egarch t');
+  a = volfit(y, 'aparch');
+  check(a.converged && strcmp(a.names{end}, 'delta') && a.params(end) > 0.2 && a.params(end) < 4, 'aparch');
+  % With delta fixed at 2 the APARCH model is the GJR model, presample too.
+  a2 = volfit(y, 'aparch', 'Delta', 2);
+  j = volfit(y, 'gjr');
+  check(a2.converged && numel(a2.params) == 5 && abs(a2.loglik - j.loglik) < 1e-8 && ...
+        max(abs(a2.params - j.params)) < 1e-5, 'aparch with delta 2 is gjr');
+  am = volfit(y, 'garch', 'Mean', 'arma', 'AR', 1, 'MA', 1);
+  check(am.converged && isequal(am.names(1:3), {'mu'; 'ar1'; 'ma1'}) && isnan(am.h(1)) && ~isnan(am.h(2)) ...
+        && numel(am.h) == numel(y), 'arma mean');
+  fails(@() volfit(y, 'garch', 'AR', 1), 'volfit: AR and MA are orders of the ''arma'' mean.', 'AR without arma');
+  gm = volfit(y, 'garch-m', 'MA', 1, 'Dist', 't');
+  check(gm.converged && isequal(gm.names, {'mu'; 'ma1'; 'omega'; 'alpha1'; 'beta1'; 'lambda'; 'nu'}), 'garch-m');
+  check(~isempty(strfind(evalc('volsummary(gm)'), 'GARCH-M(1,1)')), 'garch-m summary');
+  % A regressor of the mean: a step up halfway is found as such.
+  step = [zeros(987, 1); ones(987, 1)];
+  xr = volfit(y + 0.5 * step, 'garch', 'X', step);
+  check(xr.converged && strcmp(xr.names{2}, 'x1') && abs(xr.params(2) - 0.5) < 3 * xr.se(2), 'mean regressor');
+  xv = volfit(y, 'egarch', 'XVar', step);
+  check(xv.converged && strcmp(xv.names{end}, 'v1'), 'variance regressor');
+  % EGARCH-X nests EGARCH: with the regressors' coefficients at 0, EGARCH's
+  % log-likelihood; fitted, at least EGARCH's.
+  eg = volfit(y, 'egarch');
+  eg0 = volfit(y, 'egarch', 'XVar', step, 'Start', [eg.params; 0], 'Optimise', false);
+  check(abs(eg0.loglik - eg.loglik) < 1e-12 * abs(eg.loglik) && xv.loglik >= eg.loglik, 'EGARCH-X nests EGARCH');
+  fails(@() volfit(y, 'garch', 'XVar', step), 'volfit: variance regressors are for the egarch model.', 'XVar elsewhere');
+  fails(@() volfit(y, 'garch-m', 'Mean', 'arma'), 'volfit: the garch-m model takes a constant or zero mean, with MA terms (''MA'').', 'garch-m with an arma mean');
+  fails(@() volfit(y, 'garch', 'X', [1; 2]), 'volfit: X must be a real matrix of finite values with one row per observation.', 'X rows');
+  e = volfit(y, 'garch', 'Dist', 'GED');
+  check(e.converged && strcmp(e.names{end}, 'nu') && e.params(end) < 2, 'ged: tails heavier than normal');
+  p = volfit(y, 'Presample', [0.2 0.3]);
+  check(p.converged && abs(p.loglik - fit.loglik) > 1e-6, 'presample changes the fit');
+  st = volfit(y, 'Start', fit.params);
+  check(abs(st.loglik - fit.loglik) < 1e-9, 'start at the optimum');
+  % GARCH with t errors on these returns presses on the persistence bound:
+  % without it the likelihood is at least as high.
+  c = volfit(y, 'Dist', 't');
+  u = volfit(y, 'Dist', 't', 'Stationary', false);
+  check(c.converged && c.binding == 1 && u.converged && u.loglik >= c.loglik - 1e-9, 'stationarity constraint');
+  check(~isempty(strfind(c.message, 'the persistence constraint binds')) && isempty(strfind(u.message, 'persistence')), ...
+        'a binding persistence constraint is named');
+  % GARCH(2,2): alpha2 on its bound 0 has no standard error; the others
+  % come from the free parameters' Hessian.
+  g22 = volfit(y, 'P', 2, 'Q', 2);
+  check(g22.converged && g22.params(4) == 0 && isnan(g22.se(4)) && all(g22.se([1:3, 5:6]) > 0) && ...
+        all(g22.se_robust([1:3, 5:6]) > 0) && ~isempty(strfind(g22.message, 'on a bound: alpha2 (')), ...
+        'a parameter on its bound');
+  % The persistence weights the news terms by the errors' moments: for the
+  % threshold model and APARCH with t errors on these returns it is below 1
+  % (0.980 and 0.987), so the default fit is the unconstrained one.
+  check(abs(fit.persistence - sum(fit.params(3:4))) < 1e-15 && ...
+        abs(fit.unconditional_variance - fit.params(2) / (1 - fit.persistence)) < 1e-15 && ...
+        abs(fit.half_life - log(0.5) / log(fit.persistence)) < 1e-12, 'persistence, unconditional variance, half-life');
+  for m = {'tarch', 'aparch'}
+    a = volfit(y, m{1}, 'Dist', 't');
+    b = volfit(y, m{1}, 'Dist', 't', 'Stationary', false);
+    check(a.converged && a.binding == 0 && abs(a.loglik - b.loglik) < 1e-8 && a.persistence > 0.97 && ...
+          a.persistence < 0.99 && (isnan(a.unconditional_variance) == strcmp(m{1}, 'aparch')), ...
+          [m{1} ' t: stationary as fitted']);
   end
+  % Ten observations: what has no standard error is said, and why.
+  ten = volfit(y(51:60));
+  check(~isempty(strfind(ten.message, 'on a bound: omega, alpha1')) && all(isnan(ten.se([2 3]))) && all(ten.se([1 4]) > 0), ...
+        'a short sample says which standard errors it lacks');
+  few = volfit(y, 'MaxEval', 3);
+  check(~few.converged && ~isempty(strfind(few.message, 'evaluation limit')), 'evaluation limit reported');
+  % MaxEval bounds the whole search (the last gradient and the Hessians for
+  % the verdict and the standard errors come beyond it: 3 for GARCH), and a
+  % search that reaches the maximum within it has converged.
+  enough = volfit(y, 'MaxEval', 20);
+  check(few.iterations <= 3 + 3 && enough.converged && enough.iterations <= 20 + 3 && ...
+        abs(enough.loglik - fit.loglik) < 1e-9, 'MaxEval is a budget');
+
+  % Fix holds parameters at given values: no standard errors there, the
+  % others free; a name the model lacks, or a value outside its space, is
+  % refused.
+  fx = volfit(y, 'gjr', 'Dist', 't', 'Fix', {'gamma1', 0, 'nu', 8});
+  fr = volfit(y, 'gjr', 'Dist', 't');
+  check(fx.converged && fx.params(4) == 0 && fx.params(6) == 8 && all(isnan(fx.se([4 6]))) && ...
+        all(fx.se([1:3, 5]) > 0) && isequal(fx.fixed, {'gamma1'; 'nu'}) && fx.loglik < fr.loglik && fx.binding == 0, ...
+        'Fix holds parameters');
+  fails(@() volfit(y, 'Fix', {'beta9', 2}), 'volfit: Fix names no parameter ''beta9'' of this model (its parameters: mu, omega, alpha1, beta1).', 'Fix name');
+  fails(@() volfit(y, 'Fix', {'beta1', 2}), 'volfit: Fix holds beta1 at 2, outside the parameter space of the model.', 'Fix value');
 end
-rho = rho / sum(zc .^ 2);
-q = 0;
-for k = 1:5
-  q = q + (5 - k + 1) / 5 * rho(k) ^ 2 / (T - k);
-end
-q = T * (T + 2) * q;
-e = z .^ 2;
-X = [ones(T - 5, 1), zeros(T - 5, 5)];
-for t = 6:T
-  X(t - 5, 2:6) = e(t - 1:-1:t - 5)';
-end
-yy = e(6:end);
-fitted = X * ((X' * X) \ (X' * yy));
-lm = (T - 5) * (1 - sum((yy - fitted) .^ 2) / sum((yy - mean(yy)) .^ 2));
-u = voldist('cdf', 't', fr.params(end), z);
-counts = zeros(20, 1);
-for t = 1:T
-  i = min(floor(20 * u(t)), 19) + 1;
-  counts(i) = counts(i) + 1;
-end
-pearson20 = sum((counts - T / 20) .^ 2) / (T / 20);
-% The sign bias regression by its normal equations, sums taken one by one.
-A = zeros(4);
-c = zeros(4, 1);
-for t = 2:T
-  r = [1, z(t - 1) < 0, (z(t - 1) < 0) * z(t - 1), (z(t - 1) >= 0) * z(t - 1)];
-  A = A + r' * r;
-  c = c + r' * z(t) ^ 2;
-end
-coef = A \ c;
-ss = 0;
-for t = 2:T
-  ss = ss + (z(t) ^ 2 - [1, z(t - 1) < 0, (z(t - 1) < 0) * z(t - 1), (z(t - 1) >= 0) * z(t - 1)] * coef) ^ 2;
-end
-tvalues = coef(2:4) ./ sqrt(diag(inv(A))(2:4) * ss / (T - 1 - 4));
-% Nyblom's statistics from the scores volfit keeps ('Scores'), which are
-% those voldiag works out again where they are not kept.
-frs = volfit(y, 'gjr', 'Dist', 't', 'Scores', true);
-S = frs.scores;
-C = zeros(size(S));
-acc = zeros(1, size(S, 2));
-for t = 1:size(S, 1)
-  acc = acc + S(t, :);
-  C(t, :) = acc;
-end
-L = sum(C .^ 2) ./ (T * sum(S .^ 2));
-Lc = 0;
-for t = 1:T
-  Lc = Lc + C(t, :) * ((S' * S) \ C(t, :)');
-end
-Lc = Lc / T;
-dgs = voldiag(frs);
-% The scores in the data's units (percent here, times 100): their outer
-% product is the sandwich's meat.
-es = volfit(100 * y, 'egarch', 'Dist', 't', 'Scores', true);
-check(norm(es.vcov * (es.scores' * es.scores) * es.vcov - es.vcov_robust) < 1e-10 * norm(es.vcov_robust), ...
-      'scores in the data''s units');
-check(max(abs(dgs.nyblom.statistic - [L(:); Lc])) < 1e-9 && max(abs(dg.nyblom.statistic - dgs.nyblom.statistic)) < 1e-9 && ...
-      isequal(dgs.nyblom.names{end}, 'joint'), 'voldiag Nyblom');
-check(abs(dg.ljungbox_z.statistic(2) - q) < 1e-9 * q && dg.ljungbox_z.lag(2) == 5 && ...
-      abs(dg.archlm.statistic(1) - lm) < 1e-8 * lm && abs(dg.pearson.statistic(1) - pearson20) < 1e-9 * pearson20 && ...
-      abs(dg.archlm.pvalue(1) - gammainc(lm / 2, 2.5, 'upper')) < 1e-12 && ...
-      max(abs(dg.signbias.statistic(1:3) - tvalues)) < 1e-9 && ...
-      ~isempty(strfind(evalc('voldiag(fr)'), 'Sign bias')), 'voldiag statistics');
-% The news impact curve against GJR's and GARCH-M's recursions written
-% out: the variance before the residual from presample values at the
-% unconditional variance v (GJR's asymmetric one v / 2).
-gj = volfit(y, 'gjr');
-ng = voldiag(gj);
-p = gj.params;
-v = gj.unconditional_variance;
-want = p(2) + (p(3) + p(4) * (ng.news.e < 0)) .* ng.news.e .^ 2 + p(5) * (p(2) + (p(3) + p(4) / 2) * v + p(5) * v);
-gmf = volfit(y, 'garch-m');
-nm = voldiag(gmf);
-q = gmf.params;
-v = gmf.unconditional_variance;
-want_m = q(2) + q(3) * nm.news.e .^ 2 + q(4) * (q(2) + (q(3) + q(4)) * v);
-close all;
-fig = figure('visible', 'off');
-printed = evalc('nd = voldiag(gj, ''Plot'', true);');
-check(max(abs(ng.news.h - want) ./ want) < 1e-13 && max(abs(nm.news.h - want_m) ./ want_m) < 1e-13 && ...
-      numel(ng.news.e) == 201 && isempty(printed) && numel(findall(0, 'type', 'figure')) == 1 && ...
-      ~isempty(findobj(fig, 'type', 'line')), 'news impact curve');
-close all;
-% Size at 5%: 200 GARCH(1,1) series of 1,500 with normal errors, fitted as
-% such: each test rejects in 1.5% to 10% of them (5% +- 2.8 standard
-% errors of a proportion of 200).
-randn('seed', 11);
-rejected = zeros(1, 18);
-for s = 1:200
-  w = randn(2000, 1);
-  h = 0.4;
-  x = zeros(2000, 1);
-  for t = 1:2000
-    h = 0.02 + 0.08 * x(max(t - 1, 1)) ^ 2 * (t > 1) + 0.9 * h;
-    x(t) = sqrt(h) * w(t);
+
+if runs('voldiag')
+  % voldiag: each statistic worked out here observation by observation on
+  % the GJR-t fit's residuals, and the tests' size on GARCH series.
+  fr = volfit(y, 'gjr', 'Dist', 't');
+  dg = voldiag(fr);
+  z = fr.z;
+  T = numel(z);
+  zc = z - mean(z);
+  rho = zeros(1, 5);
+  for k = 1:5
+    for t = k + 1:T
+      rho(k) = rho(k) + zc(t) * zc(t - k);
+    end
   end
-  ds = voldiag(volfit(x(501:end), 'garch', 'Mean', 'zero'));
-  p = [ds.ljungbox_z.pvalue, ds.ljungbox_z2.pvalue, ds.archlm.pvalue, ds.signbias.pvalue', ds.pearson.pvalue(1:2), ...
-       ds.nyblom.pvalue'];
-  rejected = rejected + (p < 0.05);
+  rho = rho / sum(zc .^ 2);
+  q = 0;
+  for k = 1:5
+    q = q + (5 - k + 1) / 5 * rho(k) ^ 2 / (T - k);
+  end
+  q = T * (T + 2) * q;
+  e = z .^ 2;
+  X = [ones(T - 5, 1), zeros(T - 5, 5)];
+  for t = 6:T
+    X(t - 5, 2:6) = e(t - 1:-1:t - 5)';
+  end
+  yy = e(6:end);
+  fitted = X * ((X' * X) \ (X' * yy));
+  lm = (T - 5) * (1 - sum((yy - fitted) .^ 2) / sum((yy - mean(yy)) .^ 2));
+  u = voldist('cdf', 't', fr.params(end), z);
+  counts = zeros(20, 1);
+  for t = 1:T
+    i = min(floor(20 * u(t)), 19) + 1;
+    counts(i) = counts(i) + 1;
+  end
+  pearson20 = sum((counts - T / 20) .^ 2) / (T / 20);
+  % The sign bias regression by its normal equations, sums taken one by one.
+  A = zeros(4);
+  c = zeros(4, 1);
+  for t = 2:T
+    r = [1, z(t - 1) < 0, (z(t - 1) < 0) * z(t - 1), (z(t - 1) >= 0) * z(t - 1)];
+    A = A + r' * r;
+    c = c + r' * z(t) ^ 2;
+  end
+  coef = A \ c;
+  ss = 0;
+  for t = 2:T
+    ss = ss + (z(t) ^ 2 - [1, z(t - 1) < 0, (z(t - 1) < 0) * z(t - 1), (z(t - 1) >= 0) * z(t - 1)] * coef) ^ 2;
+  end
+  tvalues = coef(2:4) ./ sqrt(diag(inv(A))(2:4) * ss / (T - 1 - 4));
+  % Nyblom's statistics from the scores volfit keeps ('Scores'), which are
+  % those voldiag works out again where they are not kept.
+  frs = volfit(y, 'gjr', 'Dist', 't', 'Scores', true);
+  S = frs.scores;
+  C = zeros(size(S));
+  acc = zeros(1, size(S, 2));
+  for t = 1:size(S, 1)
+    acc = acc + S(t, :);
+    C(t, :) = acc;
+  end
+  L = sum(C .^ 2) ./ (T * sum(S .^ 2));
+  Lc = 0;
+  for t = 1:T
+    Lc = Lc + C(t, :) * ((S' * S) \ C(t, :)');
+  end
+  Lc = Lc / T;
+  dgs = voldiag(frs);
+  % The scores in the data's units (percent here, times 100): their outer
+  % product is the sandwich's meat.
+  es = volfit(100 * y, 'egarch', 'Dist', 't', 'Scores', true);
+  check(norm(es.vcov * (es.scores' * es.scores) * es.vcov - es.vcov_robust) < 1e-10 * norm(es.vcov_robust), ...
+        'scores in the data''s units');
+  check(max(abs(dgs.nyblom.statistic - [L(:); Lc])) < 1e-9 && max(abs(dg.nyblom.statistic - dgs.nyblom.statistic)) < 1e-9 && ...
+        isequal(dgs.nyblom.names{end}, 'joint'), 'voldiag Nyblom');
+  check(abs(dg.ljungbox_z.statistic(2) - q) < 1e-9 * q && dg.ljungbox_z.lag(2) == 5 && ...
+        abs(dg.archlm.statistic(1) - lm) < 1e-8 * lm && abs(dg.pearson.statistic(1) - pearson20) < 1e-9 * pearson20 && ...
+        abs(dg.archlm.pvalue(1) - gammainc(lm / 2, 2.5, 'upper')) < 1e-12 && ...
+        max(abs(dg.signbias.statistic(1:3) - tvalues)) < 1e-9 && ...
+        ~isempty(strfind(evalc('voldiag(fr)'), 'Sign bias')), 'voldiag statistics');
+  % The news impact curve against GJR's and GARCH-M's recursions written
+  % out: the variance before the residual from presample values at the
+  % unconditional variance v (GJR's asymmetric one v / 2).
+  gj = volfit(y, 'gjr');
+  ng = voldiag(gj);
+  p = gj.params;
+  v = gj.unconditional_variance;
+  want = p(2) + (p(3) + p(4) * (ng.news.e < 0)) .* ng.news.e .^ 2 + p(5) * (p(2) + (p(3) + p(4) / 2) * v + p(5) * v);
+  gmf = volfit(y, 'garch-m');
+  nm = voldiag(gmf);
+  q = gmf.params;
+  v = gmf.unconditional_variance;
+  want_m = q(2) + q(3) * nm.news.e .^ 2 + q(4) * (q(2) + (q(3) + q(4)) * v);
+  close all;
+  fig = figure('visible', 'off');
+  printed = evalc('nd = voldiag(gj, ''Plot'', true);');
+  check(max(abs(ng.news.h - want) ./ want) < 1e-13 && max(abs(nm.news.h - want_m) ./ want_m) < 1e-13 && ...
+        numel(ng.news.e) == 201 && isempty(printed) && numel(findall(0, 'type', 'figure')) == 1 && ...
+        ~isempty(findobj(fig, 'type', 'line')), 'news impact curve');
+  close all;
+  % Size at 5%: 200 GARCH(1,1) series of 1,500 with normal errors, fitted as
+  % such: each test rejects in 1.5% to 10% of them (5% +- 2.8 standard
+  % errors of a proportion of 200).
+  randn('seed', 11);
+  rejected = zeros(1, 18);
+  for s = 1:200
+    w = randn(2000, 1);
+    h = 0.4;
+    x = zeros(2000, 1);
+    for t = 1:2000
+      h = 0.02 + 0.08 * x(max(t - 1, 1)) ^ 2 * (t > 1) + 0.9 * h;
+      x(t) = sqrt(h) * w(t);
+    end
+    ds = voldiag(volfit(x(501:end), 'garch', 'Mean', 'zero'));
+    p = [ds.ljungbox_z.pvalue, ds.ljungbox_z2.pvalue, ds.archlm.pvalue, ds.signbias.pvalue', ds.pearson.pvalue(1:2), ...
+         ds.nyblom.pvalue'];
+    rejected = rejected + (p < 0.05);
+  end
+  check(all(rejected >= 3 & rejected <= 20), sprintf('voldiag sizes: %s of 200', mat2str(rejected)));
 end
-check(all(rejected >= 3 & rejected <= 20), sprintf('voldiag sizes: %s of 200', mat2str(rejected)));
 
-% Refusals, each naming what is wrong.
-fails(@() volfit('abc'), 'volfit: the data y must be a real numeric vector.', 'text data');
-fails(@() volfit([1; NaN; 2]), 'volfit: the data y hold NaN or Inf (at observation 2).', 'NaN');
-codes = volcodes();
-listed = sprintf('''%s'', ', codes.models{1:end - 1});
-fails(@() volfit(y, 'egarchx'), sprintf('volfit: unknown model ''egarchx'': the models are %s and ''%s''.', listed(1:end - 2), codes.models{end}), 'model');
-fails(@() volfit(y, 'garch', 'Delta', 1.5), 'volfit: Delta is an option of the aparch model.', 'delta elsewhere');
-fails(@() volfit(y, 'garch', 'Mean', 'ar'), 'volfit: unknown mean model ''ar'': the mean models are ''constant'', ''zero'' and ''arma''.', 'mean');
-listed = sprintf('''%s'', ', codes.dists{1:end - 1});
-fails(@() volfit(y, 'garch', 'Dist', 'cauchy'), sprintf('volfit: unknown distribution ''cauchy'': the distributions are %s and ''%s''.', listed(1:end - 2), codes.dists{end}), 'dist');
-fails(@() volfit(y, 'garch', 'Lags', 2), 'volfit: unknown option ''Lags''.', 'option');
-fails(@() volfit(y, 'garch', 'P'), 'volfit: options come in name-value pairs.', 'pairs');
-fails(@() volfit(y(1:5)), 'volfit: 5 observations are too few for this model: it needs at least 6.', 'short');
-fails(@() volfit(y, 'garch', 'O', 1), 'volfit: the garch model has no asymmetric terms: O must be 0 (use ''gjr'').', 'garch O');
-fails(@() volfit(y, 'garch', 'Start', [0 0.01 0.6 0.6]), 'volfit: the starting values are outside the parameter space of the model.', 'infeasible start');
-fails(@() volfit(y(1:40), 'tarch', 'Dist', 'ged', 'P', 0, 'O', 2, 'Q', 0, 'Optimise', false, 'Start', [0.003 0.1 0 0.057 -9.5e-93]), ...
-      'volfit: the likelihood is not defined at the starting values.', 'likelihood undefined at the start');
-fails(@() volfit(y, 'garch', 'Start', [0 1]), 'volfit: Start must hold 4 finite values, in the order mu, omega, alpha1, beta1.', 'start size');
-fails(@() volfit(y, 'garch', 'P', -1), 'volfit: P must be a whole number from 0 to 8.', 'order');
-fails(@() volfit(y, 'Stationary', 'no'), 'volfit: Stationary must be true or false.', 'Stationary a string');
-fails(@() volfit(y, 'garch', 'Presample', [0.2 0.3 0.1]), 'volfit: the garch model uses 2 presample values, not 3.', 'presample unused');
-fails(@() volfit(y, 'egarch', 'Presample', [0.2 0.3]), 'volfit: the egarch model uses 1 presample value, not 2.', 'egarch presample');
-fails(@() volfit(ones(500, 1)), 'volfit: data series must vary: its 500 observations are all equal.', 'constant series');
-fails(@() volfit(y * 1e200), 'volfit: data series must have a standard deviation between 1e-60 and 1e60 (it has 4.7e+199): rescale them.', 'huge scale');
-fails(@() volfit(y, 'garch', 'X', [step, 2 * step]), 'volfit: column 2 of the mean regressors is 0 throughout or a combination of the others and the constant.', 'collinear regressors');
-
-% Printed and drawn.
-text = evalc('volsummary(g)');
-check(~isempty(strfind(text, 'GJR(1,1,1) with Student''s t errors')) && ~isempty(strfind(text, 'gamma1')) ...
-      && ~isempty(strfind(text, 'Converged')), 'volsummary');
-text = evalc('volsummary(few)');
-check(~isempty(strfind(text, 'NOT CONVERGED')), 'volsummary shows a failed fit');
-warning('off', 'Octave:gnuplot-graphics');
-graphics_toolkit('gnuplot');
-file = fullfile(scratch, 'volplot_test.png');
-if exist(file, 'file')
-  delete(file);
+if runs('volfit')
+  % Refusals, each naming what is wrong.
+  fails(@() volfit('abc'), 'volfit: the data y must be a real numeric vector.', 'text data');
+  fails(@() volfit([1; NaN; 2]), 'volfit: the data y hold NaN or Inf (at observation 2).', 'NaN');
+  codes = volcodes();
+  listed = sprintf('''%s'', ', codes.models{1:end - 1});
+  fails(@() volfit(y, 'egarchx'), sprintf('volfit: unknown model ''egarchx'': the models are %s and ''%s''.', listed(1:end - 2), codes.models{end}), 'model');
+  fails(@() volfit(y, 'garch', 'Delta', 1.5), 'volfit: Delta is an option of the aparch model.', 'delta elsewhere');
+  fails(@() volfit(y, 'garch', 'Mean', 'ar'), 'volfit: unknown mean model ''ar'': the mean models are ''constant'', ''zero'' and ''arma''.', 'mean');
+  listed = sprintf('''%s'', ', codes.dists{1:end - 1});
+  fails(@() volfit(y, 'garch', 'Dist', 'cauchy'), sprintf('volfit: unknown distribution ''cauchy'': the distributions are %s and ''%s''.', listed(1:end - 2), codes.dists{end}), 'dist');
+  fails(@() volfit(y, 'garch', 'Lags', 2), 'volfit: unknown option ''Lags''.', 'option');
+  fails(@() volfit(y, 'garch', 'P'), 'volfit: options come in name-value pairs.', 'pairs');
+  fails(@() volfit(y(1:5)), 'volfit: 5 observations are too few for this model: it needs at least 6.', 'short');
+  fails(@() volfit(y, 'garch', 'O', 1), 'volfit: the garch model has no asymmetric terms: O must be 0 (use ''gjr'').', 'garch O');
+  fails(@() volfit(y, 'garch', 'Start', [0 0.01 0.6 0.6]), 'volfit: the starting values are outside the parameter space of the model.', 'infeasible start');
+  fails(@() volfit(y(1:40), 'tarch', 'Dist', 'ged', 'P', 0, 'O', 2, 'Q', 0, 'Optimise', false, 'Start', [0.003 0.1 0 0.057 -9.5e-93]), ...
+        'volfit: the likelihood is not defined at the starting values.', 'likelihood undefined at the start');
+  fails(@() volfit(y, 'garch', 'Start', [0 1]), 'volfit: Start must hold 4 finite values, in the order mu, omega, alpha1, beta1.', 'start size');
+  fails(@() volfit(y, 'garch', 'P', -1), 'volfit: P must be a whole number from 0 to 8.', 'order');
+  fails(@() volfit(y, 'Stationary', 'no'), 'volfit: Stationary must be true or false.', 'Stationary a string');
+  fails(@() volfit(y, 'garch', 'Presample', [0.2 0.3 0.1]), 'volfit: the garch model uses 2 presample values, not 3.', 'presample unused');
+  fails(@() volfit(y, 'egarch', 'Presample', [0.2 0.3]), 'volfit: the egarch model uses 1 presample value, not 2.', 'egarch presample');
+  fails(@() volfit(ones(500, 1)), 'volfit: data series must vary: its 500 observations are all equal.', 'constant series');
+  fails(@() volfit(y * 1e200), 'volfit: data series must have a standard deviation between 1e-60 and 1e60 (it has 4.7e+199): rescale them.', 'huge scale');
+  fails(@() volfit(y, 'garch', 'X', [step, 2 * step]), 'volfit: column 2 of the mean regressors is 0 throughout or a combination of the others and the constant.', 'collinear regressors');
 end
-volplot(fit, 'File', file);
-info = dir(file);
-check(numel(info) == 1 && info.bytes > 1000, 'volplot file');
-% Into the current figure, an invisible one: nothing printed, no second
-% figure; the residuals' bands are the fitted skewed t's 0.5% and 99.5%
-% quantiles (its distribution function, integrated here, at them).
-close all;
-skew = volfit(y, 'gjr', 'Dist', 'skewt');
-f = figure('visible', 'off');
-printed = evalc('volplot(skew, ''Dates'', 725000 + (1:numel(y))'')');
-dashed = findobj(f, 'type', 'line', 'linestyle', '--');
-levels = sort(cellfun(@(v) v(1), get(dashed, 'ydata')));
-nu = skew.params(end - 1);
-lambda = skew.params(end);
-c = gamma((nu + 1) / 2) / (sqrt(pi * (nu - 2)) * gamma(nu / 2));
-a = 4 * lambda * c * (nu - 2) / (nu - 1);
-b = sqrt(1 + 3 * lambda ^ 2 - a ^ 2);
-density = @(z) b * c * (1 + ((b * z + a) ./ (1 + lambda * sign(z + a / b))) .^ 2 / (nu - 2)) .^ (-(nu + 1) / 2);
-check(isempty(printed) && numel(findall(0, 'type', 'figure')) == 1 && numel(levels) == 2 && ...
-      abs(quadgk(density, -Inf, levels(1)) - 0.005) < 1e-7 && abs(quadgk(density, -Inf, levels(2)) - 0.995) < 1e-7, ...
-      'volplot draws into the current figure, bands from the fitted distribution');
-close all;
+
+if runs('volsummary')
+  % Printed and drawn.
+  g = volfit(y, 'gjr', 'Dist', 't', 'Mean', 'zero');
+  few = volfit(y, 'MaxEval', 3);
+  text = evalc('volsummary(g)');
+  check(~isempty(strfind(text, 'GJR(1,1,1) with Student''s t errors')) && ~isempty(strfind(text, 'gamma1')) ...
+        && ~isempty(strfind(text, 'Converged')), 'volsummary');
+  text = evalc('volsummary(few)');
+  check(~isempty(strfind(text, 'NOT CONVERGED')), 'volsummary shows a failed fit');
+end
+if runs('volplot')
+  fit = volfit(y);
+  warning('off', 'Octave:gnuplot-graphics');
+  graphics_toolkit('gnuplot');
+  file = fullfile(scratch, 'volplot_test.png');
+  if exist(file, 'file')
+    delete(file);
+  end
+  volplot(fit, 'File', file);
+  info = dir(file);
+  check(numel(info) == 1 && info.bytes > 1000, 'volplot file');
+  % Into the current figure, an invisible one: nothing printed, no second
+  % figure; the residuals' bands are the fitted skewed t's 0.5% and 99.5%
+  % quantiles (its distribution function, integrated here, at them).
+  close all;
+  skew = volfit(y, 'gjr', 'Dist', 'skewt');
+  f = figure('visible', 'off');
+  printed = evalc('volplot(skew, ''Dates'', 725000 + (1:numel(y))'')');
+  dashed = findobj(f, 'type', 'line', 'linestyle', '--');
+  levels = sort(cellfun(@(v) v(1), get(dashed, 'ydata')));
+  nu = skew.params(end - 1);
+  lambda = skew.params(end);
+  c = gamma((nu + 1) / 2) / (sqrt(pi * (nu - 2)) * gamma(nu / 2));
+  a = 4 * lambda * c * (nu - 2) / (nu - 1);
+  b = sqrt(1 + 3 * lambda ^ 2 - a ^ 2);
+  density = @(z) b * c * (1 + ((b * z + a) ./ (1 + lambda * sign(z + a / b))) .^ 2 / (nu - 2)) .^ (-(nu + 1) / 2);
+  check(isempty(printed) && numel(findall(0, 'type', 'figure')) == 1 && numel(levels) == 2 && ...
+        abs(quadgk(density, -Inf, levels(1)) - 0.005) < 1e-7 && abs(quadgk(density, -Inf, levels(2)) - 0.995) < 1e-7, ...
+        'volplot draws into the current figure, bands from the fitted distribution');
+  close all;
+end
 check(~isempty(strfind(evalc('help volfit'), 'Dist')), 'help volfit');
 
+failed = check();
 if failed
   printf('%d checks failed\n', failed);
   exit(1);
