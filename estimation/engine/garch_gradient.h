@@ -305,6 +305,42 @@ private:
         return M;
     }
 
+    // A pass's start: the residuals at mu and their squares, and the values
+    // before the sample with their derivatives in mu (by the presample rule
+    // on the mean of the squared residuals), in the rows of the variance's
+    // first nv derivatives and, with ns, its second ones.
+    Backcast<InMu> presample(double mu, bool mean, int nv, int ns)
+    {
+        const int m = m_, N = N_, T = model_.n_obs();
+        double sum2 = 0.0, sum1 = 0.0;
+        for (int t = m; t < N; ++t) {
+            e_[t] = y_[t - m] - mu;
+            e2_[t] = kern::sq(e_[t]);
+            sum2 += e2_[t];
+            sum1 += e_[t];
+        }
+        const Backcast<InMu> back = backcast(model_, InMu(sum2 / T, mean ? -2.0 * sum1 / T : 0.0, mean ? 2.0 : 0.0));
+        const double root = std::sqrt(back.news.v);
+        for (int t = 0; t < m; ++t) {
+            e_[t] = -0.5 * back.news.d;  // so that -2 e is the derivative of the presample square
+            e2_[t] = kern::sq(root);
+            h_[t] = back.variance.v;
+            double *d = &dh_[row(t) * nv];
+            for (int k = 0; k < nv; ++k)
+                d[k] = 0.0;
+            if (mean && nv > 0)
+                d[0] = back.variance.d;
+            if (ns > 0) {
+                double *s2 = &d2h_[row(t) * ns];
+                for (int k = 0; k < ns; ++k)
+                    s2[k] = 0.0;
+                if (mean)
+                    s2[0] = back.variance.dd;
+            }
+        }
+        return back;
+    }
+
     // P_, Q_ > 0: the orders known when compiled; MU_ >= 0: whether the
     // mean is estimated, known when compiled; Obs: the distribution's
     // Observation (its terms and derivatives in h and e2).  With J, each observation's score s adds s s' to it; with H,
@@ -328,34 +364,7 @@ private:
         const int io = mean ? 1 : 0, ib = io + 1 + P;  // omega, the first beta
         const double mu = mean ? params[0] : 0.0, omega = params[io];
         const double *a = params + io + 1, *b = a + P;
-        double sum2 = 0.0, sum1 = 0.0;
-        for (int t = m; t < N; ++t) {
-            e_[t] = y_[t - m] - mu;
-            e2_[t] = kern::sq(e_[t]);
-            sum2 += e2_[t];
-            sum1 += e_[t];
-        }
-        // The values before the sample and their derivatives in mu, by the
-        // presample rule on the mean of the squared residuals.
-        const Backcast<InMu> back = backcast(model_, InMu(sum2 / T, mean ? -2.0 * sum1 / T : 0.0, mean ? 2.0 : 0.0));
-        const double root = std::sqrt(back.news.v);
-        for (int t = 0; t < m; ++t) {
-            e_[t] = -0.5 * back.news.d;  // so that -2 e is the derivative of the presample square
-            e2_[t] = kern::sq(root);
-            h_[t] = back.variance.v;
-            double *d = &dh_[row(t) * nv];
-            for (int k = 0; k < nv; ++k)
-                d[k] = 0.0;
-            if (mean && nv > 0)
-                d[0] = back.variance.d;
-            if (S_ && H) {
-                double *s2 = &d2h_[row(t) * ns];
-                for (int k = 0; k < ns; ++k)
-                    s2[k] = 0.0;
-                if (mean)
-                    s2[0] = back.variance.dd;
-            }
-        }
+        const Backcast<InMu> back = presample(mu, mean, nv, S_ && H ? ns : 0);
         // The second derivative in mu of the squared residual t.
         auto d2e2 = [&](int t) { return t >= m ? 2.0 : back.news.dd; };
         // The density's constants (log f = k0 + direct - k1 log(w)).
