@@ -84,45 +84,45 @@ function fit = mvolfit(Y, varargin)
 
 started = tic;
 if nargin < 1
-  error('mvolfit:usage', 'mvolfit: the returns Y are required: fit = mvolfit(Y, ...).');
+  error('vol:mvolfit:usage', 'mvolfit: the returns Y are required: fit = mvolfit(Y, ...).');
 end
 if ~isnumeric(Y) || ~isreal(Y) || issparse(Y) || ndims(Y) > 2
-  error('mvolfit:data', 'mvolfit: the returns Y must be a real numeric T x K matrix, a series per column.');
+  error('vol:mvolfit:data', 'mvolfit: the returns Y must be a real numeric T x K matrix, a series per column.');
 end
 Y = double(Y);
 [T, K] = size(Y);
 if K < 2
-  error('mvolfit:data', 'mvolfit: the returns Y must have at least two columns (a series per column); it has %d: for one series, volfit.', K);
+  error('vol:mvolfit:data', 'mvolfit: the returns Y must have at least two columns (a series per column); it has %d: for one series, volfit.', K);
 end
 [r, c] = find(~isfinite(Y), 1);
 if ~isempty(r)
-  error('mvolfit:data', 'mvolfit: series %d holds NaN or Inf at observation %d.', c, r);
+  error('vol:mvolfit:data', 'mvolfit: series %d holds NaN or Inf at observation %d.', c, r);
 end
 
 correlation = 'constant'; mn = [1 1]; spillover = false; P = 1; dist = 'normal'; mean = 'constant';
 AR = 1; MA = 1; method = ''; start = []; presample = []; maxeval = 10000; want_se = true; show = true;
 if mod(numel(varargin), 2) ~= 0
-  error('mvolfit:options', 'mvolfit: options come in name-value pairs.');
+  error('vol:mvolfit:options', 'mvolfit: options come in name-value pairs.');
 end
 for k = 1:2:numel(varargin)
   name = varargin{k};
   value = varargin{k + 1};
   if ~ischar(name)
-    error('mvolfit:options', 'mvolfit: option names must be strings.');
+    error('vol:mvolfit:options', 'mvolfit: option names must be strings.');
   end
   switch lower(name)
     case 'correlation'
       correlation = choice(value, {'constant', 'dynamic'}, 'Correlation');
     case 'dcc'
       if ~isnumeric(value) || numel(value) ~= 2 || any(value ~= round(value)) || any(value < 1) || any(value > 8)
-        error('mvolfit:options', 'mvolfit: DCC must be [m n], whole numbers from 1 to 8.');
+        error('vol:mvolfit:options', 'mvolfit: DCC must be [m n], whole numbers from 1 to 8.');
       end
       mn = double(value(:)');
     case 'spillover'
       spillover = flag(value, 'Spillover');
     case 'p'
       if ~isnumeric(value) || ~isscalar(value) || value ~= round(value) || value < 1 || value > 8
-        error('mvolfit:options', 'mvolfit: P must be a whole number from 1 to 8.');
+        error('vol:mvolfit:options', 'mvolfit: P must be a whole number from 1 to 8.');
       end
       P = double(value);
     case 'dist'
@@ -139,12 +139,12 @@ for k = 1:2:numel(varargin)
       start = value;
     case 'presample'
       if ~isempty(value) && (~isnumeric(value) || numel(value) ~= K || any(~(value(:) > 0)) || any(~isfinite(value(:))))
-        error('mvolfit:presample', 'mvolfit: Presample must be [] or %d positive values, one per series.', K);
+        error('vol:mvolfit:presample', 'mvolfit: Presample must be [] or %d positive values, one per series.', K);
       end
       presample = double(value(:));
     case 'maxeval'
       if ~isnumeric(value) || ~isscalar(value) || ~(value >= 1)
-        error('mvolfit:options', 'mvolfit: MaxEval must be a positive number.');
+        error('vol:mvolfit:options', 'mvolfit: MaxEval must be a positive number.');
       end
       maxeval = double(value);
     case 'se'
@@ -152,7 +152,7 @@ for k = 1:2:numel(varargin)
     case 'progress'
       show = flag(value, 'Progress');
     otherwise
-      error('mvolfit:options', 'mvolfit: unknown option ''%s''.', name);
+      error('vol:mvolfit:options', 'mvolfit: unknown option ''%s''.', name);
   end
 end
 if isempty(method)
@@ -162,7 +162,7 @@ if isempty(method)
   end
 end
 if spillover && strcmp(method, 'twostep')
-  error('mvolfit:options', 'mvolfit: a two-step fit estimates no spillovers (its first step fits each series alone): Method ''joint''.');
+  error('vol:mvolfit:options', 'mvolfit: a two-step fit estimates no spillovers (its first step fits each series alone): Method ''joint''.');
 end
 engine_mean = mean;
 if strcmp(mean, 'arma')
@@ -174,7 +174,7 @@ if strcmp(method, 'twostep')
   n_free = numel(L.corr) + numel(L.shape);
 end
 if T < L.n - n_free + 2 * P + 2 || T < n_free + P + 1 || T < 2 * P + 4
-  error('mvolfit:data', 'mvolfit: %d observations are too few for this model of %d parameters.', T, L.n);
+  error('vol:mvolfit:data', 'mvolfit: %d observations are too few for this model of %d parameters.', T, L.n);
 end
 
 % The first step: each series' variance by volfit, normal errors.
@@ -191,7 +191,7 @@ for k = 1:K
   try
     first{k} = volfit(Y(:, k), 'garch', opts{:}, pre{:});
   catch err
-    error('mvolfit:first', 'mvolfit: series %d: %s', k, regexprep(err.message, '^volfit: ', ''));
+    error('vol:mvolfit:first', 'mvolfit: series %d: %s', k, regexprep(err.message, '^volfit: ', ''));
   end
 end
 first = [first{:}];
@@ -331,7 +331,7 @@ function [theta, info, G, S, h, Rt, Q] = run_engine(E, setup, theta, free, presa
 try
   [theta, info, G, S, h, Rt, Q] = mvolengine(E, setup, theta, double(free), presample);
 catch err
-  error('mvolfit:engine', 'mvolfit: %s', regexprep(err.message, '^mvolengine: ', ''));
+  error('vol:mvolfit:engine', 'mvolfit: %s', regexprep(err.message, '^mvolengine: ', ''));
 end
 end
 
@@ -362,7 +362,7 @@ if isempty(start)
 end
 if isnumeric(start) && isequal(size(start), [K K])
   if ~strcmp(correlation, 'constant')
-    error('mvolfit:start', 'mvolfit: a correlation matrix starts the constant correlation only.');
+    error('vol:mvolfit:start', 'mvolfit: a correlation matrix starts the constant correlation only.');
   end
   check_corr(start);
   start_R = start;
@@ -378,14 +378,14 @@ elseif isnumeric(start) && numel(start) == L.n && all(isfinite(start(:)))
     theta(L.corr) = mv_corr('c', R);
   end
 else
-  error('mvolfit:start', 'mvolfit: Start must be a %d x %d correlation matrix or %d finite values in the order of fit.names.', K, K, L.n);
+  error('vol:mvolfit:start', 'mvolfit: Start must be a %d x %d correlation matrix or %d finite values in the order of fit.names.', K, K, L.n);
 end
 end
 
 function check_corr(R)
 [~, p] = chol((R + R') / 2);
 if any(abs(diag(R) - 1) > 1e-12) || max(max(abs(R - R'))) > 1e-12 || p ~= 0 || any(abs(R(:)) > 1)
-  error('mvolfit:start', 'mvolfit: the starting correlation is not a valid correlation matrix (symmetric, unit diagonal, positive definite).');
+  error('vol:mvolfit:start', 'mvolfit: the starting correlation is not a valid correlation matrix (symmetric, unit diagonal, positive definite).');
 end
 end
 
@@ -526,14 +526,14 @@ end
 
 function v = flag(value, name)
 if ~(islogical(value) || isnumeric(value)) || ~isscalar(value) || isnan(value)
-  error('mvolfit:options', 'mvolfit: %s must be true or false.', name);
+  error('vol:mvolfit:options', 'mvolfit: %s must be true or false.', name);
 end
 v = logical(value);
 end
 
 function s = choice(value, allowed, name)
 if ~ischar(value) || ~any(strcmpi(value, allowed))
-  error('mvolfit:options', 'mvolfit: %s must be %s.', name, strjoin(strcat('''', allowed, ''''), ' or '));
+  error('vol:mvolfit:options', 'mvolfit: %s must be %s.', name, strjoin(strcat('''', allowed, ''''), ' or '));
 end
 s = lower(value);
 end

@@ -44,24 +44,24 @@ function t = mvoltest(fit, varargin)
 %   See also MVOLFIT.
 
 if ~isstruct(fit) || ~isfield(fit, 'layout')
-  error('mvoltest:fit', 'mvoltest: the first argument must be a fit of mvolfit.');
+  error('vol:mvoltest:fit', 'mvoltest: the first argument must be a fit of mvolfit.');
 end
 lags = 5;
 if nargin >= 2 && isstruct(varargin{1})
   tests = struct('lr', lr_test(fit, varargin{1}));
 else
   if mod(numel(varargin), 2) ~= 0
-    error('mvoltest:options', 'mvoltest: options come in name-value pairs.');
+    error('vol:mvoltest:options', 'mvoltest: options come in name-value pairs.');
   end
   for k = 1:2:numel(varargin)
     switch lower(varargin{k})
       case 'lags'
         lags = varargin{k + 1};
         if ~isnumeric(lags) || ~isscalar(lags) || lags < 1 || lags ~= round(lags)
-          error('mvoltest:options', 'mvoltest: Lags must be a positive whole number.');
+          error('vol:mvoltest:options', 'mvoltest: Lags must be a positive whole number.');
         end
       otherwise
-        error('mvoltest:options', 'mvoltest: unknown option ''%s''.', varargin{k});
+        error('vol:mvoltest:options', 'mvoltest: unknown option ''%s''.', varargin{k});
     end
   end
   tests = struct();
@@ -160,7 +160,7 @@ end
 
 function s = lr_test(restricted, general)
 if ~isstruct(general) || ~isfield(general, 'layout')
-  error('mvoltest:fit', 'mvoltest: the second argument must be a fit of mvolfit.');
+  error('vol:mvoltest:fit', 'mvoltest: the second argument must be a fit of mvolfit.');
 end
 % What the general model adds: spillovers, the correlation's dynamics
 % (a and b; the constant model's correlations are the target's), t errors.
@@ -174,7 +174,7 @@ less = [general.spillover < restricted.spillover, ...
 df = more * [2 * general.P * K * (K - 1); sum(general.dcc); 1];
 if df <= 0 || any(less) || K ~= restricted.K || general.P ~= restricted.P || general.nobs ~= restricted.nobs || ...
    ~isequal(general.y, restricted.y)
-  error('mvoltest:fit', 'mvoltest: the second fit must be the more general model of the same data.');
+  error('vol:mvoltest:fit', 'mvoltest: the second fit must be the more general model of the same data.');
 end
 stat = max(0, 2 * (general.loglik - restricted.loglik));
 s = result('LR, restricted against general model', stat, df);

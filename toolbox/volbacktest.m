@@ -46,10 +46,10 @@ function bt = volbacktest(y, VaR, alpha, varargin)
 %   See also VOLROLL, VOLFORECAST, VOLSUMMARY.
 
 if nargin < 3
-  error('volbacktest:usage', 'volbacktest: call volbacktest(y, VaR, alpha, ...).');
+  error('vol:volbacktest:usage', 'volbacktest: call volbacktest(y, VaR, alpha, ...).');
 end
 if ~isnumeric(y) || ~isreal(y) || ~isvector(y) || any(~isfinite(y))
-  error('volbacktest:data', 'volbacktest: y must be a vector of finite returns.');
+  error('vol:volbacktest:data', 'volbacktest: y must be a vector of finite returns.');
 end
 y = double(y(:));
 T = numel(y);
@@ -57,18 +57,18 @@ if ~isnumeric(VaR) || ~isreal(VaR) || size(VaR, 1) ~= T || any(~isfinite(VaR(:))
   if isvector(VaR) && numel(VaR) == T && all(isfinite(VaR(:)))
     VaR = VaR(:);
   else
-    error('volbacktest:data', 'volbacktest: VaR must hold %d finite values per level (a row per return).', T);
+    error('vol:volbacktest:data', 'volbacktest: VaR must hold %d finite values per level (a row per return).', T);
   end
 end
 VaR = double(VaR);
 L = size(VaR, 2);
 if ~isnumeric(alpha) || numel(alpha) ~= L || any(~(alpha(:) > 0 & alpha(:) < 1))
-  error('volbacktest:alpha', 'volbacktest: alpha must give a level in (0, 1) for each of the %d column(s) of VaR.', L);
+  error('vol:volbacktest:alpha', 'volbacktest: alpha must give a level in (0, 1) for each of the %d column(s) of VaR.', L);
 end
 ES = [];
 sd = ones(T, 1);
 if mod(numel(varargin), 2) ~= 0
-  error('volbacktest:options', 'volbacktest: options come in name-value pairs.');
+  error('vol:volbacktest:options', 'volbacktest: options come in name-value pairs.');
 end
 for k = 1:2:numel(varargin)
   switch lower(varargin{k})
@@ -78,16 +78,16 @@ for k = 1:2:numel(varargin)
         ES = reshape(ES, T, L);
       end
       if ~isequal(size(ES), [T, L]) || any(~isfinite(ES(:)))
-        error('volbacktest:options', 'volbacktest: ES must be finite and the size of VaR.');
+        error('vol:volbacktest:options', 'volbacktest: ES must be finite and the size of VaR.');
       end
     case 'volatility'
       sd = double(varargin{k + 1});
       if numel(sd) ~= T || any(~(sd(:) > 0)) || any(~isfinite(sd(:)))
-        error('volbacktest:options', 'volbacktest: Volatility must hold %d positive values.', T);
+        error('vol:volbacktest:options', 'volbacktest: Volatility must hold %d positive values.', T);
       end
       sd = sd(:);
     otherwise
-      error('volbacktest:options', 'volbacktest: unknown option ''%s''.', varargin{k});
+      error('vol:volbacktest:options', 'volbacktest: unknown option ''%s''.', varargin{k});
   end
 end
 for l = 1:L

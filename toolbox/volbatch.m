@@ -89,7 +89,7 @@ function out = volbatch(universe, varargin)
 %   See also VOLFIT, VOLFORECAST, VOLROLL.
 
 if nargin < 1
-  error('volbatch:usage', 'volbatch: call volbatch(universe, ...), volbatch(''merge'', dir) or volbatch(''resubmit'', dir, shards).');
+  error('vol:volbatch:usage', 'volbatch: call volbatch(universe, ...), volbatch(''merge'', dir) or volbatch(''resubmit'', dir, shards).');
 end
 if ischar(universe) && any(strcmp(universe, {'shard', 'merge', 'resubmit', 'task'}))
   switch universe
@@ -104,12 +104,12 @@ if ischar(universe) && any(strcmp(universe, {'shard', 'merge', 'resubmit', 'task
       run_shard(varargin{:});
     case 'merge'
       if numel(varargin) ~= 1
-        error('volbatch:usage', 'volbatch: call volbatch(''merge'', dir).');
+        error('vol:volbatch:usage', 'volbatch: call volbatch(''merge'', dir).');
       end
       out = merge(batch_safe('dir', varargin{1}, 'Dir'));
     case 'resubmit'
       if numel(varargin) < 2
-        error('volbatch:usage', 'volbatch: call volbatch(''resubmit'', dir, shards, ...).');
+        error('vol:volbatch:usage', 'volbatch: call volbatch(''resubmit'', dir, shards, ...).');
       end
       out = resubmit(batch_safe('dir', varargin{1}, 'Dir'), varargin{2:end});
   end
@@ -160,7 +160,7 @@ if exist(dir, 'dir')
   old = own_files(dir);
   if ~isempty(old)
     if ~clean
-      error('volbatch:dir', ['volbatch: %s holds an earlier run (%s, ...): give a new ''Dir'', or ''Clean'', true ', ...
+      error('vol:volbatch:dir', ['volbatch: %s holds an earlier run (%s, ...): give a new ''Dir'', or ''Clean'', true ', ...
                              'to remove that run''s files first.'], dir, old{1});
     end
     for f = old
@@ -171,7 +171,7 @@ if exist(dir, 'dir')
 end
 [status, msg] = mkdir(dir);
 if ~status
-  error('volbatch:dir', 'volbatch: cannot make the work directory %s: %s', dir, msg);
+  error('vol:volbatch:dir', 'volbatch: cannot make the work directory %s: %s', dir, msg);
 end
 end
 
@@ -260,7 +260,7 @@ for offset = unique(offsets)
       if ~isempty(ids)
         done = sprintf(' (job(s) %s were submitted before it)', strjoin(ids, ', '));
       end
-      error('volbatch:sbatch', 'volbatch: sbatch did not take the array %s of shards from %d%s: %s', spec{1}, ...
+      error('vol:volbatch:sbatch', 'volbatch: sbatch did not take the array %s of shards from %d%s: %s', spec{1}, ...
             offset + 1, done, strtrim(text));
     end
     ids{end + 1} = id{1};
@@ -337,7 +337,7 @@ while true
   end
   silent = (silent + 1) * ~known;
   if silent > 60
-    error('volbatch:sbatch', 'volbatch: squeue has not answered for a minute (%s): merge later with volbatch(''merge'', dir).', ...
+    error('vol:volbatch:sbatch', 'volbatch: squeue has not answered for a minute (%s): merge later with volbatch(''merge'', dir).', ...
           strtrim(text));
   end
   pause(1);
@@ -367,7 +367,7 @@ end
 load(file, 'submitted');
 [running, known, text] = queued({submitted.id});
 if ~known
-  warning('volbatch:slurm', ['volbatch: cannot ask Slurm which shards of %s still run (%s): shards without a ', ...
+  warning('vol:volbatch:slurm', ['volbatch: cannot ask Slurm which shards of %s still run (%s): shards without a ', ...
                              'result are taken as failed.'], dir, strtrim(text));
 end
 for s = submitted
@@ -412,7 +412,7 @@ lines{end + 1} = sprintf(['exec %s --no-gui --norc --no-history --eval ', ...
 script = fullfile(dir, 'job.sh');
 f = fopen(script, 'w');
 if f < 0
-  error('volbatch:dir', 'volbatch: cannot write %s.', script);
+  error('vol:volbatch:dir', 'volbatch: cannot write %s.', script);
 end
 fprintf(f, '%s\n', lines{:});
 fclose(f);
@@ -427,15 +427,15 @@ try
   dir = batch_safe('dir', dir, 'Dir');
   load(fullfile(dir, 'job.mat'), 'job');
   if ~(isnumeric(k) && isscalar(k) && k >= 1 && k <= job.shards && k == round(k))
-    error('volbatch:shard', 'the shard''s number must be from 1 to %d.', job.shards);
+    error('vol:volbatch:shard', 'the shard''s number must be from 1 to %d.', job.shards);
   end
   if nargin > 2 && ~strcmp(run, job.run)
-    error('volbatch:shard', 'the directory now holds another run (%s) than this job''s (%s).', job.run, run);
+    error('vol:volbatch:shard', 'the directory now holds another run (%s) than this job''s (%s).', job.run, run);
   end
   input = shard_file(dir, k, 'mat');
   sum = batch_checksum(input);
   if ~strcmp(sum, job.inputs{k})
-    error('volbatch:shard', 'its input %s has changed since the run was written (its checksum differs).', input);
+    error('vol:volbatch:shard', 'its input %s has changed since the run was written (its checksum differs).', input);
   end
   load(input, 'part', 'labels');
   results = task_of(job, part, labels);
@@ -470,7 +470,7 @@ else
   [ok, msg] = movefile(from, to, 'f');
 end
 if ~ok
-  error('volbatch:shard', 'cannot write %s: %s', to, msg);
+  error('vol:volbatch:shard', 'cannot write %s: %s', to, msg);
 end
 end
 
@@ -516,7 +516,7 @@ out = struct('dir', dir, 'shards', job.shards, 'series', {job.names}, 'job', ful
 if isempty(running)
   save('-v7', fullfile(dir, 'results.mat'), 'results', 'failed');
 else
-  warning('volbatch:running', ['volbatch: shard(s) %s still run: results.mat is left as it was; merge again ', ...
+  warning('vol:volbatch:running', ['volbatch: shard(s) %s still run: results.mat is left as it was; merge again ', ...
                                'when they have finished.'], ranges_text(running));
 end
 if ~isempty(failed)
@@ -524,7 +524,7 @@ if ~isempty(failed)
   for k = failed
     why = sprintf('%s\n  shard %d: %s', why, k, reasons{k});
   end
-  warning('volbatch:failed', 'volbatch: shard(s) %s have no result (resubmit them: volbatch(''resubmit'', dir, [%s]))%s', ...
+  warning('vol:volbatch:failed', 'volbatch: shard(s) %s have no result (resubmit them: volbatch(''resubmit'', dir, [%s]))%s', ...
           ranges_text(failed), num2str(failed), why);
 end
 end
@@ -532,11 +532,11 @@ end
 function job = load_job(dir)
 file = fullfile(dir, 'job.mat');
 if ~exist(file, 'file')
-  error('volbatch:dir', 'volbatch: %s holds no run of volbatch (no job.mat).', dir);
+  error('vol:volbatch:dir', 'volbatch: %s holds no run of volbatch (no job.mat).', dir);
 end
 load(file, 'job');
 if ~isfield(job, 'run')
-  error('volbatch:dir', ['volbatch: %s holds a run of an earlier volbatch, without run identifiers or checksums: ', ...
+  error('vol:volbatch:dir', ['volbatch: %s holds a run of an earlier volbatch, without run identifiers or checksums: ', ...
                          'run it again (''Clean'', true).'], dir);
 end
 end
@@ -673,7 +673,7 @@ end
 function out = resubmit(dir, shards, varargin)
 job = load_job(dir);
 if ~isnumeric(shards) || isempty(shards) || any(shards < 1 | shards > job.shards | shards ~= round(shards))
-  error('volbatch:usage', 'volbatch: the shards to resubmit are numbers from 1 to %d.', job.shards);
+  error('vol:volbatch:usage', 'volbatch: the shards to resubmit are numbers from 1 to %d.', job.shards);
 end
 opts = struct('run', 'slurm', 'wait', true, 'sbatch', {job.sbatch}, 'octave', job.octave, 'throttle', job.throttle);
 opts = read_options(opts, varargin);
@@ -682,7 +682,7 @@ shards = unique(shards(:)');
 if strcmp(opts.run, 'slurm')
   busy = intersect(shards, running_shards(dir));
   if ~isempty(busy)
-    error('volbatch:running', 'volbatch: shard(s) %s still run: wait for them, or cancel them first.', ranges_text(busy));
+    error('vol:volbatch:running', 'volbatch: shard(s) %s still run: wait for them, or cancel them first.', ranges_text(busy));
   end
 end
 for k = shards
@@ -706,27 +706,27 @@ end
 
 function opts = read_options(opts, args)
 if mod(numel(args), 2) ~= 0
-  error('volbatch:options', 'volbatch: options come in name-value pairs.');
+  error('vol:volbatch:options', 'volbatch: options come in name-value pairs.');
 end
 for k = 1:2:numel(args)
   name = args{k};
   if ~ischar(name) || ~isfield(opts, lower(name))
-    error('volbatch:options', 'volbatch: unknown option ''%s''.', num2str(name));
+    error('vol:volbatch:options', 'volbatch: unknown option ''%s''.', num2str(name));
   end
   name = lower(name);
   value = args{k + 1};
   switch name
     case 'task'
       if ~any(strcmp(value, {'fit', 'forecast', 'roll'}))
-        error('volbatch:options', 'volbatch: Task must be ''fit'', ''forecast'' or ''roll''.');
+        error('vol:volbatch:options', 'volbatch: Task must be ''fit'', ''forecast'' or ''roll''.');
       end
     case 'run'
       if ~any(strcmp(value, {'slurm', 'local', 'none'}))
-        error('volbatch:options', 'volbatch: Run must be ''slurm'', ''local'' or ''none''.');
+        error('vol:volbatch:options', 'volbatch: Run must be ''slurm'', ''local'' or ''none''.');
       end
     case {'options', 'forecast', 'roll', 'sbatch'}
       if ~iscell(value)
-        error('volbatch:options', 'volbatch: %s must be a cell array.', args{k});
+        error('vol:volbatch:options', 'volbatch: %s must be a cell array.', args{k});
       end
       if strcmp(name, 'sbatch')
         % Each becomes a line of the job script.
@@ -735,21 +735,21 @@ for k = 1:2:numel(args)
     case {'shards', 'throttle'}
       if ~isnumeric(value) || ~isscalar(value) || ~(value >= strcmp(name, 'shards')) || value ~= round(value) || ...
          ~isfinite(value)
-        error('volbatch:options', 'volbatch: %s must be a whole number (from 1 for Shards, 0 for no throttle).', args{k});
+        error('vol:volbatch:options', 'volbatch: %s must be a whole number (from 1 for Shards, 0 for no throttle).', args{k});
       end
       value = double(value);
     case {'wait', 'clean'}
       if ~(islogical(value) || isnumeric(value)) || ~isscalar(value)
-        error('volbatch:options', 'volbatch: %s must be true or false.', args{k});
+        error('vol:volbatch:options', 'volbatch: %s must be true or false.', args{k});
       end
       value = logical(value);
     case 'delimiter'
       if ~any(strcmp(value, {'', ',', ';', sprintf('\t')}))
-        error('volbatch:options', 'volbatch: Delimiter must be '','', '';'' or a tab.');
+        error('vol:volbatch:options', 'volbatch: Delimiter must be '','', '';'' or a tab.');
       end
     case 'decimal'
       if ~any(strcmp(value, {'', '.', ','}))
-        error('volbatch:options', 'volbatch: Decimal must be ''.'' or '',''.');
+        error('vol:volbatch:options', 'volbatch: Decimal must be ''.'' or '',''.');
       end
   end
   opts.(name) = value;
@@ -777,23 +777,23 @@ else
   end
 end
 if isempty(series)
-  error('volbatch:universe', 'volbatch: the universe holds no series.');
+  error('vol:volbatch:universe', 'volbatch: the universe holds no series.');
 end
 for k = 1:numel(series)
   if ~isnumeric(series{k}) || ~isreal(series{k})
-    error('volbatch:universe', 'volbatch: the series %s is not real numbers.', names{k});
+    error('vol:volbatch:universe', 'volbatch: the series %s is not real numbers.', names{k});
   end
 end
 [~, first] = unique(names, 'first');
 if numel(first) < numel(names)
   twice = names(setdiff(1:numel(names), first));
-  error('volbatch:universe', 'volbatch: the universe names the series %s more than once.', twice{1});
+  error('vol:volbatch:universe', 'volbatch: the universe names the series %s more than once.', twice{1});
 end
 end
 
 function [series, names] = read_file(file, opts)
 if ~ischar(file) || ~exist(file, 'file')
-  error('volbatch:universe', 'volbatch: no file %s.', num2str(file));
+  error('vol:volbatch:universe', 'volbatch: no file %s.', num2str(file));
 end
 [~, ~, ext] = fileparts(file);
 switch lower(ext)
@@ -819,6 +819,6 @@ switch lower(ext)
       end
     end
   otherwise
-    error('volbatch:universe', 'volbatch: %s: a universe file is .csv or .mat.', file);
+    error('vol:volbatch:universe', 'volbatch: %s: a universe file is .csv or .mat.', file);
 end
 end

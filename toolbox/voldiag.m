@@ -63,29 +63,29 @@ function d = voldiag(fit, varargin)
 %   See also VOLFIT, VOLSUMMARY, VOLDIST.
 
 if nargin < 1 || ~isstruct(fit) || ~isfield(fit, 'z') || ~isfield(fit, 'dist')
-  error('voldiag:usage', 'voldiag: give the result of volfit.');
+  error('vol:voldiag:usage', 'voldiag: give the result of volfit.');
 end
 lags = [1 5 10];
 arch_lags = [5 10];
 groups = [20 30 40 50];
 draw = false;
 if mod(numel(varargin), 2) ~= 0
-  error('voldiag:options', 'voldiag: options come in name-value pairs.');
+  error('vol:voldiag:options', 'voldiag: options come in name-value pairs.');
 end
 for k = 1:2:numel(varargin)
   value = varargin{k + 1};
   if ~ischar(varargin{k})
-    error('voldiag:options', 'voldiag: option names must be strings.');
+    error('vol:voldiag:options', 'voldiag: option names must be strings.');
   end
   if strcmpi(varargin{k}, 'plot')
     if ~(islogical(value) || isnumeric(value)) || ~isscalar(value)
-      error('voldiag:options', 'voldiag: Plot must be true or false.');
+      error('vol:voldiag:options', 'voldiag: Plot must be true or false.');
     end
     draw = logical(value);
     continue
   end
   if ~isnumeric(value) || isempty(value) || any(value(:) < 1) || any(value(:) ~= round(value(:)))
-    error('voldiag:options', 'voldiag: %s must be whole numbers of at least 1.', varargin{k});
+    error('vol:voldiag:options', 'voldiag: %s must be whole numbers of at least 1.', varargin{k});
   end
   switch lower(varargin{k})
     case 'lags'
@@ -94,17 +94,17 @@ for k = 1:2:numel(varargin)
       arch_lags = double(value(:)');
     case 'groups'
       if any(value(:) < 2)
-        error('voldiag:options', 'voldiag: Groups must be at least 2.');
+        error('vol:voldiag:options', 'voldiag: Groups must be at least 2.');
       end
       groups = double(value(:)');
     otherwise
-      error('voldiag:options', 'voldiag: unknown option ''%s''.', varargin{k});
+      error('vol:voldiag:options', 'voldiag: unknown option ''%s''.', varargin{k});
   end
 end
 z = fit.z(~isnan(fit.z));
 T = numel(z);
 if T < 2 * max([lags + fit.P + fit.Q + fit.AR + fit.MA, arch_lags]) + 10
-  error('voldiag:data', 'voldiag: %d residuals are too few for these lags.', T);
+  error('vol:voldiag:data', 'voldiag: %d residuals are too few for these lags.', T);
 end
 
 out.ljungbox_z = weighted_ljung_box(z, lags, fit.AR + fit.MA);

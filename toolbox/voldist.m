@@ -22,20 +22,20 @@ function v = voldist(what, dist, shape, x)
 %   See also VOLFIT, VOLPLOT, VOLDIAG.
 
 if nargin ~= 4 || ~ischar(what) || ~ischar(dist)
-  error('voldist:usage', 'voldist: call voldist(what, dist, shape, x).');
+  error('vol:voldist:usage', 'voldist: call voldist(what, dist, shape, x).');
 end
 if ~isnumeric(x) || ~isreal(x)
-  error('voldist:usage', 'voldist: x must be real numbers.');
+  error('vol:voldist:usage', 'voldist: x must be real numbers.');
 end
 x = double(x);
 codes = volcodes();
 d = find(strcmpi(dist, codes.dists));
 if isempty(d)
-  error('voldist:dist', 'voldist: unknown distribution ''%s'': the distributions are %s.', dist, names_list(codes.dists, 'and'));
+  error('vol:voldist:dist', 'voldist: unknown distribution ''%s'': the distributions are %s.', dist, names_list(codes.dists, 'and'));
 end
 nshape = numel(codes.shapes{d});
 if ~isnumeric(shape) || numel(shape) ~= nshape || any(~isfinite(shape(:)))
-  error('voldist:shape', 'voldist: the %s distribution takes %d shape parameter(s).', dist, nshape);
+  error('vol:voldist:shape', 'voldist: the %s distribution takes %d shape parameter(s).', dist, nshape);
 end
 shape = double(shape(:));
 switch lower(what)
@@ -45,16 +45,16 @@ switch lower(what)
     v = cdf(lower(dist), shape, x);
   case 'quantile'
     if any(~(x(:) > 0 & x(:) < 1))
-      error('voldist:usage', 'voldist: probabilities must lie strictly between 0 and 1.');
+      error('vol:voldist:usage', 'voldist: probabilities must lie strictly between 0 and 1.');
     end
     v = quantile(lower(dist), shape, x);
   case 'es'
     if any(~(x(:) > 0 & x(:) < 1))
-      error('voldist:usage', 'voldist: probabilities must lie strictly between 0 and 1.');
+      error('vol:voldist:usage', 'voldist: probabilities must lie strictly between 0 and 1.');
     end
     v = partial(lower(dist), shape, quantile(lower(dist), shape, x)) ./ x;
   otherwise
-    error('voldist:usage', 'voldist: what is ''pdf'', ''cdf'', ''quantile'' or ''es''.');
+    error('vol:voldist:usage', 'voldist: what is ''pdf'', ''cdf'', ''quantile'' or ''es''.');
 end
 end
 

@@ -152,15 +152,15 @@ codes = volcodes();
 models = codes.models;
 if nargin < 2 || isempty(model)
   if nargin < 1
-    error('volfit:usage', 'volfit: the data y are required: fit = volfit(y, model, ...).');
+    error('vol:volfit:usage', 'volfit: the data y are required: fit = volfit(y, model, ...).');
   end
   model = 'garch';
 elseif ~ischar(model)
-  error('volfit:model', 'volfit: the model must be a name: %s.', names_list(models, 'or'));
+  error('vol:volfit:model', 'volfit: the model must be a name: %s.', names_list(models, 'or'));
 elseif ~any(strcmpi(model, models))
   if ~any(strcmpi(model, {'p', 'o', 'q', 'dist', 'mean', 'presample', 'start', 'fix', 'maxeval', 'stationary', ...
                           'optimise', 'delta', 'ar', 'ma', 'x', 'xvar', 'scores', 'parallel', 'progress'}))
-    error('volfit:model', 'volfit: unknown model ''%s'': the models are %s.', model, names_list(models, 'and'));
+    error('vol:volfit:model', 'volfit: unknown model ''%s'': the models are %s.', model, names_list(models, 'and'));
   end
   % volfit(y, 'Name', value, ...): the default model with options.
   varargin = [{model}, varargin];
@@ -169,11 +169,11 @@ end
 model = lower(model);
 which = strcmp(model, models);
 if ~isnumeric(y) || ~isreal(y) || ~isvector(y) || issparse(y)
-  error('volfit:data', 'volfit: the data y must be a real numeric vector.');
+  error('vol:volfit:data', 'volfit: the data y must be a real numeric vector.');
 end
 y = double(y(:));
 if ~all(isfinite(y))
-  error('volfit:data', 'volfit: the data y hold NaN or Inf (at observation %d).', find(~isfinite(y), 1));
+  error('vol:volfit:data', 'volfit: the data y hold NaN or Inf (at observation %d).', find(~isfinite(y), 1));
 end
 
 % The defaults; options, read with a plain loop, and their checks.  What
@@ -182,13 +182,13 @@ end
 P = 1; O = double(codes.asymmetric(which)); Q = 1; mean = 'constant'; AR = []; MA = []; dist = 'normal';
 presample = []; start = []; fix = {}; maxeval = 10000; want_scores = false; stationary = true; optimise = true; delta = []; X = []; XV = [];
 if mod(numel(varargin), 2) ~= 0
-  error('volfit:options', 'volfit: options come in name-value pairs.');
+  error('vol:volfit:options', 'volfit: options come in name-value pairs.');
 end
 for k = 1:2:numel(varargin)
   name = varargin{k};
   value = varargin{k + 1};
   if ~ischar(name)
-    error('volfit:options', 'volfit: option names must be strings.');
+    error('vol:volfit:options', 'volfit: option names must be strings.');
   end
   switch lower(name)
     case 'p'
@@ -215,12 +215,12 @@ for k = 1:2:numel(varargin)
       start = value;
     case 'fix'
       if ~iscell(value) || mod(numel(value), 2) ~= 0
-        error('volfit:options', 'volfit: Fix must be a cell of parameter names and values: {''name'', value, ...}.');
+        error('vol:volfit:options', 'volfit: Fix must be a cell of parameter names and values: {''name'', value, ...}.');
       end
       fix = value;
     case 'maxeval'
       if ~isnumeric(value) || ~isscalar(value) || ~(value >= 1)
-        error('volfit:options', 'volfit: MaxEval must be a positive number.');
+        error('vol:volfit:options', 'volfit: MaxEval must be a positive number.');
       end
       maxeval = double(value);
     case 'stationary'
@@ -233,11 +233,11 @@ for k = 1:2:numel(varargin)
       % A batch's options (VOLFIT on many series); one series runs alone.
     case 'delta'
       if ~isempty(value) && (~isnumeric(value) || ~isscalar(value) || ~(value > 0 && value <= 4))
-        error('volfit:options', 'volfit: Delta must be [] or a power above 0 and at most 4.');
+        error('vol:volfit:options', 'volfit: Delta must be [] or a power above 0 and at most 4.');
       end
       delta = double(value);
     otherwise
-      error('volfit:options', 'volfit: unknown option ''%s''.', name);
+      error('vol:volfit:options', 'volfit: unknown option ''%s''.', name);
   end
 end
 if strcmp(dist, 'gaussian')
@@ -245,11 +245,11 @@ if strcmp(dist, 'gaussian')
 end
 d = find(strcmp(dist, codes.dists));
 if isempty(d)
-  error('volfit:dist', 'volfit: unknown distribution ''%s'': the distributions are %s.', dist, names_list(codes.dists, 'and'));
+  error('vol:volfit:dist', 'volfit: unknown distribution ''%s'': the distributions are %s.', dist, names_list(codes.dists, 'and'));
 end
 mu = find(strcmp(mean, codes.means));
 if isempty(mu)
-  error('volfit:mean', 'volfit: unknown mean model ''%s'': the mean models are ''constant'', ''zero'' and ''arma''.', mean);
+  error('vol:volfit:mean', 'volfit: unknown mean model ''%s'': the mean models are ''constant'', ''zero'' and ''arma''.', mean);
 end
 % The ARMA mean's orders default to 1 and 1; elsewhere to none.
 arma = strcmp(mean, 'arma');
@@ -259,23 +259,23 @@ if isempty(MA), MA = double(arma); end
 own = codes.own(which);
 if ~isempty(delta)
   if ~strcmp(own{1}, 'delta')
-    error('volfit:options', 'volfit: Delta is an option of the aparch model.');
+    error('vol:volfit:options', 'volfit: Delta is an option of the aparch model.');
   end
   own = {};
 elseif isempty(own{1})
   own = {};
 end
 if ~optimise && isempty(start)
-  error('volfit:start', 'volfit: Optimise false evaluates the model at Start: give Start.');
+  error('vol:volfit:start', 'volfit: Optimise false evaluates the model at Start: give Start.');
 end
 if ~isempty(presample) && (~isnumeric(presample) || numel(presample) > 3 || any(~(presample(:) > 0)) || any(~isfinite(presample(:))))
-  error('volfit:presample', 'volfit: Presample must be [], or one to three positive values.');
+  error('vol:volfit:presample', 'volfit: Presample must be [], or one to three positive values.');
 end
 names = parameter_names(~strcmp(mean, 'zero'), size(X, 2), AR, MA, P, O, Q, size(XV, 2), [own, codes.shapes{d}]);
 n = numel(names);
 if ~isempty(start)
   if ~isnumeric(start) || numel(start) ~= n || any(~isfinite(start(:)))
-    error('volfit:start', 'volfit: Start must hold %d finite values, in the order %s.', n, strjoin(names, ', '));
+    error('vol:volfit:start', 'volfit: Start must hold %d finite values, in the order %s.', n, strjoin(names, ', '));
   end
   start = double(start(:));
 end
@@ -286,11 +286,11 @@ if ~isempty(fix)
   for k = 1:2:numel(fix)
     i = find(strcmp(fix{k}, names));
     if ~ischar(fix{k}) || isempty(i)
-      error('volfit:options', 'volfit: Fix names no parameter ''%s'' of this model (its parameters: %s).', ...
+      error('vol:volfit:options', 'volfit: Fix names no parameter ''%s'' of this model (its parameters: %s).', ...
             num2str(fix{k}), strjoin(names, ', '));
     end
     if ~isnumeric(fix{k + 1}) || ~isscalar(fix{k + 1}) || ~isfinite(fix{k + 1})
-      error('volfit:options', 'volfit: Fix''s value of %s must be a finite number.', fix{k});
+      error('vol:volfit:options', 'volfit: Fix''s value of %s must be a finite number.', fix{k});
     end
     fixed(i) = double(fix{k + 1});
   end
@@ -319,7 +319,7 @@ catch err
   if numel(msg) > 1 && any(msg(2) == 'abcdefghijklmnopqrstuvwxyz')
     msg(1) = lower(msg(1));
   end
-  error('volfit:engine', 'volfit: %s', msg);
+  error('vol:volfit:engine', 'volfit: %s', msg);
 end
 
 it = codes.info;
@@ -327,12 +327,12 @@ status = info(it.status);
 st = codes.status;
 switch status
   case st.outside_space
-    error('volfit:start', 'volfit: the starting values are outside the parameter space of the model.');
+    error('vol:volfit:start', 'volfit: the starting values are outside the parameter space of the model.');
   case st.fixed_outside
     i = info(it.held);
-    error('volfit:options', 'volfit: Fix holds %s at %g, outside the parameter space of the model.', names{i}, fixed(i));
+    error('vol:volfit:options', 'volfit: Fix holds %s at %g, outside the parameter space of the model.', names{i}, fixed(i));
   case st.infeasible
-    error('volfit:engine', 'volfit: the likelihood is not defined at the starting values.');
+    error('vol:volfit:engine', 'volfit: the likelihood is not defined at the starting values.');
 end
 se = sqrt(diag(V));
 se_robust = sqrt(diag(Vr));
@@ -374,7 +374,7 @@ end
 
 function v = order(value, name)
 if ~isnumeric(value) || ~isscalar(value) || value < 0 || value ~= round(value) || value > 8
-  error('volfit:options', 'volfit: %s must be a whole number from 0 to 8.', name);
+  error('vol:volfit:options', 'volfit: %s must be a whole number from 0 to 8.', name);
 end
 v = double(value);
 end
@@ -382,21 +382,21 @@ end
 function X = regressors(value, T, name)
 if ~isnumeric(value) || ~isreal(value) || issparse(value) || (~isempty(value) && size(value, 1) ~= T) || ...
    ndims(value) > 2 || any(~isfinite(value(:)))
-  error('volfit:options', 'volfit: %s must be a real matrix of finite values with one row per observation.', name);
+  error('vol:volfit:options', 'volfit: %s must be a real matrix of finite values with one row per observation.', name);
 end
 X = double(value);
 end
 
 function v = flag(value, name)
 if ~(islogical(value) || isnumeric(value)) || ~isscalar(value) || isnan(value)
-  error('volfit:options', 'volfit: %s must be true or false.', name);
+  error('vol:volfit:options', 'volfit: %s must be true or false.', name);
 end
 v = logical(value);
 end
 
 function s = text(value, name)
 if ~ischar(value)
-  error('volfit:options', 'volfit: %s must be a string.', name);
+  error('vol:volfit:options', 'volfit: %s must be a string.', name);
 end
 s = value;
 end

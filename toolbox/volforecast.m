@@ -81,7 +81,7 @@ function f = volforecast(fit, H, varargin)
 %   See also VOLFIT, VOLSIMULATE, VOLROLL, VOLBACKTEST.
 
 if nargin < 1
-  error('volforecast:usage', 'volforecast: call volforecast(fit, H, ...).');
+  error('vol:volforecast:usage', 'volforecast: call volforecast(fit, H, ...).');
 end
 if nargin < 2
   H = [];
@@ -103,33 +103,33 @@ if isstruct(fit) && numel(fit) > 1
   return
 end
 if isstruct(fit) && isscalar(fit) && isfield(fit, 'error') && ~isempty(fit.error)
-  error('volforecast:fit', 'volforecast: the fit failed: %s', fit.error);
+  error('vol:volforecast:fit', 'volforecast: the fit failed: %s', fit.error);
 end
 multivariate = isstruct(fit) && isfield(fit, 'layout');  % a fit of MVOLFIT
 if ~isstruct(fit) || ~isfield(fit, 'setup') || ~isfield(fit, 'y')
-  error('volforecast:fit', 'volforecast: the first argument must be a fit of volfit or mvolfit.');
+  error('vol:volforecast:fit', 'volforecast: the first argument must be a fit of volfit or mvolfit.');
 end
 if isempty(H)
   H = 10;
 end
 if ~isnumeric(H) || ~isscalar(H) || ~(H >= 1) || H ~= round(H)
-  error('volforecast:usage', 'volforecast: the horizon H must be a positive whole number.');
+  error('vol:volforecast:usage', 'volforecast: the horizon H must be a positive whole number.');
 end
 levels = [0.01 0.05]; origin = fit.nobs; X = []; XV = []; paths = 10000; seed = 0; B = 0; coverage = 0.95;
 show = true; weights = []; univariate = {};
 if mod(numel(varargin), 2) ~= 0
-  error('volforecast:options', 'volforecast: options come in name-value pairs.');
+  error('vol:volforecast:options', 'volforecast: options come in name-value pairs.');
 end
 for k = 1:2:numel(varargin)
   name = varargin{k};
   value = varargin{k + 1};
   if ~ischar(name)
-    error('volforecast:options', 'volforecast: option names must be strings.');
+    error('vol:volforecast:options', 'volforecast: option names must be strings.');
   end
   switch lower(name)
     case 'levels'
       if ~isnumeric(value) || isempty(value) || any(~(value(:) > 0 & value(:) < 1))
-        error('volforecast:options', 'volforecast: Levels must lie strictly between 0 and 1.');
+        error('vol:volforecast:options', 'volforecast: Levels must lie strictly between 0 and 1.');
       end
       levels = double(value(:)');
     case 'origin'
@@ -145,20 +145,20 @@ for k = 1:2:numel(varargin)
       weights = value;
     case 'paths'
       if ~isnumeric(value) || ~isscalar(value) || ~(value >= 100) || value ~= round(value)
-        error('volforecast:options', 'volforecast: Paths must be a whole number of at least 100.');
+        error('vol:volforecast:options', 'volforecast: Paths must be a whole number of at least 100.');
       end
       paths = double(value);
     case 'seed'
       seed = value;
     case 'bootstrap'
       if ~isnumeric(value) || ~isscalar(value) || ~(value >= 0) || value ~= round(value)
-        error('volforecast:options', 'volforecast: Bootstrap must be a whole number of refits.');
+        error('vol:volforecast:options', 'volforecast: Bootstrap must be a whole number of refits.');
       end
       B = double(value);
       univariate{end + 1} = name;
     case 'coverage'
       if ~isnumeric(value) || ~isscalar(value) || ~(value > 0 && value < 1)
-        error('volforecast:options', 'volforecast: Coverage must lie strictly between 0 and 1.');
+        error('vol:volforecast:options', 'volforecast: Coverage must lie strictly between 0 and 1.');
       end
       coverage = double(value);
     case 'progress'
@@ -166,21 +166,21 @@ for k = 1:2:numel(varargin)
     case 'parallel'
       % A batch's option; one fit runs alone.
     otherwise
-      error('volforecast:options', 'volforecast: unknown option ''%s''.', name);
+      error('vol:volforecast:options', 'volforecast: unknown option ''%s''.', name);
   end
 end
 if multivariate
   if ~isempty(univariate)
-    error('volforecast:options', 'volforecast: a multivariate fit takes Levels, Paths, Seed and Weights, not ''%s''.', univariate{1});
+    error('vol:volforecast:options', 'volforecast: a multivariate fit takes Levels, Paths, Seed and Weights, not ''%s''.', univariate{1});
   end
   f = mv_forecast(fit, H, levels, paths, seed, weights);
   return
 end
 if ~isempty(weights)
-  error('volforecast:options', 'volforecast: Weights are for a multivariate fit''s portfolio.');
+  error('vol:volforecast:options', 'volforecast: Weights are for a multivariate fit''s portfolio.');
 end
 if ~isnumeric(origin) || ~isscalar(origin) || origin ~= round(origin) || origin < fit.AR + 1 || origin > fit.nobs
-  error('volforecast:options', 'volforecast: Origin must be an observation of the fit, from %d to %d.', fit.AR + 1, fit.nobs);
+  error('vol:volforecast:options', 'volforecast: Origin must be an observation of the fit, from %d to %d.', fit.AR + 1, fit.nobs);
 end
 fit.is_fit = true;
 f = forecast(fit, H, origin, levels, paths, seed, X, XV, false);

@@ -13,7 +13,7 @@ function s = vollabel(fit)
 %   See also VOLFIT, VOLSUMMARY, VOLPLOT.
 
 if nargin < 1 || ~isstruct(fit) || ~isfield(fit, 'model') || ~isfield(fit, 'dist')
-  error('vollabel:usage', 'vollabel: give the result of volfit.');
+  error('vol:vollabel:usage', 'vollabel: give the result of volfit.');
 end
 codes = volcodes();
 which = strcmp(fit.model, codes.models);

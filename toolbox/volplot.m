@@ -45,7 +45,7 @@ function h = volplot(fit, varargin)
 
 if nargin < 1 || ~isstruct(fit) || ~(isfield(fit, 'h') && isfield(fit, 'z') || isfield(fit, 'horizon') || ...
                                       isfield(fit, 'backtest') || isfield(fit, 'layout'))
-  error('volplot:usage', 'volplot: give the result of volfit, volforecast or volroll.');
+  error('vol:volplot:usage', 'volplot: give the result of volfit, volforecast or volroll.');
 end
 kind = 'fit';
 multivariate = isfield(fit, 'layout') || isfield(fit, 'portfolio');
@@ -66,45 +66,45 @@ dates = [];
 pairs = [];
 at = [];
 if mod(numel(varargin), 2) ~= 0
-  error('volplot:options', 'volplot: options come in name-value pairs.');
+  error('vol:volplot:options', 'volplot: options come in name-value pairs.');
 end
 for k = 1:2:numel(varargin)
   if ~ischar(varargin{k})
-    error('volplot:options', 'volplot: option names must be strings.');
+    error('vol:volplot:options', 'volplot: option names must be strings.');
   end
   value = varargin{k + 1};
   switch lower(varargin{k})
     case 'file'
       if ~ischar(value) || isempty(value)
-        error('volplot:options', 'volplot: File must be a file name.');
+        error('vol:volplot:options', 'volplot: File must be a file name.');
       end
       file = value;
     case 'parent'
       if ~isscalar(value) || ~ishghandle(value) || ~strcmp(get(value, 'type'), 'figure')
-        error('volplot:options', 'volplot: Parent must be a figure.');
+        error('vol:volplot:options', 'volplot: Parent must be a figure.');
       end
       parent = value;
     case 'dates'
       if strcmp(kind, 'forecast')
-        error('volplot:options', 'volplot: a forecast is drawn by horizon: Dates is for fits and rolling runs.');
+        error('vol:volplot:options', 'volplot: a forecast is drawn by horizon: Dates is for fits and rolling runs.');
       end
       if ~isnumeric(value) || numel(value) ~= nobs || any(~isfinite(value(:)))
-        error('volplot:options', 'volplot: Dates must be %d date numbers, one per observation.', nobs);
+        error('vol:volplot:options', 'volplot: Dates must be %d date numbers, one per observation.', nobs);
       end
       dates = double(value(:));
     case 'pairs'
       if ~multivariate || ~isnumeric(value) || size(value, 2) ~= 2 || any(value(:) ~= round(value(:))) || ...
          any(value(:) < 1) || any(value(:) > fit.K) || any(value(:, 1) == value(:, 2))
-        error('volplot:options', 'volplot: Pairs, for a multivariate fit, must be rows [i j] of two different series.');
+        error('vol:volplot:options', 'volplot: Pairs, for a multivariate fit, must be rows [i j] of two different series.');
       end
       pairs = double(value);
     case 'at'
       if ~multivariate || ~isnumeric(value) || ~isscalar(value) || value ~= round(value) || value < 1 || value > nobs
-        error('volplot:options', 'volplot: At, for a multivariate fit, must be an observation from 1 to %d.', nobs);
+        error('vol:volplot:options', 'volplot: At, for a multivariate fit, must be an observation from 1 to %d.', nobs);
       end
       at = double(value);
     otherwise
-      error('volplot:options', 'volplot: unknown option ''%s''.', varargin{k});
+      error('vol:volplot:options', 'volplot: unknown option ''%s''.', varargin{k});
   end
 end
 if isempty(parent)

@@ -48,7 +48,7 @@ function r = volroll(y, model, varargin)
 
 started = tic;
 if nargin < 2
-  error('volroll:usage', 'volroll: call volroll(y, model, ''Window'', w, ...).');
+  error('vol:volroll:usage', 'volroll: call volroll(y, model, ''Window'', w, ...).');
 end
 [series, names, batch] = series_of(y);
 if batch
@@ -58,19 +58,19 @@ if batch
   return
 end
 if ~isnumeric(y) || ~isreal(y) || ~isvector(y) || any(~isfinite(y(:)))
-  error('volroll:data', 'volroll: y must be a vector of finite returns.');
+  error('vol:volroll:data', 'volroll: y must be a vector of finite returns.');
 end
 y = double(y(:));
 T = numel(y);
 w = []; every = 1; type = 'moving'; H = 1; levels = [0.01 0.05]; show = true; opts = {};
 if mod(numel(varargin), 2) ~= 0
-  error('volroll:options', 'volroll: options come in name-value pairs.');
+  error('vol:volroll:options', 'volroll: options come in name-value pairs.');
 end
 for k = 1:2:numel(varargin)
   name = varargin{k};
   value = varargin{k + 1};
   if ~ischar(name)
-    error('volroll:options', 'volroll: option names must be strings.');
+    error('vol:volroll:options', 'volroll: option names must be strings.');
   end
   switch lower(name)
     case 'window'
@@ -79,14 +79,14 @@ for k = 1:2:numel(varargin)
       every = whole(value, 'RefitEvery');
     case 'type'
       if ~ischar(value) || ~any(strcmpi(value, {'moving', 'expanding'}))
-        error('volroll:options', 'volroll: Type must be ''moving'' or ''expanding''.');
+        error('vol:volroll:options', 'volroll: Type must be ''moving'' or ''expanding''.');
       end
       type = lower(value);
     case 'horizon'
       H = whole(value, 'Horizon');
     case 'levels'
       if ~isnumeric(value) || isempty(value) || any(~(value(:) > 0 & value(:) < 1))
-        error('volroll:options', 'volroll: Levels must lie strictly between 0 and 1.');
+        error('vol:volroll:options', 'volroll: Levels must lie strictly between 0 and 1.');
       end
       levels = double(value(:)');
     case 'progress'
@@ -94,16 +94,16 @@ for k = 1:2:numel(varargin)
     case 'parallel'
       % A batch's option; one series runs alone.
     case {'start', 'optimise', 'presample', 'scores'}
-      error('volroll:options', 'volroll: %s is set by volroll for each window.', name);
+      error('vol:volroll:options', 'volroll: %s is set by volroll for each window.', name);
     otherwise
       opts = [opts, {name, value}];
   end
 end
 if isempty(w)
-  error('volroll:options', 'volroll: give the fit''s window: ''Window'', w.');
+  error('vol:volroll:options', 'volroll: give the fit''s window: ''Window'', w.');
 end
 if w >= T
-  error('volroll:options', 'volroll: the window (%d) must be shorter than the series (%d observations).', w, T);
+  error('vol:volroll:options', 'volroll: the window (%d) must be shorter than the series (%d observations).', w, T);
 end
 
 origins = (w:T - 1)';  % each forecasts the observation after it
@@ -202,7 +202,7 @@ end
 
 function v = whole(value, name)
 if ~isnumeric(value) || ~isscalar(value) || ~(value >= 1) || value ~= round(value)
-  error('volroll:options', 'volroll: %s must be a positive whole number.', name);
+  error('vol:volroll:options', 'volroll: %s must be a positive whole number.', name);
 end
 v = double(value);
 end

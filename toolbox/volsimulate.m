@@ -54,7 +54,7 @@ function sim = volsimulate(model, T, N, varargin)
 %   See also VOLFIT, VOLFORECAST, VOLPATHS.
 
 if nargin < 2
-  error('volsimulate:usage', 'volsimulate: call volsimulate(fit, T, N, ...).');
+  error('vol:volsimulate:usage', 'volsimulate: call volsimulate(fit, T, N, ...).');
 end
 if nargin < 3 || isempty(N)
   N = 1;
@@ -68,28 +68,28 @@ end
 m = model_of(model, 'volsimulate');
 seed = 0; start = ''; burn = []; origin = m.nobs; shocks = 'model'; X = []; XV = [];
 if mod(numel(varargin), 2) ~= 0
-  error('volsimulate:options', 'volsimulate: options come in name-value pairs.');
+  error('vol:volsimulate:options', 'volsimulate: options come in name-value pairs.');
 end
 for k = 1:2:numel(varargin)
   name = varargin{k};
   value = varargin{k + 1};
   if ~ischar(name)
-    error('volsimulate:options', 'volsimulate: option names must be strings.');
+    error('vol:volsimulate:options', 'volsimulate: option names must be strings.');
   end
   switch lower(name)
     case 'seed'
       if ~isnumeric(value) || ~isscalar(value) || ~(value >= 0 && value < 2 ^ 53) || value ~= round(value)
-        error('volsimulate:options', 'volsimulate: Seed must be an integer from 0 to 2^53 - 1.');
+        error('vol:volsimulate:options', 'volsimulate: Seed must be an integer from 0 to 2^53 - 1.');
       end
       seed = double(value);
     case 'start'
       if ~ischar(value) || ~any(strcmpi(value, {'last', 'unconditional'}))
-        error('volsimulate:options', 'volsimulate: Start must be ''last'' or ''unconditional''.');
+        error('vol:volsimulate:options', 'volsimulate: Start must be ''last'' or ''unconditional''.');
       end
       start = lower(value);
     case 'burn'
       if ~isnumeric(value) || ~isscalar(value) || ~(value >= 0) || value ~= round(value)
-        error('volsimulate:options', 'volsimulate: Burn must be a whole number.');
+        error('vol:volsimulate:options', 'volsimulate: Burn must be a whole number.');
       end
       burn = double(value);
     case 'origin'
@@ -101,7 +101,7 @@ for k = 1:2:numel(varargin)
     case 'xvar'
       XV = value;
     otherwise
-      error('volsimulate:options', 'volsimulate: unknown option ''%s''.', name);
+      error('vol:volsimulate:options', 'volsimulate: unknown option ''%s''.', name);
   end
 end
 if isempty(start)
@@ -115,10 +115,10 @@ if isempty(burn)
 end
 if strcmp(start, 'last')
   if ~m.is_fit
-    error('volsimulate:options', 'volsimulate: a model given by its parameters has no last state: use ''Start'', ''unconditional''.');
+    error('vol:volsimulate:options', 'volsimulate: a model given by its parameters has no last state: use ''Start'', ''unconditional''.');
   end
   if ~isnumeric(origin) || ~isscalar(origin) || origin ~= round(origin) || origin < m.AR + 1 || origin > m.nobs
-    error('volsimulate:options', 'volsimulate: Origin must be an observation of the fit, from %d to %d.', m.AR + 1, m.nobs);
+    error('vol:volsimulate:options', 'volsimulate: Origin must be an observation of the fit, from %d to %d.', m.AR + 1, m.nobs);
   end
   state = fit_state(m, origin);
 else
@@ -130,25 +130,25 @@ if ischar(shocks) && strcmpi(shocks, 'model')
   pool = [];
 elseif ischar(shocks) && strcmpi(shocks, 'bootstrap')
   if ~m.is_fit
-    error('volsimulate:options', 'volsimulate: a model given by its parameters has no residuals to resample: Shocks ''bootstrap'' needs a fit.');
+    error('vol:volsimulate:options', 'volsimulate: a model given by its parameters has no residuals to resample: Shocks ''bootstrap'' needs a fit.');
   end
   source = 2;
   pool = m.z(isfinite(m.z));
 elseif isnumeric(shocks) && isreal(shocks)
   if ~isequal(size(shocks), [burn + T, N])
-    error('volsimulate:options', 'volsimulate: Shocks given must be a (Burn + T) x N = %d x %d matrix.', burn + T, N);
+    error('vol:volsimulate:options', 'volsimulate: Shocks given must be a (Burn + T) x N = %d x %d matrix.', burn + T, N);
   end
   source = 1;
   pool = double(shocks);
 else
-  error('volsimulate:options', 'volsimulate: Shocks must be ''model'', ''bootstrap'' or a matrix.');
+  error('vol:volsimulate:options', 'volsimulate: Shocks must be ''model'', ''bootstrap'' or a matrix.');
 end
 [X, XV] = future_regressors(m, X, XV, T, burn, 'volsimulate');
 try
   [y, h, e, z, v] = volpaths(m.setup, m.params, [T, N, burn, seed, source], state, pool, X, XV);
 catch err
   % Too much work or memory, or an interrupt: in this function's words.
-  error('volsimulate:paths', 'volsimulate: %s', regexprep(err.message, '^volpaths: ', ''));
+  error('vol:volsimulate:paths', 'volsimulate: %s', regexprep(err.message, '^volpaths: ', ''));
 end
 sim = struct('y', y, 'h', h, 'z', z, 'e', e, 'expected_h', v, 'seed', seed, 'start', start, 'burn', burn, ...
              'params', m.params, 'names', {m.names}, 'model', m.model, 'dist', m.dist, 'mean', m.mean);
@@ -156,7 +156,7 @@ end
 
 function count(v, name)
 if ~isnumeric(v) || ~isscalar(v) || ~(v >= 1) || v ~= round(v)
-  error('volsimulate:usage', 'volsimulate: %s must be a positive whole number.', name);
+  error('vol:volsimulate:usage', 'volsimulate: %s must be a positive whole number.', name);
 end
 end
 

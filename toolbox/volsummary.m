@@ -34,7 +34,7 @@ function volsummary(fit)
 %   See also VOLFIT, VOLFORECAST, VOLBACKTEST, VOLROLL, VOLPLOT, VOLLABEL.
 
 if nargin < 1 || ~isstruct(fit)
-  error('volsummary:usage', 'volsummary: give the result of volfit, volforecast, volbacktest or volroll.');
+  error('vol:volsummary:usage', 'volsummary: give the result of volfit, volforecast, volbacktest or volroll.');
 end
 if isscalar(fit) && (isfield(fit, 'layout') || isfield(fit, 'portfolio'))
   mv_summary(fit);  % MVOLFIT's fits and their forecasts
@@ -49,7 +49,7 @@ elseif isfield(fit, 'backtest') && isfield(fit, 'failed')
 elseif isfield(fit, 'params') && isfield(fit, 'names')
   fit_table(fit);
 else
-  error('volsummary:usage', 'volsummary: give the result of volfit, volforecast, volbacktest or volroll.');
+  error('vol:volsummary:usage', 'volsummary: give the result of volfit, volforecast, volbacktest or volroll.');
 end
 end
 

@@ -88,9 +88,9 @@ for run = runs
   fid = fopen(input, 'w');
   fprintf(fid, 'not a MAT file');
   fclose(fid);
-  warning('off', 'volbatch:failed');
+  warning('off', 'vol:volbatch:failed');
   b = volbatch('resubmit', dir, 3, 'Run', run{1});
-  warning('on', 'volbatch:failed');
+  warning('on', 'vol:volbatch:failed');
   check(isequal(b.failed, 3) && exist(fullfile(dir, 'shard_3.error'), 'file'), [run{1} ': a failing shard reported']);
   movefile([input, '.keep'], input, 'f');
   b = volbatch('resubmit', dir, 3, 'Run', run{1});
@@ -162,7 +162,7 @@ want6 = rmfield(volfit(V, 'garch', 'Progress', false), {'seconds', 'series'});
 names6 = arrayfun(@(k) sprintf('series%d', k), 1:60, 'UniformOutput', false);
 damaged = fullfile(scratch, 'volbatch_damaged');
 other = fullfile(scratch, 'volbatch_other');
-warning('off', 'volbatch:failed');
+warning('off', 'vol:volbatch:failed');
 a = volbatch(V, 'Shards', 6, 'Dir', damaged, 'Run', 'local', 'Octave', wrapper, 'Clean', true);
 o = volbatch(V, 'Shards', 6, 'Dir', other, 'Run', 'local', 'Clean', true);
 check(isequal(a.failed, [5 6]) && ~isempty(strfind(a.results(60).error, 'shard 6: it was killed (signal 9).')) && ...
@@ -201,7 +201,7 @@ check(isequaln(saved.results, m.results), 'the merge saved what it returned');
 r = volbatch('resubmit', damaged, 1:6, 'Run', 'local', 'Octave', 'octave-cli');
 check(isempty(r.failed) && isequaln(orderfields(rmfield(r.results, 'series'), want6), want6), ...
       'resubmitted with another Octave: merged whole, bit for bit');
-warning('on', 'volbatch:failed');
+warning('on', 'vol:volbatch:failed');
 % A used directory is refused unless asked to start clean.
 fails(@() volbatch(V, 'Dir', damaged, 'Run', 'none'), sprintf(['volbatch: %s holds an earlier run (job.mat, ...): give a ', ...
       'new ''Dir'', or ''Clean'', true to remove that run''s files first.'], damaged), 'a used directory');
@@ -277,9 +277,9 @@ if slurm
   before = fileread(fullfile(live, 'results.mat'));
   b = volbatch('resubmit', live, [1 2], 'Wait', false);
   pause(3);
-  warning('off', 'volbatch:running');
+  warning('off', 'vol:volbatch:running');
   m = volbatch('merge', live);
-  warning('on', 'volbatch:running');
+  warning('on', 'vol:volbatch:running');
   check(any(m.running == 2) && isempty(m.failed) && strcmp(fileread(fullfile(live, 'results.mat')), before) && ...
         ~isempty(strfind(m.results(3).error, 'shard 2: it is still running')), ...
         sprintf('a merge while running: running %s', mat2str(m.running)));

@@ -2,7 +2,7 @@ function sum = batch_checksum(file)
 % The SHA-256 of a file's bytes, as 64 hexadecimal digits.
 fid = fopen(file, 'r');
 if fid < 0
-  error('volbatch:file', 'cannot read %s', file);
+  error('vol:volbatch:file', 'cannot read %s', file);
 end
 bytes = fread(fid, Inf, 'uint8=>uint8');
 fclose(fid);

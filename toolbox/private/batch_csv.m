@@ -17,7 +17,7 @@ while ~isempty(rows) && isempty(strtrim(rows{end}))
   rows(end) = [];
 end
 if isempty(rows)
-  error('volbatch:universe', 'volbatch: %s is empty: a CSV universe starts with a header row of series names.', file);
+  error('vol:volbatch:universe', 'volbatch: %s is empty: a CSV universe starts with a header row of series names.', file);
 end
 if isempty(delimiter)
   delimiter = detect_delimiter(rows{1});
@@ -27,22 +27,22 @@ names = strtrim(regexprep(strtrim(head), '^"(.*)"$', '$1'));
 C = numel(names);
 for c = 1:C
   if isempty(names{c})
-    error('volbatch:universe', 'volbatch: %s: column %d of the header row has no name.', file, c);
+    error('vol:volbatch:universe', 'volbatch: %s: column %d of the header row has no name.', file, c);
   end
   if any(strcmp(names{c}, names(1:c - 1)))
-    error('volbatch:universe', 'volbatch: %s: the header row names %s twice (columns %d and %d).', file, ...
+    error('vol:volbatch:universe', 'volbatch: %s: the header row names %s twice (columns %d and %d).', file, ...
           names{c}, find(strcmp(names{c}, names), 1), c);
   end
 end
 data = rows(2:end);
 if isempty(data)
-  error('volbatch:universe', 'volbatch: %s has a header row and no data.', file);
+  error('vol:volbatch:universe', 'volbatch: %s has a header row and no data.', file);
 end
 fields = regexp(data, regexptranslate('escape', delimiter), 'split');
 counts = cellfun(@numel, fields);
 wrong = find(counts ~= C, 1);
 if ~isempty(wrong)
-  error('volbatch:universe', 'volbatch: %s, row %d: %d fields where the header names %d columns.', file, ...
+  error('vol:volbatch:universe', 'volbatch: %s, row %d: %d fields where the header names %d columns.', file, ...
         wrong + 1, counts(wrong), C);
 end
 cells = reshape([fields{:}], C, [])';
@@ -56,7 +56,7 @@ if isempty(decimal)
 end
 if strcmp(decimal, ',')
   if strcmp(delimiter, ',')
-    error('volbatch:universe', 'volbatch: %s: the separator and the decimal mark cannot both be commas.', file);
+    error('vol:volbatch:universe', 'volbatch: %s: the separator and the decimal mark cannot both be commas.', file);
   end
   cells = strrep(cells, ',', '.');
 end
@@ -66,7 +66,7 @@ if ~isempty(bad)
   [r, c] = ind2sub(size(cells), bad);
   shown = data{r};
   parts = fields{r};
-  error('volbatch:universe', ['volbatch: %s, row %d, column %d (%s): ''%s'' is not a number (an empty field, ', ...
+  error('vol:volbatch:universe', ['volbatch: %s, row %d, column %d (%s): ''%s'' is not a number (an empty field, ', ...
                               'NaN or NA is a missing value; the separator is ''%s'' and the decimal mark ''%s'').'], ...
         file, r + 1, c, names{c}, strtrim(parts{c}), separator_name(delimiter), decimal);
 end

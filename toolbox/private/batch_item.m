@@ -8,17 +8,17 @@ try
     return
   end
   if ~isnumeric(y) || ~isvector(y)
-    error('volbatch:data', 'the series must be a numeric vector.');
+    error('vol:volbatch:data', 'the series must be a numeric vector.');
   end
   y = double(y(:));
   first = find(~isnan(y), 1);
   if isempty(first)
-    error('volbatch:data', 'the series holds no observation (all NaN).');
+    error('vol:volbatch:data', 'the series holds no observation (all NaN).');
   end
   y = y(first:end);
   inside = find(isnan(y), 1);
   if ~isempty(inside)
-    error('volbatch:data', 'the series has NaN inside it, at observation %d (only NaN before the first is trimmed).', ...
+    error('vol:volbatch:data', 'the series has NaN inside it, at observation %d (only NaN before the first is trimmed).', ...
           first + inside - 1);
   end
   r = task(y);

@@ -18,7 +18,7 @@ for k = 1:2:numel(args) - 1
     elseif isnumeric(value) && isscalar(value) && value >= 1 && value == round(value)
       workers = double(value);
     else
-      error([label ':options'], '%s: Parallel must be true, false or a number of workers.', label);
+      error(['vol:' label ':options'], '%s: Parallel must be true, false or a number of workers.', label);
     end
   elseif ischar(name) && strcmpi(name, 'progress')
     show = logical(value);

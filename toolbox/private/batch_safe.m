@@ -15,7 +15,7 @@ function value = batch_safe(kind, value, what)
 switch kind
   case 'dir'
     if ~ischar(value) || isempty(value) || size(value, 1) ~= 1
-      error('volbatch:path', 'volbatch: %s must be a directory name (text).', what);
+      error('vol:volbatch:path', 'volbatch: %s must be a directory name (text).', what);
     end
     plain(value, what);
     if value(1) ~= '/'
@@ -23,38 +23,38 @@ switch kind
       plain(value, [what, ' (taken from the current directory)']);
     end
     if any(strcmp(strsplit(value, '/'), '..'))
-      error('volbatch:path', 'volbatch: %s (%s) must not go up through ''..''.', what, value);
+      error('vol:volbatch:path', 'volbatch: %s (%s) must not go up through ''..''.', what, value);
     end
     while numel(value) > 1 && value(end) == '/'
       value(end) = [];
     end
   case 'command'
     if ~ischar(value) || isempty(value) || size(value, 1) ~= 1
-      error('volbatch:path', 'volbatch: %s must be a command name or an absolute path (text).', what);
+      error('vol:volbatch:path', 'volbatch: %s must be a command name or an absolute path (text).', what);
     end
     plain(value, what);
     if value(1) ~= '/' && any(value == '/')
-      error('volbatch:path', 'volbatch: %s (%s) must be a command name or an absolute path.', what, value);
+      error('vol:volbatch:path', 'volbatch: %s (%s) must be a command name or an absolute path.', what, value);
     end
     if value(1) == '-'
-      error('volbatch:path', 'volbatch: %s (%s) must not start with ''-''.', what, value);
+      error('vol:volbatch:path', 'volbatch: %s (%s) must not start with ''-''.', what, value);
     end
   case 'sbatch'
     names = {'time', 'time-min', 'mem', 'mem-per-cpu', 'partition', 'account', 'qos', 'cpus-per-task', ...
              'job-name', 'mail-type', 'mail-user', 'nice', 'comment'};
     if ~ischar(value) || size(value, 1) ~= 1
-      error('volbatch:options', 'volbatch: Sbatch options must be text, ''--name=value''.');
+      error('vol:volbatch:options', 'volbatch: Sbatch options must be text, ''--name=value''.');
     end
     name = regexp(value, '^--([a-z-]+)=', 'tokens', 'once');
     if isempty(name) || ~any(strcmp(name{1}, names))
-      error('volbatch:options', ['volbatch: the Sbatch option %s is not one volbatch passes on: it takes ', ...
+      error('vol:volbatch:options', ['volbatch: the Sbatch option %s is not one volbatch passes on: it takes ', ...
                                  '''--name=value'' with the name one of %s (the shards'' count at a time is ', ...
                                  'the option ''Throttle'').'], printable(value), strjoin(names, ', '));
     end
     setting = value(numel(name{1}) + 4:end);
     allowed = ['A':'Z', 'a':'z', '0':'9', '._:,+@-'];
     if isempty(setting) || ~all(ismember(setting, allowed))
-      error('volbatch:options', ['volbatch: the Sbatch option %s has a value with characters other than ', ...
+      error('vol:volbatch:options', ['volbatch: the Sbatch option %s has a value with characters other than ', ...
                                  'letters, digits and . _ : , + @ -.'], printable(value));
     end
 end
@@ -64,7 +64,7 @@ end
 function plain(value, what)
 allowed = ['A':'Z', 'a':'z', '0':'9', '._/+-'];
 if ~all(ismember(value, allowed))
-  error('volbatch:path', ['volbatch: %s (%s) goes into a shell command: it must be made of letters, digits ', ...
+  error('vol:volbatch:path', ['volbatch: %s (%s) goes into a shell command: it must be made of letters, digits ', ...
                           'and . _ / + - only.'], what, printable(value));
 end
 end

@@ -9,17 +9,17 @@ end
 function X = take(X, k, option, where, T, burn, caller)
 if k == 0
   if ~isempty(X)
-    error([caller ':regressors'], '%s: the model has no regressors in the %s: %s is not an option here.', caller, where, option);
+    error(['vol:' caller ':regressors'], '%s: the model has no regressors in the %s: %s is not an option here.', caller, where, option);
   end
   X = [];
   return
 end
 if isempty(X)
-  error([caller ':regressors'], '%s: the model has %d regressor(s) in the %s: give their future values with ''%s'' (%d rows).', ...
+  error(['vol:' caller ':regressors'], '%s: the model has %d regressor(s) in the %s: give their future values with ''%s'' (%d rows).', ...
         caller, k, where, option, T);
 end
 if ~isnumeric(X) || size(X, 1) ~= T || size(X, 2) ~= k || any(~isfinite(X(:)))
-  error([caller ':regressors'], '%s: %s must be a %d x %d matrix of finite values.', caller, option, T, k);
+  error(['vol:' caller ':regressors'], '%s: %s must be a %d x %d matrix of finite values.', caller, option, T, k);
 end
 X = double([repmat(X(1, :), burn, 1); X]);
 end

@@ -7,7 +7,7 @@ function m = model_of(arg, caller)
 % are empty).  is_fit says which it was.
 
 if ~isstruct(arg) || ~isscalar(arg) || ~isfield(arg, 'params')
-  error([caller ':model'], '%s: the model must be a fit of volfit or a struct with the model''s name and params.', caller);
+  error(['vol:' caller ':model'], '%s: the model must be a fit of volfit or a struct with the model''s name and params.', caller);
 end
 if isfield(arg, 'setup') && isfield(arg, 'y')
   m = arg;

@@ -16,7 +16,7 @@ w = weights;
 if isempty(w)
   w = ones(K, 1) / K;
 elseif ~isnumeric(w) || numel(w) ~= K || any(~isfinite(w(:)))
-  error('volforecast:options', 'volforecast: Weights must be %d finite values, one per series.', K);
+  error('vol:volforecast:options', 'volforecast: Weights must be %d finite values, one per series.', K);
 end
 w = double(w(:));
 [Y, C, EH] = mv_paths(fit, H, paths, seed, 'volforecast');

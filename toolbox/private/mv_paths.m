@@ -21,13 +21,13 @@ if strcmp(fit.correlation, 'dynamic')
   Qbar = fit.R;
 end
 if ~isnumeric(seed) || ~isscalar(seed) || seed < 0 || seed ~= round(seed) || seed >= 2 ^ 53
-  error([caller ':options'], '%s: Seed must be a whole number from 0 to 2^53 - 1.', caller);
+  error(['vol:' caller ':options'], '%s: Seed must be a whole number from 0 to 2^53 - 1.', caller);
 end
 try
   [Y, C, EH] = mvolpaths(L.setup, theta, [T, N, seed], past, upast, Qpast, Qbar);
 catch err
   % Too much work or memory, or an interrupt: in the caller's words.
-  error([caller ':paths'], '%s: %s', caller, regexprep(err.message, '^mvolpaths: ', ''));
+  error(['vol:' caller ':paths'], '%s: %s', caller, regexprep(err.message, '^mvolpaths: ', ''));
 end
 Y = reshape(Y, T, K, N);
 C = reshape(C, K, K, T, N);

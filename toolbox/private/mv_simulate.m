@@ -4,11 +4,11 @@ function sim = mv_simulate(fit, T, N, varargin)
 
 seed = 0;
 if mod(numel(varargin), 2) ~= 0
-  error('volsimulate:options', 'volsimulate: options come in name-value pairs.');
+  error('vol:volsimulate:options', 'volsimulate: options come in name-value pairs.');
 end
 for k = 1:2:numel(varargin)
   if ~ischar(varargin{k}) || ~strcmpi(varargin{k}, 'seed')
-    error('volsimulate:options', 'volsimulate: a multivariate fit takes the option Seed alone.');
+    error('vol:volsimulate:options', 'volsimulate: a multivariate fit takes the option Seed alone.');
   end
   seed = varargin{k + 1};
 end

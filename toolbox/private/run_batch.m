@@ -14,12 +14,12 @@ if workers > 1
     try
       pkg('load', 'parallel');
     catch
-      error([label ':parallel'], ['%s: Parallel needs Octave''s parallel package ', ...
+      error(['vol:' label ':parallel'], ['%s: Parallel needs Octave''s parallel package ', ...
             '(Debian: apt-get install octave-parallel).'], label);
     end
   end
   if ~exist('parcellfun')
-    error([label ':parallel'], '%s: Parallel needs Octave''s parallel package (parcellfun).', label);
+    error(['vol:' label ':parallel'], '%s: Parallel needs Octave''s parallel package (parcellfun).', label);
   end
   % The parallel package's workers find the function by name: a public
   % one (VOLBATCH's), with the task (which calls only public functions)
