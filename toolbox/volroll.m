@@ -10,8 +10,11 @@ function r = volroll(y, model, varargin)
 %   new data).  Each fit starts from the last one's estimates.  A window
 %   whose fit fails (an error, or no convergence) is fitted again from
 %   the engine's own start and, if that fails too, keeps the last good
-%   estimates; it is listed in failed, and the run goes on.  The
-%   forecasts then go through VOLBACKTEST.
+%   estimates; it is listed in failed (why in failed_message, and in
+%   VOLSUMMARY), and the run goes on.  What every window would refuse (an
+%   unknown model, option or distribution, a moving window too short for
+%   the model) is refused before the first.  The forecasts then go
+%   through VOLBACKTEST.
 %
 %   Options (names are not case-sensitive):
 %     'Window'      the fit's window, w observations (required)
@@ -49,6 +52,11 @@ function r = volroll(y, model, varargin)
 started = tic;
 if nargin < 2
   error('vol:volroll:usage', 'volroll: call volroll(y, model, ''Window'', w, ...).');
+end
+codes = volcodes();
+if ~ischar(model) || ~any(strcmpi(model, codes.models))
+  error('vol:volroll:model', 'volroll: unknown model %s: the models are %s (a matrix is rolled one series at a time; MVOLFIT fits multivariate models).', ...
+        quoted(model), names_list(codes.models, 'and'));
 end
 [series, names, batch] = series_of(y);
 if batch
@@ -105,6 +113,8 @@ end
 if w >= T
   error('vol:volroll:options', 'volroll: the window (%d) must be shorter than the series (%d observations).', w, T);
 end
+
+refuse_upfront(y, w, type, model, opts);
 
 origins = (w:T - 1)';  % each forecasts the observation after it
 n = numel(origins);
@@ -197,6 +207,35 @@ for s = 1:numel(starts)
   catch err
     why = err.message;
   end
+end
+end
+
+% What every window would refuse is refused before the first: the model's
+% options, and for moving windows a window too short for the model.  A
+% fit of the first window with one evaluation tells; what depends on the
+% window's data (a constant stretch) stays a failure of that window.
+function refuse_upfront(y, w, type, model, opts)
+try
+  volfit(y(1:w), model, opts{:}, 'MaxEval', 1);
+catch err
+  why = regexprep(err.message, '^volfit: ', '');
+  parts = strsplit(err.identifier, ':');
+  if numel(parts) == 3 && any(strcmp(parts{3}, {'options', 'model', 'dist', 'mean', 'usage', 'presample', 'regressors'}))
+    error(['vol:volroll:' parts{3}], 'volroll: %s', why);
+  end
+  need = regexp(why, 'too few for this model: it needs at least (\d+)', 'tokens', 'once');
+  if strcmp(type, 'moving') && ~isempty(need)
+    error('vol:volroll:options', 'volroll: a window of %d observations is too short for this model: it needs at least %s.', ...
+          w, need{1});
+  end
+end
+end
+
+function s = quoted(value)
+if ischar(value)
+  s = ['''' value ''''];
+else
+  s = ['of class ' class(value)];
 end
 end
 

@@ -142,6 +142,11 @@ fprintf('Rolling %s forecasts: %d, from %s windows of %d observations refitted e
         upper(r.model), numel(r.index), r.type, r.window, r.refit_every, numel(r.fits), numel(r.failed), r.seconds);
 if ~isempty(r.failed)
   fprintf('Failed windows end at: %s\n', mat2str(r.failed'));
+  % Why, each reason (its first clause) once with its count.
+  [why, ~, at] = unique(strtok(r.failed_message, ';'));
+  for i = 1:numel(why)
+    fprintf('  %d window(s): %s\n', sum(at == i), why{i});
+  end
 end
 if ~isempty(r.backtest)
   backtest_table(r.backtest);

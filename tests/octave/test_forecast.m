@@ -254,6 +254,24 @@ if runs('volroll')
   check(numel(r.index) == 1000 && all(inside), sprintf('failing windows listed: %s', mat2str(r.failed')));
   check(all(isfinite(r.variance)) && r.backtest(1).n == 1000, 'the rest forecast and backtested');
   check(all(inside) && all(~cellfun(@isempty, strfind(r.failed_message(at), 'must vary'))), 'why a window failed');
+  % What every window would refuse is refused before the first, under
+  % volroll's name; the reasons of failed windows are in the summary.
+  codes = volcodes();
+  models = sprintf('''%s'', ', codes.models{1:end - 1});
+  models = sprintf('%s and ''%s''', models(1:end - 2), codes.models{end});
+  refusals = {
+    {'garhc', 'Window', 500}, sprintf('volroll: unknown model ''garhc'': the models are %s (a matrix is rolled one series at a time; MVOLFIT fits multivariate models).', models);
+    {'garch', 'Window', 500, 'Dsit', 't'}, 'volroll: unknown option ''Dsit''.';
+    {'garch', 'Window', 500, 'Dist', 't', 'Mean', 'ar'}, 'volroll: unknown mean model ''ar'': the mean models are ''constant'', ''zero'' and ''arma''.';
+    {'garch', 'Window', 5}, 'volroll: a window of 5 observations is too short for this model: it needs at least 6.';
+    {'garch', 'Window', 0}, 'volroll: Window must be a positive whole number.'};
+  for i = 1:size(refusals, 1)
+    fails(@() volroll(y(1:600), refusals{i, 1}{:}, 'Progress', false), refusals{i, 2}, sprintf('volroll refusal %d', i));
+  end
+  summary = evalc('volsummary(r)');
+  vary = sum(~cellfun(@isempty, strfind(r.failed_message, 'must vary')));
+  check(vary > 0 && ~isempty(strfind(summary, sprintf('%d window(s): volfit: data series must vary', vary))), ...
+        'volsummary gives why windows failed');
   % A moving-window forecast is the window's fit run one step on.
   r = volroll(y(1:1100), 'gjr', 'Window', 1000, 'RefitEvery', 100, 'Dist', 't', 'Progress', false);
   fit = volfit(y(1:1000), 'gjr', 'Dist', 't');
