@@ -5,8 +5,11 @@ function bt = volbacktest(y, VaR, alpha, varargin)
 %   bt = volbacktest(y, VaR, alpha, 'ES', ES, 'Volatility', sd)
 %
 %   y are the returns that happened and VaR their forecast alpha-quantiles
-%   (a loss is a negative number, as VOLFORECAST and VOLROLL give them): a
-%   violation is a day with y < VaR.  VaR may be T x L with alpha 1 x L:
+%   (a loss is a negative number, as VOLFORECAST and VOLROLL give them;
+%   'Loss', true takes VaR and ES as positive losses): a violation is a
+%   day with y < VaR.  alpha is the tail probability (0.01 for a 99% VaR,
+%   below 0.5); a VaR above more than half of the returns is refused as a
+%   sign given the other way, and ES must lie at or below VaR.  VaR may be T x L with alpha 1 x L:
 %   the result is then one struct per level.  Every likelihood is taken in
 %   logarithms (0 log 0 = 0), so that the tests hold for any length and
 %   any count of violations, none and all included.
@@ -65,8 +68,14 @@ L = size(VaR, 2);
 if ~isnumeric(alpha) || numel(alpha) ~= L || any(~(alpha(:) > 0 & alpha(:) < 1))
   error('vol:volbacktest:alpha', 'volbacktest: alpha must give a level in (0, 1) for each of the %d column(s) of VaR.', L);
 end
+alpha = double(alpha(:)');
+if any(alpha >= 0.5)
+  error('vol:volbacktest:alpha', 'volbacktest: alpha is the tail probability, below 0.5 (0.01 for a 99%% VaR), not %g.', ...
+        alpha(find(alpha >= 0.5, 1)));
+end
 ES = [];
 sd = ones(T, 1);
+loss = false;
 if mod(numel(varargin), 2) ~= 0
   error('vol:volbacktest:options', 'volbacktest: options come in name-value pairs.');
 end
@@ -80,6 +89,12 @@ for k = 1:2:numel(varargin)
       if ~isequal(size(ES), [T, L]) || any(~isfinite(ES(:)))
         error('vol:volbacktest:options', 'volbacktest: ES must be finite and the size of VaR.');
       end
+    case 'loss'
+      loss = varargin{k + 1};
+      if ~(islogical(loss) || isnumeric(loss)) || ~isscalar(loss)
+        error('vol:volbacktest:options', 'volbacktest: Loss must be true or false.');
+      end
+      loss = logical(loss);
     case 'volatility'
       sd = double(varargin{k + 1});
       if numel(sd) ~= T || any(~(sd(:) > 0)) || any(~isfinite(sd(:)))
@@ -88,6 +103,26 @@ for k = 1:2:numel(varargin)
       sd = sd(:);
     otherwise
       error('vol:volbacktest:options', 'volbacktest: unknown option ''%s''.', varargin{k});
+  end
+end
+% VaR (and ES) given as positive losses: the return quantiles are their
+% negatives.
+if loss
+  VaR = -VaR;
+  ES = -ES;
+end
+for l = 1:L
+  above = sum(y < VaR(:, l));
+  if above > T / 2
+    error('vol:volbacktest:data', ['volbacktest: the VaR at %g lies above %d of the %d returns: VaR is taken as the ', ...
+           'return quantile (a loss a negative number); give ''Loss'', true for VaR as positive losses.'], alpha(l), above, T);
+  end
+  if ~isempty(ES)
+    t = find(ES(:, l) > VaR(:, l) + 1e-12 * max(1, abs(VaR(:, l))), 1);
+    if ~isempty(t)
+      error('vol:volbacktest:options', ['volbacktest: ES must lie at or below VaR (the mean of the returns beyond it); ', ...
+             'at %g it is above on row %d (ES %g, VaR %g).'], alpha(l), t, ES(t, l), VaR(t, l));
+    end
   end
 end
 for l = 1:L

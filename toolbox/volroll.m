@@ -23,7 +23,8 @@ function r = volroll(y, model, varargin)
 %                   'expanding': every observation up to the origin
 %     'Horizon'     H > 1: also the variance forecasts of horizons 1..H
 %                   from each origin (VOLFORECAST; slower)
-%     'Levels'      VaR levels (default [0.01 0.05])
+%     'Levels'      VaR levels, tail probabilities below 0.5 (default
+%                   [0.01 0.05])
 %     'Progress'    true (default): progress on runs of more than a
 %                   few seconds
 %   and any option of VOLFIT ('Dist', 'P', 'O', 'Q', 'Mean', ...), for
@@ -93,8 +94,8 @@ for k = 1:2:numel(varargin)
     case 'horizon'
       H = whole(value, 'Horizon');
     case 'levels'
-      if ~isnumeric(value) || isempty(value) || any(~(value(:) > 0 & value(:) < 1))
-        error('vol:volroll:options', 'volroll: Levels must lie strictly between 0 and 1.');
+      if ~isnumeric(value) || isempty(value) || any(~(value(:) > 0 & value(:) < 0.5))
+        error('vol:volroll:options', 'volroll: Levels are tail probabilities, between 0 and 0.5 (0.01 for a 99%% VaR).');
       end
       levels = double(value(:)');
     case 'progress'
@@ -176,10 +177,15 @@ for b = 1:numel(ends)
 end
 index = origins + 1;
 ok = ~isnan(variance);
+backtest = [];
 if any(ok)
-  backtest = volbacktest(y(index(ok)), VaR(ok, :), levels, 'ES', ES(ok, :), 'Volatility', sqrt(variance(ok)));
-else
-  backtest = [];
+  % The run's own forecasts: a backtest that refuses them (a VaR above
+  % most returns) leaves the forecasts in place and says why.
+  try
+    backtest = volbacktest(y(index(ok)), VaR(ok, :), levels, 'ES', ES(ok, :), 'Volatility', sqrt(variance(ok)));
+  catch err
+    warning('vol:volroll:backtest', 'volroll: no backtest of the forecasts: %s', regexprep(err.message, '^volbacktest: ', ''));
+  end
 end
 r = struct('index', index, 'y', y(index), 'variance', variance, 'volatility', sqrt(variance), 'mean', mu, ...
            'levels', levels, 'VaR', VaR, 'ES', ES, 'variance_path', paths, 'fits', ends + 0, 'params', params, ...

@@ -178,10 +178,10 @@ if runs('volbacktest')
     check(strcmp(bt.traffic.zone, zone) && abs(100 * bt.traffic.probability - table(i, 2)) < 0.006, ...
           sprintf('traffic light at %d: %s %.4f', x, bt.traffic.zone, bt.traffic.probability));
   end
-  % Kupiec as the G statistic 2 sum O log(O / E); no violation, all
-  % violations, and 253 in 4,523 days at 5% (where a product of the
-  % probabilities underflows to 0).
-  for c = [0 250 0.01; 250 250 0.01; 253 4523 0.05; 13 1000 0.01]'
+  % Kupiec as the G statistic 2 sum O log(O / E); no violation, half the
+  % days (more is refused: below), and 253 in 4,523 days at 5% (where a
+  % product of the probabilities underflows to 0).
+  for c = [0 250 0.01; 125 250 0.01; 253 4523 0.05; 13 1000 0.01]'
     [x, n, p] = deal(c(1), c(2), c(3));
     hits = [ones(x, 1); zeros(n - x, 1)];
     bt = volbacktest(-hits, -0.5 * ones(n, 1), p);
@@ -239,9 +239,26 @@ if runs('volbacktest')
         sprintf('duration LR %g', bt.duration.statistic));
   % McNeil and Frey: exceedances y - ES of 0.5, -0.5 and -1.5 (mean -0.5, sd 1):
   % t = -0.5 sqrt(3) and, with 2 degrees of freedom, P(T < t) = 1/2 + t / (2 sqrt(2 + t^2)).
-  bt = volbacktest([-2; -3; -4; 1], -ones(4, 1), 0.05, 'ES', -2.5 * ones(4, 1));
+  bt = volbacktest([-2; -3; -4; 1; 1; 1; 1], -ones(7, 1), 0.05, 'ES', -2.5 * ones(7, 1));
   t = -0.5 * sqrt(3);
   check(abs(bt.es.statistic - t) < 1e-12 && abs(bt.es.pvalue - (0.5 + t / (2 * sqrt(2 + t ^ 2)))) < 1e-12, 'McNeil-Frey');
+  % Conventions: VaR the return quantile (a loss negative) unless 'Loss',
+  % alpha the tail probability, ES at or below VaR.
+  r = -0.5 * ones(250, 1);
+  hits = [ones(3, 1); zeros(247, 1)];
+  refusals = {
+    {-hits, -r, 0.01}, ['volbacktest: the VaR at 0.01 lies above 250 of the 250 returns: VaR is taken as the return ', ...
+                        'quantile (a loss a negative number); give ''Loss'', true for VaR as positive losses.'];
+    {-hits, r, 0.99}, 'volbacktest: alpha is the tail probability, below 0.5 (0.01 for a 99% VaR), not 0.99.';
+    {-hits, r, 0.01, 'ES', r + 0.1}, ['volbacktest: ES must lie at or below VaR (the mean of the returns beyond it); ', ...
+                                      'at 0.01 it is above on row 1 (ES -0.4, VaR -0.5).'];
+    {-hits, r, 0.01, 'Loss', 'yes'}, 'volbacktest: Loss must be true or false.'};
+  for i = 1:size(refusals, 1)
+    fails(@() volbacktest(refusals{i, 1}{:}), refusals{i, 2}, sprintf('volbacktest refusal %d', i));
+  end
+  a = volbacktest(-hits, r, 0.01, 'ES', r - 0.2);
+  b = volbacktest(-hits, -r, 0.01, 'ES', -r + 0.2, 'Loss', true);
+  check(isequal(a, b) && a.violations == 3, 'VaR and ES as positive losses');
 end
 
 if runs('volroll')
@@ -264,7 +281,8 @@ if runs('volroll')
     {'garch', 'Window', 500, 'Dsit', 't'}, 'volroll: unknown option ''Dsit''.';
     {'garch', 'Window', 500, 'Dist', 't', 'Mean', 'ar'}, 'volroll: unknown mean model ''ar'': the mean models are ''constant'', ''zero'' and ''arma''.';
     {'garch', 'Window', 5}, 'volroll: a window of 5 observations is too short for this model: it needs at least 6.';
-    {'garch', 'Window', 0}, 'volroll: Window must be a positive whole number.'};
+    {'garch', 'Window', 0}, 'volroll: Window must be a positive whole number.';
+    {'garch', 'Window', 500, 'Levels', 0.95}, 'volroll: Levels are tail probabilities, between 0 and 0.5 (0.01 for a 99% VaR).'};
   for i = 1:size(refusals, 1)
     fails(@() volroll(y(1:600), refusals{i, 1}{:}, 'Progress', false), refusals{i, 2}, sprintf('volroll refusal %d', i));
   end
