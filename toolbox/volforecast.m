@@ -109,6 +109,9 @@ multivariate = isstruct(fit) && isfield(fit, 'layout');  % a fit of MVOLFIT
 if ~isstruct(fit) || ~isfield(fit, 'setup') || ~isfield(fit, 'y')
   error('vol:volforecast:fit', 'volforecast: the first argument must be a fit of volfit or mvolfit.');
 end
+if ~multivariate
+  fit = model_of(fit, 'volforecast');  % its fields checked against one another
+end
 if isempty(H)
   H = 10;
 end

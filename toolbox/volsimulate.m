@@ -33,7 +33,13 @@ function sim = volsimulate(model, T, N, varargin)
 %     'X', 'XVar'  future values of the model's regressors in the mean and
 %               in the log-variance, T x k (required where the model has
 %               them; the first row also serves the burn-in)
+%     'Stationary'  true (default): a model whose persistence is 1 or more
+%               (its variances grow without bound) is refused; false
+%               simulates it all the same
 %
+%   A model given by its parameters is checked on the paths: a variance
+%   that turns negative or infinite (parameters outside the model's
+%   space) stops the call.
 %   The result is a struct: y (returns), h (conditional variances), z
 %   (shocks), e (residuals, as a fit computes them from y), each T x N;
 %   expected_h, E h at each step in closed form where the model has it
@@ -66,7 +72,7 @@ if isstruct(model) && isscalar(model) && isfield(model, 'layout')
   return
 end
 m = model_of(model, 'volsimulate');
-seed = 0; start = ''; burn = []; origin = m.nobs; shocks = 'model'; X = []; XV = [];
+seed = 0; start = ''; burn = []; origin = m.nobs; shocks = 'model'; X = []; XV = []; stationary = true;
 if mod(numel(varargin), 2) ~= 0
   error('vol:volsimulate:options', 'volsimulate: options come in name-value pairs.');
 end
@@ -100,9 +106,18 @@ for k = 1:2:numel(varargin)
       X = value;
     case 'xvar'
       XV = value;
+    case 'stationary'
+      if ~(islogical(value) || isnumeric(value)) || ~isscalar(value)
+        error('vol:volsimulate:options', 'volsimulate: Stationary must be true or false.');
+      end
+      stationary = logical(value);
     otherwise
       error('vol:volsimulate:options', 'volsimulate: unknown option ''%s''.', name);
   end
+end
+if stationary && m.persistence >= 1
+  error('vol:volsimulate:model', ['volsimulate: the model''s persistence is %.6g, 1 or more: its variances grow ', ...
+         'without bound (''Stationary'', false simulates it all the same).'], m.persistence);
 end
 if isempty(start)
   start = 'last';
@@ -135,8 +150,8 @@ elseif ischar(shocks) && strcmpi(shocks, 'bootstrap')
   source = 2;
   pool = m.z(isfinite(m.z));
 elseif isnumeric(shocks) && isreal(shocks)
-  if ~isequal(size(shocks), [burn + T, N])
-    error('vol:volsimulate:options', 'volsimulate: Shocks given must be a (Burn + T) x N = %d x %d matrix.', burn + T, N);
+  if ~isequal(size(shocks), [burn + T, N]) || any(~isfinite(shocks(:)))
+    error('vol:volsimulate:options', 'volsimulate: Shocks given must be a (Burn + T) x N = %d x %d matrix of finite values.', burn + T, N);
   end
   source = 1;
   pool = double(shocks);
@@ -149,6 +164,14 @@ try
 catch err
   % Too much work or memory, or an interrupt: in this function's words.
   error('vol:volsimulate:paths', 'volsimulate: %s', regexprep(err.message, '^volpaths: ', ''));
+end
+if ~m.is_fit && any(~(h(:) > 0 & h(:) < Inf))
+  if m.persistence >= 1 && all(h(:) > 0)
+    error('vol:volsimulate:model', 'volsimulate: the variances overflow on the paths: the model''s persistence is %.6g.', ...
+          m.persistence);
+  end
+  error('vol:volsimulate:model', ['volsimulate: the model''s variance turns negative or undefined on the paths: its ', ...
+         'parameters lie outside the model''s space.']);
 end
 sim = struct('y', y, 'h', h, 'z', z, 'e', e, 'expected_h', v, 'seed', seed, 'start', start, 'burn', burn, ...
              'params', m.params, 'names', {m.names}, 'model', m.model, 'dist', m.dist, 'mean', m.mean);

@@ -145,6 +145,28 @@ if runs('volsimulate')
   fails(@() volsimulate(given, 10, 1, 'Start', 'last'), 'volsimulate: a model given by its parameters has no last state: use ''Start'', ''unconditional''.', 'given model, last state');
   fails(@() volforecast(fit, 5, 'Origin', 0), 'volforecast: Origin must be an observation of the fit, from 1 to 1974.', 'origin');
   fails(@() volsimulate(fit, 0), 'volsimulate: T must be a positive whole number.', 'T');
+  % Models given by their parameters are checked on their paths, and a
+  % fit's edited fields are not trusted.
+  edited = fit;
+  edited.model = 'gjr';
+  shifted = fit;
+  shifted.nobs = 100;
+  disagree = ['the fit''s fields disagree with one another (its model, engine setup, observations, parameters ', ...
+              'and variances): give the result of volfit unchanged, or a model by its name and params.'];
+  refusals = {
+    @() volsimulate(struct('model', 'garch', 'params', [0 0.1 -0.2 0.8]), 10, 2), ...
+      'volsimulate: the model''s variance turns negative or undefined on the paths: its parameters lie outside the model''s space.';
+    @() volsimulate(struct('model', 'garch', 'params', [0 0.1 0.5 0.8]), 10, 2), ...
+      'volsimulate: the model''s persistence is 1.3, 1 or more: its variances grow without bound (''Stationary'', false simulates it all the same).';
+    @() volsimulate(struct('model', 'garch', 'params', [0 0.1 0.5 0.8]), 10, 2, 'Stationary', false), ...
+      'volsimulate: the variances overflow on the paths: the model''s persistence is 1.3.';
+    @() volsimulate(fit, 10, 2, 'Shocks', NaN(10, 2)), ...
+      'volsimulate: Shocks given must be a (Burn + T) x N = 10 x 2 matrix of finite values.';
+    @() volsimulate(edited, 10, 2), ['volsimulate: ' disagree];
+    @() volforecast(shifted, 5), ['volforecast: ' disagree]};
+  for i = 1:size(refusals, 1)
+    fails(refusals{i, 1}, refusals{i, 2}, sprintf('volsimulate refusal %d', i));
+  end
 end
 if runs('volforecast')
   % From inside the sample: horizon 1 is the fit's own variance there.

@@ -10,6 +10,19 @@ if ~isstruct(arg) || ~isscalar(arg) || ~isfield(arg, 'params')
   error(['vol:' caller ':model'], '%s: the model must be a fit of volfit or a struct with the model''s name and params.', caller);
 end
 if isfield(arg, 'setup') && isfield(arg, 'y')
+  % A fit's fields must agree with one another: one edited by hand is not
+  % trusted.
+  codes = volcodes();
+  agree = isfield(arg, 'model') && ischar(arg.model) && isnumeric(arg.setup) && ...
+          numel(arg.setup) >= codes.setup.variance && ...
+          strcmp(arg.model, codes.models{codes.model_codes == arg.setup(codes.setup.variance)}) && ...
+          isfield(arg, 'nobs') && isequal(arg.nobs, numel(arg.y)) && isfield(arg, 'names') && ...
+          numel(arg.params) == numel(arg.names) && numel(arg.h) == numel(arg.y) - arg.AR;
+  if ~agree
+    error(['vol:' caller ':model'], ['%s: the fit''s fields disagree with one another (its model, engine setup, ', ...
+           'observations, parameters and variances): give the result of volfit unchanged, or a model by its ', ...
+           'name and params.'], caller);
+  end
   m = arg;
   m.is_fit = true;
   return
