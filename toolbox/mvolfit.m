@@ -119,7 +119,7 @@ for k = 1:2:numel(varargin)
       end
       mn = double(value(:)');
     case 'spillover'
-      spillover = flag(value, 'Spillover');
+      spillover = flag_of(value, 'Spillover', 'mvolfit');
     case 'p'
       if ~isnumeric(value) || ~isscalar(value) || value ~= round(value) || value < 1 || value > 8
         error('vol:mvolfit:options', 'mvolfit: P must be a whole number from 1 to 8.');
@@ -148,9 +148,9 @@ for k = 1:2:numel(varargin)
       end
       maxeval = double(value);
     case 'se'
-      want_se = flag(value, 'SE');
+      want_se = flag_of(value, 'SE', 'mvolfit');
     case 'progress'
-      show = flag(value, 'Progress');
+      show = flag_of(value, 'Progress', 'mvolfit');
     otherwise
       error('vol:mvolfit:options', 'mvolfit: unknown option ''%s''.', name);
   end
@@ -524,12 +524,6 @@ if want_se && missing > 0
 end
 end
 
-function v = flag(value, name)
-if ~(islogical(value) || isnumeric(value)) || ~isscalar(value) || isnan(value)
-  error('vol:mvolfit:options', 'mvolfit: %s must be true or false.', name);
-end
-v = logical(value);
-end
 
 function s = choice(value, allowed, name)
 if ~ischar(value) || ~any(strcmpi(value, allowed))

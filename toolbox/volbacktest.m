@@ -82,7 +82,11 @@ end
 for k = 1:2:numel(varargin)
   switch lower(varargin{k})
     case 'es'
-      ES = double(varargin{k + 1});
+      ES = varargin{k + 1};
+      if ~isnumeric(ES) || ~isreal(ES)
+        error('vol:volbacktest:options', 'volbacktest: ES must be finite and the size of VaR.');
+      end
+      ES = double(ES);
       if isvector(ES) && numel(ES) == T * L
         ES = reshape(ES, T, L);
       end
@@ -90,14 +94,10 @@ for k = 1:2:numel(varargin)
         error('vol:volbacktest:options', 'volbacktest: ES must be finite and the size of VaR.');
       end
     case 'loss'
-      loss = varargin{k + 1};
-      if ~(islogical(loss) || isnumeric(loss)) || ~isscalar(loss)
-        error('vol:volbacktest:options', 'volbacktest: Loss must be true or false.');
-      end
-      loss = logical(loss);
+      loss = flag_of(varargin{k + 1}, 'Loss', 'volbacktest');
     case 'volatility'
-      sd = double(varargin{k + 1});
-      if numel(sd) ~= T || any(~(sd(:) > 0)) || any(~isfinite(sd(:)))
+      sd = varargin{k + 1};
+      if ~isnumeric(sd) || ~isreal(sd) || numel(sd) ~= T || any(~(sd(:) > 0)) || any(~isfinite(sd(:)))
         error('vol:volbacktest:options', 'volbacktest: Volatility must hold %d positive values.', T);
       end
       sd = sd(:);

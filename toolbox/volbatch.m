@@ -739,10 +739,7 @@ for k = 1:2:numel(args)
       end
       value = double(value);
     case {'wait', 'clean'}
-      if ~(islogical(value) || isnumeric(value)) || ~isscalar(value)
-        error('vol:volbatch:options', 'volbatch: %s must be true or false.', args{k});
-      end
-      value = logical(value);
+      value = flag_of(value, args{k}, 'volbatch');
     case 'delimiter'
       if ~any(strcmp(value, {'', ',', ';', sprintf('\t')}))
         error('vol:volbatch:options', 'volbatch: Delimiter must be '','', '';'' or a tab.');

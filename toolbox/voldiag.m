@@ -78,10 +78,7 @@ for k = 1:2:numel(varargin)
     error('vol:voldiag:options', 'voldiag: option names must be strings.');
   end
   if strcmpi(varargin{k}, 'plot')
-    if ~(islogical(value) || isnumeric(value)) || ~isscalar(value)
-      error('vol:voldiag:options', 'voldiag: Plot must be true or false.');
-    end
-    draw = logical(value);
+    draw = flag_of(value, 'Plot', 'voldiag');
     continue
   end
   if ~isnumeric(value) || isempty(value) || any(value(:) < 1) || any(value(:) ~= round(value(:)))

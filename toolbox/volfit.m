@@ -224,11 +224,11 @@ for k = 1:2:numel(varargin)
       end
       maxeval = double(value);
     case 'stationary'
-      stationary = flag(value, 'Stationary');
+      stationary = flag_of(value, 'Stationary', 'volfit');
     case 'optimise'
-      optimise = flag(value, 'Optimise');
+      optimise = flag_of(value, 'Optimise', 'volfit');
     case 'scores'
-      want_scores = flag(value, 'Scores');
+      want_scores = flag_of(value, 'Scores', 'volfit');
     case {'parallel', 'progress'}
       % A batch's options (VOLFIT on many series); one series runs alone.
     case 'delta'
@@ -387,12 +387,6 @@ end
 X = double(value);
 end
 
-function v = flag(value, name)
-if ~(islogical(value) || isnumeric(value)) || ~isscalar(value) || isnan(value)
-  error('vol:volfit:options', 'volfit: %s must be true or false.', name);
-end
-v = logical(value);
-end
 
 function s = text(value, name)
 if ~ischar(value)

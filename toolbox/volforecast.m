@@ -115,9 +115,10 @@ end
 if isempty(H)
   H = 10;
 end
-if ~isnumeric(H) || ~isscalar(H) || ~(H >= 1) || H ~= round(H)
+if ~isnumeric(H) || ~isscalar(H) || ~(H >= 1 && H < Inf) || H ~= round(H)
   error('vol:volforecast:usage', 'volforecast: the horizon H must be a positive whole number.');
 end
+H = double(H);
 levels = [0.01 0.05]; origin = fit.nobs; X = []; XV = []; paths = 10000; seed = 0; B = 0; coverage = 0.95;
 show = true; weights = []; univariate = {};
 if mod(numel(varargin), 2) ~= 0
@@ -165,7 +166,7 @@ for k = 1:2:numel(varargin)
       end
       coverage = double(value);
     case 'progress'
-      show = logical(value);
+      show = flag_of(value, 'Progress', 'volforecast');
     case 'parallel'
       % A batch's option; one fit runs alone.
     otherwise

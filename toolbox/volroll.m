@@ -22,7 +22,7 @@ function r = volroll(y, model, varargin)
 %     'Type'        'moving' (default): the last w observations;
 %                   'expanding': every observation up to the origin
 %     'Horizon'     H > 1: also the variance forecasts of horizons 1..H
-%                   from each origin (VOLFORECAST; slower)
+%                   from each origin (VOLFORECAST; slower), H at most 1000
 %     'Levels'      VaR levels, tail probabilities below 0.5 (default
 %                   [0.01 0.05])
 %     'Progress'    true (default): progress on runs of more than a
@@ -93,13 +93,16 @@ for k = 1:2:numel(varargin)
       type = lower(value);
     case 'horizon'
       H = whole(value, 'Horizon');
+      if H > 1000
+        error('vol:volroll:options', 'volroll: Horizon must be at most 1000 (each origin''s forecast runs 1,000 paths).');
+      end
     case 'levels'
       if ~isnumeric(value) || isempty(value) || any(~(value(:) > 0 & value(:) < 0.5))
         error('vol:volroll:options', 'volroll: Levels are tail probabilities, between 0 and 0.5 (0.01 for a 99%% VaR).');
       end
       levels = double(value(:)');
     case 'progress'
-      show = logical(value);
+      show = flag_of(value, 'Progress', 'volroll');
     case 'parallel'
       % A batch's option; one series runs alone.
     case {'start', 'optimise', 'presample', 'scores'}
@@ -246,7 +249,7 @@ end
 end
 
 function v = whole(value, name)
-if ~isnumeric(value) || ~isscalar(value) || ~(value >= 1) || value ~= round(value)
+if ~isnumeric(value) || ~isscalar(value) || ~(value >= 1 && value < Inf) || value ~= round(value)
   error('vol:volroll:options', 'volroll: %s must be a positive whole number.', name);
 end
 v = double(value);

@@ -67,6 +67,8 @@ if nargin < 3 || isempty(N)
 end
 count(T, 'T');
 count(N, 'N');
+T = double(T);
+N = double(N);
 if isstruct(model) && isscalar(model) && isfield(model, 'layout')
   sim = mv_simulate(model, T, N, varargin{:});  % a multivariate fit of MVOLFIT
   return
@@ -107,10 +109,7 @@ for k = 1:2:numel(varargin)
     case 'xvar'
       XV = value;
     case 'stationary'
-      if ~(islogical(value) || isnumeric(value)) || ~isscalar(value)
-        error('vol:volsimulate:options', 'volsimulate: Stationary must be true or false.');
-      end
-      stationary = logical(value);
+      stationary = flag_of(value, 'Stationary', 'volsimulate');
     otherwise
       error('vol:volsimulate:options', 'volsimulate: unknown option ''%s''.', name);
   end
@@ -178,7 +177,7 @@ sim = struct('y', y, 'h', h, 'z', z, 'e', e, 'expected_h', v, 'seed', seed, 'sta
 end
 
 function count(v, name)
-if ~isnumeric(v) || ~isscalar(v) || ~(v >= 1) || v ~= round(v)
+if ~isnumeric(v) || ~isscalar(v) || ~(v >= 1 && v < Inf) || v ~= round(v)
   error('vol:volsimulate:usage', 'volsimulate: %s must be a positive whole number.', name);
 end
 end

@@ -21,7 +21,7 @@ for k = 1:2:numel(args) - 1
       error(['vol:' label ':options'], '%s: Parallel must be true, false or a number of workers.', label);
     end
   elseif ischar(name) && strcmpi(name, 'progress')
-    show = logical(value);
+    show = flag_of(value, 'Progress', label);
   else
     rest = [rest, {name, value}];
   end
