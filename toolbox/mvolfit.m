@@ -98,6 +98,21 @@ end
 if ~isempty(r)
   error('vol:mvolfit:data', 'mvolfit: series %d holds NaN or Inf at observation %d.', c, r);
 end
+% A constant series, or two that move together exactly (identical,
+% opposite, one a multiple of the other up to a constant), leave the
+% model nothing to estimate: refused with the series named.
+sd = std(Y);
+c = find(~(sd > 0), 1);
+if ~isempty(c)
+  error('vol:mvolfit:data', 'mvolfit: series %d is constant: it has no variance to model.', c);
+end
+Z = (Y - repmat(sum(Y) / T, T, 1)) ./ repmat(sd, T, 1);
+R = (Z' * Z) / (T - 1);
+[i, j] = find(triu(abs(R) >= 1 - 1e-8, 1), 1);
+if ~isempty(i)
+  error('vol:mvolfit:data', ['mvolfit: series %d and %d move together exactly (correlation %.10g): their ', ...
+         'correlation leaves nothing to estimate; keep one of them.'], i, j, R(i, j));
+end
 
 correlation = 'constant'; mn = [1 1]; spillover = false; P = 1; dist = 'normal'; mean = 'constant';
 AR = 1; MA = 1; method = ''; start = []; presample = []; maxeval = 10000; want_se = true; show = true;

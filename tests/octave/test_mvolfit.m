@@ -116,6 +116,15 @@ R = [1 0.9 0.9; 0.9 1 -0.9; 0.9 -0.9 1];   % symmetric, unit diagonal, not posit
 fails(@() mvolfit(Y(:, 1)), 'mvolfit: the returns Y must have at least two columns (a series per column); it has 1: for one series, volfit.', 'one column');
 fails(@() mvolfit(bad), 'mvolfit: series 2 holds NaN or Inf at observation 100.', 'NaN inside');
 fails(@() mvolfit(Y(1:8, :)), 'mvolfit: 8 observations are too few for this model of 22 parameters.', 'too short');
+together = 'their correlation leaves nothing to estimate; keep one of them.';
+refusals = {
+  [Y(:, 1) Y(:, 1)], ['mvolfit: series 1 and 2 move together exactly (correlation 1): ' together];
+  [Y(:, 1) -Y(:, 1) Y(:, 2)], ['mvolfit: series 1 and 2 move together exactly (correlation -1): ' together];
+  [Y(:, 1:2) 2 * Y(:, 2) + 1], ['mvolfit: series 2 and 3 move together exactly (correlation 1): ' together];
+  [Y(:, 1) zeros(size(Y, 1), 1)], 'mvolfit: series 2 is constant: it has no variance to model.'};
+for i = 1:size(refusals, 1)
+  fails(@() mvolfit(refusals{i, 1}), refusals{i, 2}, sprintf('mvolfit data refusal %d', i));
+end
 fails(@() mvolfit(Y(:, 1:3), 'Start', R), 'mvolfit: the starting correlation is not a valid correlation matrix (symmetric, unit diagonal, positive definite).', 'start');
 fails(@() mvolfit(Y, 'Spillover', true, 'Method', 'twostep'), 'mvolfit: a two-step fit estimates no spillovers (its first step fits each series alone): Method ''joint''.', 'two-step spillovers');
 fails(@() volforecast(fit0, 5, 'Origin', 100), 'volforecast: a multivariate fit takes Levels, Paths, Seed and Weights, not ''Origin''.', 'forecast options');
