@@ -170,6 +170,14 @@ for k = 1:2:numel(varargin)
       error('vol:mvolfit:options', 'mvolfit: unknown option ''%s''.', name);
   end
 end
+% Options that do not apply to the model asked for.
+given = lower(varargin(1:2:end));
+if any(strcmp(given, 'dcc')) && ~strcmp(correlation, 'dynamic')
+  error('vol:mvolfit:options', 'mvolfit: DCC gives the orders of the dynamic correlation: add ''Correlation'', ''dynamic''.');
+end
+if (any(strcmp(given, 'ar')) || any(strcmp(given, 'ma'))) && ~strcmp(mean, 'arma')
+  error('vol:mvolfit:options', 'mvolfit: AR and MA are orders of the ''arma'' mean: add ''Mean'', ''arma''.');
+end
 if isempty(method)
   method = 'joint';
   if K > 10
