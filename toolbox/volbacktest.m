@@ -145,7 +145,7 @@ r.expected = n * p;
 r.rate = x / n;
 r.hits = hits;
 % Kupiec: binomial likelihood at p against at the observed rate.
-pof = -2 * (loglik(n - x, x, p) - loglik(n - x, x, x / n));
+pof = max(-2 * (loglik(n - x, x, p) - loglik(n - x, x, x / n)), 0);  % no -0 from rounding
 r.pof = outcome(pof, chi2_upper(pof, 1), '');
 % Christoffersen: the transitions of the hit sequence.
 prev = hits(1:end - 1);

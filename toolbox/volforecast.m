@@ -53,8 +53,8 @@ function f = volforecast(fit, H, varargin)
 %   mean_se; levels, VaR, ES, VaR_cumulative, ES_cumulative (H x levels);
 %   method (how the variance was forecast), notes; with 'Bootstrap',
 %   variance_interval (H x 2), VaR_interval (H x 2 x levels), bootstrap
-%   (the refits used) and bootstrap_failed (refits that did not converge,
-%   left out).  Print it with VOLSUMMARY, plot it with VOLPLOT.
+%   (the number of refits used) and bootstrap_failed (the number that did
+%   not converge, left out).  Print it with VOLSUMMARY, plot it with VOLPLOT.
 %
 %   A multivariate fit of MVOLFIT: the variances E h of each series in
 %   closed form at every horizon; the covariances and correlations known
@@ -217,6 +217,7 @@ exists = isfinite(variance);
 variance(~exists) = NaN;
 variance_se(~exists) = NaN;
 if ~all(exists)
+  method = sprintf('closed form to horizon %d; E h does not exist beyond', find(~exists, 1) - 1);
   notes{end + 1} = sprintf(['E h does not exist from horizon %d on: the errors lack the moment it needs ', ...
                             '(for EGARCH, E exp(c|z|), infinite for the t); see variance_median and variance_quantiles'], ...
                            find(~exists, 1));

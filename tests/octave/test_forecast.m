@@ -75,7 +75,7 @@ if runs('volforecast')
       for k = [5 20]
         what = sprintf('%s-%s horizon %d', models{i}, dists{j}, k);
         if ~f.variance_exists(k)
-          check(isnan(f.variance(k)) && strcmp(models{i}, 'egarch') && t_family(j) && ...
+          check(isnan(f.variance(k)) && strcmp(models{i}, 'egarch') && t_family(j) && ~isempty(strfind(f.method, 'does not exist')) && ...
                 ~isempty(f.notes) && f.variance_median(k) > 0, [what ': no E h, said so']);
           continue
         end
@@ -278,6 +278,8 @@ if runs('volbacktest')
   for i = 1:size(refusals, 1)
     fails(@() volbacktest(refusals{i, 1}{:}), refusals{i, 2}, sprintf('volbacktest refusal %d', i));
   end
+  exact = volbacktest(-[ones(10, 1); zeros(990, 1)], -0.5 * ones(1000, 1), 0.01);
+  check(exact.pof.statistic == 0 && 1 / exact.pof.statistic > 0, 'Kupiec at the expected count: 0, not -0');
   a = volbacktest(-hits, r, 0.01, 'ES', r - 0.2);
   b = volbacktest(-hits, -r, 0.01, 'ES', -r + 0.2, 'Loss', true);
   check(isequal(a, b) && a.violations == 3, 'VaR and ES as positive losses');
