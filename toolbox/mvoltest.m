@@ -57,8 +57,14 @@ else
     switch lower(varargin{k})
       case 'lags'
         lags = varargin{k + 1};
-        if ~isnumeric(lags) || ~isscalar(lags) || lags < 1 || lags ~= round(lags)
+        if ~isnumeric(lags) || ~isscalar(lags) || ~(lags >= 1) || lags ~= round(lags)
           error('vol:mvoltest:options', 'mvoltest: Lags must be a positive whole number.');
+        end
+        lags = double(lags);
+        % The regression needs more observations than coefficients.
+        if lags + 1 >= size(fit.u, 1) - lags
+          error('vol:mvoltest:options', 'mvoltest: Lags must leave more observations than coefficients: below %d here.', ...
+                floor((size(fit.u, 1) - 1) / 2));
         end
       otherwise
         error('vol:mvoltest:options', 'mvoltest: unknown option ''%s''.', varargin{k});

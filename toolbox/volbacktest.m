@@ -39,7 +39,8 @@ function bt = volbacktest(y, VaR, alpha, varargin)
 %               and one-sided p-value from Student's t; NaN with fewer
 %               than two violations
 %   and n, violations, expected (n alpha), rate, alpha, hits (the
-%   violation days).  Print it with VOLSUMMARY, plot it with VOLPLOT.
+%   violation days).  Print it with VOLSUMMARY; VOLPLOT of VOLROLL's run
+%   draws the returns, the VaR and the violations.
 %
 %   Example
 %     y = dlmread('dem-gbp-returns.csv', ',', 1, 0);

@@ -127,6 +127,8 @@ for i = 1:size(refusals, 1)
 end
 fails(@() mvolfit(Y, 'DCC', [2 1]), 'mvolfit: DCC gives the orders of the dynamic correlation: add ''Correlation'', ''dynamic''.', 'DCC alone');
 fails(@() mvolfit(Y, 'AR', 2), 'mvolfit: AR and MA are orders of the ''arma'' mean: add ''Mean'', ''arma''.', 'AR alone');
+fails(@() mvoltest(mvolfit(Y(:, 1:2), 'Progress', false), 'Lags', 5000), ...
+      sprintf('mvoltest: Lags must leave more observations than coefficients: below %d here.', floor((size(Y, 1) - 1) / 2)), 'mvoltest lags');
 fails(@() mvolfit(Y(:, 1:3), 'Start', R), 'mvolfit: the starting correlation is not a valid correlation matrix (symmetric, unit diagonal, positive definite).', 'start');
 fails(@() mvolfit(Y, 'Spillover', true, 'Method', 'twostep'), 'mvolfit: a two-step fit estimates no spillovers (its first step fits each series alone): Method ''joint''.', 'two-step spillovers');
 fails(@() volforecast(fit0, 5, 'Origin', 100), 'volforecast: a multivariate fit takes Levels, Paths, Seed and Weights, not ''Origin''.', 'forecast options');
