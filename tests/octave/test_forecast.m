@@ -151,6 +151,8 @@ if runs('volsimulate')
   edited.model = 'gjr';
   shifted = fit;
   shifted.nobs = 100;
+  unknown = fit;
+  unknown.setup(1) = 99;
   disagree = ['the fit''s fields disagree with one another (its model, engine setup, observations, parameters ', ...
               'and variances): give the result of volfit unchanged, or a model by its name and params.'];
   refusals = {
@@ -163,7 +165,9 @@ if runs('volsimulate')
     @() volsimulate(fit, 10, 2, 'Shocks', NaN(10, 2)), ...
       'volsimulate: Shocks given must be a (Burn + T) x N = 10 x 2 matrix of finite values.';
     @() volsimulate(edited, 10, 2), ['volsimulate: ' disagree];
-    @() volforecast(shifted, 5), ['volforecast: ' disagree]};
+    @() volforecast(shifted, 5), ['volforecast: ' disagree];
+    @() volforecast(rmfield(fit, 'h'), 5), ['volforecast: ' disagree];
+    @() volsimulate(unknown, 5), ['volsimulate: ' disagree]};
   for i = 1:size(refusals, 1)
     fails(refusals{i, 1}, refusals{i, 2}, sprintf('volsimulate refusal %d', i));
   end

@@ -12,13 +12,7 @@ end
 if isfield(arg, 'setup') && isfield(arg, 'y')
   % A fit's fields must agree with one another: one edited by hand is not
   % trusted.
-  codes = volcodes();
-  agree = isfield(arg, 'model') && ischar(arg.model) && isnumeric(arg.setup) && ...
-          numel(arg.setup) >= codes.setup.variance && ...
-          strcmp(arg.model, codes.models{codes.model_codes == arg.setup(codes.setup.variance)}) && ...
-          isfield(arg, 'nobs') && isequal(arg.nobs, numel(arg.y)) && isfield(arg, 'names') && ...
-          numel(arg.params) == numel(arg.names) && numel(arg.h) == numel(arg.y) - arg.AR;
-  if ~agree
+  if ~fields_agree(arg)
     error(['vol:' caller ':model'], ['%s: the fit''s fields disagree with one another (its model, engine setup, ', ...
            'observations, parameters and variances): give the result of volfit unchanged, or a model by its ', ...
            'name and params.'], caller);
@@ -46,4 +40,21 @@ m.h = [];
 m.z = [];
 m.nobs = 0;
 m.is_fit = false;
+end
+
+% Whether a fit's model, engine setup, observations, parameters and
+% variances agree with one another.
+function ok = fields_agree(arg)
+ok = false;
+if ~all(isfield(arg, {'model', 'nobs', 'names', 'h', 'AR', 'params'})) || ~ischar(arg.model) || ...
+   ~isnumeric(arg.setup) || ~isnumeric(arg.AR) || ~isscalar(arg.AR)
+  return
+end
+codes = volcodes();
+if numel(arg.setup) < codes.setup.variance
+  return
+end
+v = find(codes.model_codes == arg.setup(codes.setup.variance), 1);
+ok = ~isempty(v) && strcmp(arg.model, codes.models{v}) && isequal(arg.nobs, numel(arg.y)) && ...
+     numel(arg.params) == numel(arg.names) && numel(arg.h) == numel(arg.y) - arg.AR;
 end
