@@ -62,7 +62,10 @@ inline double t_log_density(double z, const double *shape)
 inline double t_draw(Rng &g, const double *shape) { return student(g, shape[0]); }
 
 // The generalised error distribution with unit variance.
-inline double ged_lambda(double nu) { return std::sqrt(std::pow(2.0, -2.0 / nu) * std::tgamma(1 / nu) / std::tgamma(3 / nu)); }
+inline double ged_lambda(double nu)
+{
+    return std::sqrt(std::pow(2.0, -2.0 / nu) * std::tgamma(1 / nu) / std::tgamma(3 / nu));
+}
 inline double ged_log_density(double z, const double *shape)
 {
     const double nu = shape[0], lambda = ged_lambda(nu);

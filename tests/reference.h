@@ -35,7 +35,12 @@ inline const DistributionReference kDistributionReference[] = {
     {"normal", {}, {}, normal_log_density, normal_draw, {}, {}},
     {"t", {7.0}, {{3.0, 20.0}}, t_log_density, t_draw, {6.0}, {{3.0, 30.0}}},
     {"ged", {1.3}, {{0.8, 2.5}}, ged_log_density, ged_draw, {1.4}, {{0.8, 2.5}}},
-    {"skewt", {6.0, -0.35}, {{3.0, 20.0}, {-0.5, 0.5}}, skewt_log_density, skewt_draw, {6.0, -0.2},
+    {"skewt",
+     {6.0, -0.35},
+     {{3.0, 20.0}, {-0.5, 0.5}},
+     skewt_log_density,
+     skewt_draw,
+     {6.0, -0.2},
      {{3.0, 30.0}, {-0.5, 0.5}}},
 };
 

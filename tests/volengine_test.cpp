@@ -1016,8 +1016,10 @@ TEST(volengine, Refusals)
         std::string s;
         const size_t n = std::size(codes);
         for (size_t i = 0; i < n; ++i)
-            s += std::string(i == 0 ? "" : i + 1 < n ? ", " : " or ") + std::to_string(codes[i].code) + " (" +
-                 codes[i].*text + ")";
+            s += std::string(i == 0      ? ""
+                             : i + 1 < n ? ", "
+                                         : " or ") +
+                 std::to_string(codes[i].code) + " (" + codes[i].*text + ")";
         return s + ".";
     };
     const std::string dists = "Distribution must be " + listed(eng::kDistributionCodes, &eng::DistributionCode::name),

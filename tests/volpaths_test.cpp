@@ -75,8 +75,11 @@ TEST(volpaths, DrawsHaveTheirMoments)
         eng::Distribution dist;
         Vec shape;
     };
-    std::vector<Case> cases = {{eng::StudentT, {5.0}}, {eng::StudentT, {30.0}}, {eng::Ged, {0.8}},
-                               {eng::Ged, {4.0}},      {eng::SkewT, {12.0, 0.3}}};
+    std::vector<Case> cases = {{eng::StudentT, {5.0}},
+                               {eng::StudentT, {30.0}},
+                               {eng::Ged, {0.8}},
+                               {eng::Ged, {4.0}},
+                               {eng::SkewT, {12.0, 0.3}}};
     for (const eng::DistributionCode &d : eng::kDistributionCodes)  // and the registry's, typical
         cases.push_back({d.code, reference(d.code).typical});
     for (const auto &c : cases) {

@@ -31,9 +31,8 @@ inline Climb search(Problem &problem, const std::vector<double> &params, const O
         return c;
     const Model &model = problem.model();
     std::vector<double> from;
-    for (int round = 0;
-         with_variance(model.variance,
-                       [&](auto home) { return home.restart(model, round, c.params, problem.lower(), from); });
+    for (int round = 0; with_variance(
+             model.variance, [&](auto home) { return home.restart(model, round, c.params, problem.lower(), from); });
          ++round) {
         if (!problem.feasible(from.data()))
             break;

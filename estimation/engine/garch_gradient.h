@@ -205,9 +205,11 @@ private:
 
     // Whether a distribution's home gives the observation's terms.
     template <class Home, class = void>
-    struct has_observation : std::false_type {};
+    struct has_observation : std::false_type {
+    };
     template <class Home>
-    struct has_observation<Home, std::void_t<typename Home::Observation>> : std::true_type {};
+    struct has_observation<Home, std::void_t<typename Home::Observation>> : std::true_type {
+    };
     // f(home) for the model's distribution, one that serves() accepted.
     template <class F>
     void with_observation(F &&f)

@@ -340,7 +340,7 @@ inline std::vector<double> start(Problem &problem)
 class Hold {
 public:
     Hold(Problem &problem, int i)
-        : problem_(problem), i_(i), lo_(i >= 0 ? problem.lower()[i] : 0.0), hi_(i >= 0 ? problem.upper()[i] : 0.0)
+            : problem_(problem), i_(i), lo_(i >= 0 ? problem.lower()[i] : 0.0), hi_(i >= 0 ? problem.upper()[i] : 0.0)
     {
     }
     Hold(const Hold &) = delete;

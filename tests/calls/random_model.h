@@ -20,8 +20,8 @@ inline RandomModel random_model(Rng &g)
 {
     RandomModel r;
     EngineSetup &s = r.setup;
-    s.variance = static_cast<eng::Variance>(
-        g.integer(eng::kVarianceCodes[0].code, std::end(eng::kVarianceCodes)[-1].code));
+    s.variance =
+        static_cast<eng::Variance>(g.integer(eng::kVarianceCodes[0].code, std::end(eng::kVarianceCodes)[-1].code));
     s.dist = static_cast<eng::Distribution>(
         g.integer(eng::kDistributionCodes[0].code, std::end(eng::kDistributionCodes)[-1].code));
     const bool garchm = s.variance == eng::Garchm, asymmetric = eng::kVarianceCodes[s.variance - 1].asymmetric;

@@ -90,9 +90,9 @@ inline double news_mgf(Distribution code, const double *shape, double a, double 
 namespace distribution_check {
 template <Distribution>
 struct HomeOf;
-#define VOLK_HOME(D)          \
-    template <>               \
-    struct HomeOf<D> {        \
+#define VOLK_HOME(D)                  \
+    template <>                       \
+    struct HomeOf<D> {                \
         using type = distribution::D; \
     };
 VOLK_DISTRIBUTIONS(VOLK_HOME)
@@ -117,10 +117,10 @@ constexpr bool stretches_as_listed()
                               typename HomeOf<static_cast<Distribution>(base)>::type>;
 }
 }  // namespace distribution_check
-#define VOLK_CHECK(D)                                                                   \
-    static_assert(distribution::D::shapes == kDistributionCodes[D].shapes,              \
+#define VOLK_CHECK(D)                                                                 \
+    static_assert(distribution::D::shapes == kDistributionCodes[D].shapes,            \
                   "codes.txt and the home of " #D " differ on its shape parameters"); \
-    static_assert(distribution_check::stretches_as_listed<D>(),                         \
+    static_assert(distribution_check::stretches_as_listed<D>(),                       \
                   "codes.txt and the home of " #D " differ on what it skews");
 VOLK_DISTRIBUTIONS(VOLK_CHECK)
 #undef VOLK_CHECK
