@@ -27,7 +27,8 @@ function bt = volbacktest(y, VaR, alpha, varargin)
 %     duration  Christoffersen and Pelletier's duration test: the
 %               durations between violations (the first and last censored
 %               where the sample does not start or end with one) as
-%               Weibull against exponential, LR against chi-square(1);
+%               Weibull (its shape searched from 0.05 to 20) against
+%               exponential, LR against chi-square(1);
 %               NaN with fewer than two violations
 %     traffic   the Basel traffic light: zone ('green' below a cumulative
 %               binomial probability of 95%, 'yellow' below 99.99%, else

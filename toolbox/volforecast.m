@@ -35,14 +35,16 @@ function f = volforecast(fit, H, varargin)
 %                 parameters, can be compared with what happened
 %     'X', 'XVar' future values of the model's regressors, H x k
 %                 (required where the model has them)
-%     'Paths'     simulated paths (default 10000)
+%     'Paths'     simulated paths (default 10000; H x Paths at most 2^28
+%                 values)
 %     'Seed'      the simulation's seed (default 0)
 %     'Bootstrap' B > 0: intervals for the variance forecasts and the VaR
 %                 from parameter uncertainty, by Pascual, Romo and Ruiz's
 %                 bootstrap: B series simulated from the fit with its
 %                 resampled standardised residuals, each refitted, and the
 %                 forecasts made from the data with each refit's
-%                 parameters (default 0: none)
+%                 parameters, each refit's VaR from min(Paths, 1000)
+%                 paths (default 0: none)
 %     'Coverage'  the intervals' coverage (default 0.95)
 %     'Progress'  true (default): progress of a bootstrap of more than a
 %                 few seconds
