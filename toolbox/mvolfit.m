@@ -4,7 +4,8 @@ function fit = mvolfit(Y, varargin)
 %   fit = mvolfit(Y)
 %   fit = mvolfit(Y, 'Name', value, ...)
 %
-%   Fits a model of the T x K returns Y (a series per column, K >= 2):
+%   Fits a model of the T x K returns Y (a series per column, K >= 2; or
+%   a table, a series per variable):
 %   each series' variance h(t,k), and the correlation R(t) of the
 %   standardised residuals u(t,k) = e(t,k) / sqrt(h(t,k)), so that the
 %   covariance of the returns is D(t) R(t) D(t) with D(t) = diag(sqrt(h(t,:))).
@@ -22,7 +23,11 @@ function fit = mvolfit(Y, varargin)
 %   The correlation is constant (CCC), or dynamic (Engle's DCC(m, n)):
 %     Q(t) = (1 - sum a - sum b) Rbar + sum a_i u(t-i) u(t-i)' + sum b_j Q(t-j),
 %     R(t) = Q(t) scaled to unit diagonal,
-%   targeted: Rbar is the sample correlation of the standardised residuals.
+%   targeted: Rbar is the uncentred correlation of the standardised
+%   residuals (their mean cross products sum u u' / T, scaled to unit
+%   diagonal; not centred on their means), and before the sample u u' and
+%   Q are Rbar (Q(1) = Rbar).  The joint fit recomputes Rbar from the
+%   residuals at every value of the variances' parameters.
 %   The constant correlation is estimated through its Cholesky factor, so
 %   every estimate is a valid correlation matrix; it is reported as the
 %   correlations rho(i,j).
@@ -44,15 +49,28 @@ function fit = mvolfit(Y, varargin)
 %                    nu) with the variances held
 %     'Start'        a K x K correlation matrix to start the constant
 %                    correlation from (default: the standardised residuals'
-%                    sample correlation), or every parameter in the order
+%                    uncentred correlation), or every parameter in the order
 %                    of fit.names
 %     'Presample'    [] (default: each series' mean squared residual) or K
 %                    values before the sample, on the variance scale
 %     'MaxEval'      evaluations the joint climb may take (10000)
-%     'SE'           true (default): standard errors; false spares the
-%                    Hessian (slow for many series)
+%     'SE'           true: standard errors; false spares the Hessian.
+%                    Default true, but false beyond 12 series with a
+%                    dynamic correlation or t errors (there the Hessian
+%                    takes about 0.2 s a series at 2,785 observations)
+%     'Names'        the series' names, a cell array of K strings (default:
+%                    a table's variable names, else series1, series2, ...),
+%                    in fit.series and in VOLSUMMARY's and VOLPLOT's labels
 %     'Progress'     true (default): a line before a joint fit of more than
 %                    60 parameters, which takes a minute or more
+%
+%   Y must have more rows than columns, and each series more observations
+%   than its equation's parameters plus P + 2.  Refused: a constant
+%   series, one that repeats a value on more than half of its days, and
+%   two series that move together exactly (correlation 1 - 1e-8 or
+%   beyond).  A fit whose correlation reaches 1 - 1e-6, or where no
+%   parameter has a standard error, is not converged (the message says
+%   why).
 %
 %   Standard errors: for the joint fit, from the Hessian (se) and the
 %   sandwich of the Hessian and the scores' outer product (se_robust); for
@@ -70,7 +88,7 @@ function fit = mvolfit(Y, varargin)
 %   (its last Q matrices, where forecasts start), u (the standardised
 %   residuals), e (the residuals); first (the first step's
 %   VOLFIT fits), twostep (the two-step fit's params, se and loglik when
-%   the method is 'joint'), seconds.  VOLSUMMARY prints it, VOLPLOT
+%   the method is 'joint'), series (the series' names), seconds.  VOLSUMMARY prints it, VOLPLOT
 %   draws it, MVOLTEST tests spillovers and constant correlation,
 %   VOLFORECAST and VOLSIMULATE take it.
 %
@@ -85,6 +103,11 @@ function fit = mvolfit(Y, varargin)
 started = tic;
 if nargin < 1
   error('vol:mvolfit:usage', 'mvolfit: the returns Y are required: fit = mvolfit(Y, ...).');
+end
+given_names = {};
+if isa(Y, 'table')
+  given_names = Y.Properties.VariableNames;
+  Y = table2array(Y);
 end
 if ~isnumeric(Y) || ~isreal(Y) || issparse(Y) || ndims(Y) > 2
   error('vol:mvolfit:data', 'mvolfit: the returns Y must be a real numeric T x K matrix, a series per column.');
@@ -106,6 +129,14 @@ c = find(~(sd > 0), 1);
 if ~isempty(c)
   error('vol:mvolfit:data', 'mvolfit: series %d is constant: it has no variance to model.', c);
 end
+% A series that repeats one value on most days (a stale price) has no
+% variance to speak of: the likelihood would rest on its few moves.
+[m, count] = mode(Y, 1);
+c = find(count > T / 2, 1);
+if ~isempty(c)
+  error('vol:mvolfit:data', 'mvolfit: series %d is %g on %d of its %d days: a series stale on most days has no variance to model.', ...
+        c, m(c), count(c), T);
+end
 Z = (Y - repmat(sum(Y) / T, T, 1)) ./ repmat(sd, T, 1);
 R = (Z' * Z) / (T - 1);
 [i, j] = find(triu(abs(R) >= 1 - 1e-8, 1), 1);
@@ -115,7 +146,7 @@ if ~isempty(i)
 end
 
 correlation = 'constant'; mn = [1 1]; spillover = false; P = 1; dist = 'normal'; mean = 'constant';
-AR = 1; MA = 1; method = ''; start = []; presample = []; maxeval = 10000; want_se = true; show = true;
+AR = 1; MA = 1; method = ''; start = []; presample = []; maxeval = 10000; want_se = []; show = true;
 if mod(numel(varargin), 2) ~= 0
   error('vol:mvolfit:options', 'mvolfit: options come in name-value pairs.');
 end
@@ -166,6 +197,8 @@ for k = 1:2:numel(varargin)
       want_se = flag_of(value, 'SE', 'mvolfit');
     case 'progress'
       show = flag_of(value, 'Progress', 'mvolfit');
+    case 'names'
+      given_names = names_option(value, K, 'mvolfit');
     otherwise
       error('vol:mvolfit:options', 'mvolfit: unknown option ''%s''.', name);
   end
@@ -192,12 +225,29 @@ if strcmp(mean, 'arma')
   engine_mean = 'zero';
 end
 L = mv_layout(K, P, spillover, correlation, mn, dist, engine_mean);
-n_free = L.n;
-if strcmp(method, 'twostep')
-  n_free = numel(L.corr) + numel(L.shape);
+% Observations counted per equation: each series' variance (and mean)
+% against its own T observations, the correlation against T > K (a
+% positive definite correlation matrix of K series needs more
+% observations than series), the dynamic correlation's lags likewise.
+own = ~isempty(L.mu) + 1 + 2 * P * K ^ spillover;
+if T < own + P + 2 || T < 2 * P + 4
+  error('vol:mvolfit:data', 'mvolfit: %d observations are too few: each series'' equation has %d parameters (at least %d observations).', ...
+        T, own, max(own + P + 2, 2 * P + 4));
 end
-if T < L.n - n_free + 2 * P + 2 || T < n_free + P + 1 || T < 2 * P + 4
-  error('vol:mvolfit:data', 'mvolfit: %d observations are too few for this model of %d parameters.', T, L.n);
+if T <= K + 1 || T < sum(mn) + 3
+  error('vol:mvolfit:data', 'mvolfit: %d observations are too few for the correlation of %d series (at least %d observations).', ...
+        T, K, max(K + 2, sum(mn) + 3));
+end
+% Standard errors by default, but not where the second step's Hessian
+% grows with the series (a dynamic correlation or t errors beyond 12
+% series: about 0.2 s a series at T = 2,785).
+costly = K > 12 && (strcmp(correlation, 'dynamic') || ~isempty(L.shape));
+se_note = 'no standard errors (SE false)';
+if isempty(want_se)
+  want_se = ~costly;
+  se_note = sprintf('no standard errors (off by default beyond 12 series with %s: ''SE'', true computes them)', ...
+                    strjoin([repmat({'a dynamic correlation'}, 1, strcmp(correlation, 'dynamic')), ...
+                             repmat({'t errors'}, 1, ~isempty(L.shape))], ' and '));
 end
 
 % The first step: each series' variance by volfit, normal errors.
@@ -278,7 +328,7 @@ setup = L.setup;
 setup(8:10) = [maxeval, any(free2), want_se];
 [theta2, info2, G2, S2, h, Rt, Q] = run_engine(E, setup, theta, free2, presample);
 if strcmp(correlation, 'constant') && ~any(free2(L.corr)) && want_se && K <= 12
-  % The sample correlation: its standard errors as the likelihood's
+  % The uncentred correlation: its standard errors as the likelihood's
   % estimator's (beyond K = 12 none: the Hessian's rows would take minutes).
   free2(L.corr) = true;
   [~, ~, G2, S2] = run_engine(E, [setup(1:8), 0, 1], theta2, free2, presample);
@@ -346,7 +396,16 @@ fit = struct('model', 'mvgarch', 'K', K, 'P', P, 'spillover', spillover, 'correl
              'mu', [], 'omega', [], 'A', [], 'B', [], 'R', [], 'a', [], 'b', [], 'nu', [], ...
              'h', h, 'Rt', [], 'Q_last', Q, 'u', [], 'e', E, 'y', Y, 'first', first, 'twostep', twostep, 'seconds', 0);
 fit = mv_unpack(fit, Rt);
-fit.message = describe(fit, status, maxeval, want_se);
+fit.series = given_names(:)';
+if isempty(fit.series)
+  fit.series = series_names(fit);
+end
+fit.message = describe(fit, status, maxeval, want_se, se_note);
+why = degenerate(fit, want_se);
+if ~isempty(why)
+  fit.converged = false;
+  fit.message = sprintf('%s; not a valid fit: %s', fit.message, why);
+end
 fit.seconds = toc(started);
 end
 
@@ -434,7 +493,7 @@ Gf = G(ok, ok);
 if p ~= 0
   return
 end
-Vf = inv(-Gf);
+Vf = scaled_inv(-Gf);
 Sf = S(:, ok);
 V(ok, ok) = Vf;
 Vr(ok, ok) = Vf * (Sf' * Sf) * Vf;
@@ -470,7 +529,7 @@ for k = 1:K
   if any(~isfinite(f.vcov(:)))
     return
   end
-  H = -inv(f.vcov);
+  H = -scaled_inv(f.vcov);
   H11(at, at) = H(mine{k}, mine{k});
   S1(:, at) = f.scores(end - T + 1:end, mine{k});
 end
@@ -479,7 +538,7 @@ Sc = [S1, S(:, two)];
 if any(~isfinite(A(:))) || any(~isfinite(Sc(:)))
   return
 end
-Ai = inv(A);
+Ai = scaled_inv(A);
 order = [one; two];
 V(order, order) = Ai * (Sc' * Sc) * Ai';
 end
@@ -501,6 +560,12 @@ if ~strcmp(correlation, 'constant')
   return
 end
 c = L.corr;
+Vc = [V(c, c), Vr(c, c)];
+if all(isnan(Vc(:)))
+  % No correlation has a standard error: nothing to carry over.
+  params(c) = mv_corr('rho', params(c));
+  return
+end
 J = mv_corr('jacobian', params(c));
 params(c) = mv_corr('rho', params(c));
 % Only the correlations' rows and columns change (NaN elsewhere stays put).
@@ -510,7 +575,7 @@ Vr(c, :) = J * Vr(c, :);
 Vr(:, c) = Vr(:, c) * J';
 end
 
-function s = describe(fit, status, maxeval, want_se)
+function s = describe(fit, status, maxeval, want_se, se_note)
 codes = volcodes();
 switch status
   case codes.status.evaluated
@@ -532,21 +597,55 @@ if strcmp(fit.method, 'twostep')
     s = [s, '; a first-step fit did not converge'];
   end
 end
+without = 0;  % standard errors said to be missing already
 if ~want_se
-  s = [s, '; no standard errors (SE false)'];
+  s = [s, '; ', se_note];
 elseif strcmp(fit.correlation, 'constant') && fit.K > 12 && strcmp(fit.method, 'twostep')
   s = [s, '; the correlations have no standard errors beyond K = 12'];
+  without = numel(fit.layout.corr);
 end
 bounded = fit.names(on_bound(fit.params, fit.layout, fit.correlation));
 if ~isempty(bounded)
   s = sprintf('%s; on a bound (no standard errors): %s', s, strjoin(bounded', ', '));
 end
-missing = sum(isnan(fit.se)) - numel(bounded);
+missing = sum(isnan(fit.se)) - numel(bounded) - without;
 if want_se && missing > 0
   s = sprintf('%s; %d other parameters have no standard errors (a singular Hessian)', s, missing);
 end
 end
 
+
+% What makes a climb's end no estimate, though the optimiser stopped at
+% a maximum: a correlation at +-1 (the series move together: the
+% likelihood grows without bound there), or no standard error at all
+% (the data do not identify the model).  '' for a valid fit.
+function why = degenerate(fit, want_se)
+why = '';
+R = fit.R - eye(fit.K);
+[i, j] = find(triu(abs(R) >= 1 - 1e-6, 1), 1);
+if ~isempty(i)
+  why = sprintf('the correlation of series %d and %d reaches %.8f (keep one of them)', i, j, fit.R(i, j));
+  return
+end
+if want_se && all(isnan(fit.se))
+  why = sprintf('no parameter has a standard error: %d observations do not identify the model', fit.nobs);
+end
+end
+
+% The inverse of a matrix whose rows and columns are on the scales of
+% different series: rows and columns equilibrated by the diagonal, so
+% that a series in other units costs no precision; NaN where the
+% equilibrated matrix is singular.
+function X = scaled_inv(A)
+d = 1 ./ sqrt(abs(diag(A)));
+d(~isfinite(d)) = 1;
+B = A .* (d * d');
+if ~(rcond(B) > eps)
+  X = NaN(size(A));
+  return
+end
+X = (d * d') .* inv(B);
+end
 
 function s = choice(value, allowed, name)
 if ~ischar(value) || ~any(strcmpi(value, allowed))

@@ -101,9 +101,10 @@ function fit = volfit(y, model, varargin)
 %   Many series: y a T x N matrix (a series per column), a cell array of
 %   series (of any lengths) or a table (a series per variable) fits each,
 %   into a struct array of fits in the same order with the series' names
-%   (series; the table's variables', else series1, series2, ...) and
-%   error ('' where the fit ran; a series that cannot be fitted has its
-%   reason there, converged false, and the batch goes on).  NaN before a
+%   (series: 'Names', a cell array of one name a series, else the table's
+%   variables', else series1, series2, ...) and error ('' where the fit
+%   ran; a series that cannot be fitted has its reason there, converged
+%   false, and the batch goes on).  NaN before a
 %   series' first observation is trimmed; NaN inside a series is its
 %   error.  'Parallel', true (or a number of workers) fits the series on
 %   the machine's cores with Octave's parallel package (the same results
@@ -142,8 +143,17 @@ if nargin >= 1 && ~(isnumeric(y) && isvector(y))  % a single series goes straigh
   if batch
     if nargin < 2
       model = [];
+    elseif ischar(model) && strcmpi(model, 'names')
+      % volfit(Y, 'Names', names, ...): the default model
+      varargin = [{model}, varargin];
+      model = [];
     end
     [workers, show, rest] = batch_options(varargin, 'volfit');
+    at = find(strcmpi(rest(1:2:end - 1), 'names'));
+    if ~isempty(at)
+      labels = names_option(rest{2 * at(end)}, numel(series), 'volfit');
+      rest(2 * at(end) - 1:2 * at(end)) = [];
+    end
     fit = run_batch(@(s) volfit(s, model, rest{:}), series, labels, workers, show, 'volfit');
     return
   end

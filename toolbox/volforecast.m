@@ -61,8 +61,10 @@ function f = volforecast(fit, H, varargin)
 %   A multivariate fit of MVOLFIT: the variances E h of each series in
 %   closed form at every horizon; the covariances and correlations known
 %   at horizon 1, beyond it the mean of the simulated paths' conditional
-%   covariances (covariance_se their standard errors); and the VaR and ES
-%   of the portfolio w' y ('Weights', default equal), in closed form at
+%   covariances (covariance_se their standard errors), the correlation
+%   that of the covariance forecast, E[Sigma_ij] / sqrt(E h_i E h_j) (not
+%   the mean of the paths' correlations E[R_ij]); and the VaR and ES of
+%   the portfolio w' y ('Weights', default equal), in closed form at
 %   horizon 1 (w' y is normal, or t with the model's nu) and from the
 %   paths beyond.  Options: Levels, Paths, Seed, Weights.  The result:
 %   horizon, origin, variance and volatility (H x K), covariance,

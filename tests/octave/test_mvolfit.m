@@ -115,13 +115,16 @@ bad(100, 2) = NaN;
 R = [1 0.9 0.9; 0.9 1 -0.9; 0.9 -0.9 1];   % symmetric, unit diagonal, not positive definite
 fails(@() mvolfit(Y(:, 1)), 'mvolfit: the returns Y must have at least two columns (a series per column); it has 1: for one series, volfit.', 'one column');
 fails(@() mvolfit(bad), 'mvolfit: series 2 holds NaN or Inf at observation 100.', 'NaN inside');
-fails(@() mvolfit(Y(1:8, :)), 'mvolfit: 8 observations are too few for this model of 22 parameters.', 'too short');
+fails(@() mvolfit(Y(1:6, :)), 'mvolfit: 6 observations are too few: each series'' equation has 4 parameters (at least 7 observations).', 'too short');
 together = 'their correlation leaves nothing to estimate; keep one of them.';
 refusals = {
   [Y(:, 1) Y(:, 1)], ['mvolfit: series 1 and 2 move together exactly (correlation 1): ' together];
   [Y(:, 1) -Y(:, 1) Y(:, 2)], ['mvolfit: series 1 and 2 move together exactly (correlation -1): ' together];
   [Y(:, 1:2) 2 * Y(:, 2) + 1], ['mvolfit: series 2 and 3 move together exactly (correlation 1): ' together];
-  [Y(:, 1) zeros(size(Y, 1), 1)], 'mvolfit: series 2 is constant: it has no variance to model.'};
+  [Y(:, 1) zeros(size(Y, 1), 1)], 'mvolfit: series 2 is constant: it has no variance to model.';
+  [Y(:, 1) [zeros(999, 1); 1; zeros(size(Y, 1) - 1000, 1)]], ...
+  sprintf('mvolfit: series 2 is 0 on %d of its %d days: a series stale on most days has no variance to model.', size(Y, 1) - 1, size(Y, 1));
+  [Y(1:9, :) Y(11:19, :)], 'mvolfit: 9 observations are too few for the correlation of 8 series (at least 10 observations).'};
 for i = 1:size(refusals, 1)
   fails(@() mvolfit(refusals{i, 1}), refusals{i, 2}, sprintf('mvolfit data refusal %d', i));
 end
@@ -132,6 +135,43 @@ fails(@() mvoltest(mvolfit(Y(:, 1:2), 'Progress', false), 'Lags', 5000), ...
 fails(@() mvolfit(Y(:, 1:3), 'Start', R), 'mvolfit: the starting correlation is not a valid correlation matrix (symmetric, unit diagonal, positive definite).', 'start');
 fails(@() mvolfit(Y, 'Spillover', true, 'Method', 'twostep'), 'mvolfit: a two-step fit estimates no spillovers (its first step fits each series alone): Method ''joint''.', 'two-step spillovers');
 fails(@() volforecast(fit0, 5, 'Origin', 100), 'volforecast: a multivariate fit takes Levels, Paths, Seed and Weights, not ''Origin''.', 'forecast options');
+
+% Observations are counted per equation: 16 series of 100 days (120
+% correlations in the two-step fit's closed form) are a model to fit.
+lagged = [Y(5:104, :) Y(4:103, :) Y(3:102, :) Y(2:101, :)];
+fit = mvolfit(lagged, 'Progress', false);
+check(strcmp(fit.method, 'twostep') && fit.nobs == 100 && numel(fit.params) == 184, 'two-step fit of 16 series on 100 days');
+% Beyond 12 series a dynamic correlation's standard errors are off by
+% default, and the message says how to ask for them.
+fit = mvolfit([Y(5:end, :) Y(4:end - 1, :) Y(3:end - 2, :) Y(2:end - 3, 1)], 'Correlation', 'dynamic');
+check(all(isnan(fit.se)) && ~isempty(strfind(fit.message, '''SE'', true computes them')) && fit.converged, ...
+      'standard errors off by default for 13 series with a dynamic correlation');
+
+% Fits that end on nonsense are not called converged.
+randn('state', 7);
+near = mvolfit([Y(:, 1), Y(:, 1) + 1e-3 * randn(size(Y, 1), 1)]);
+check(~near.converged && ~isempty(strfind(near.message, 'not a valid fit: the correlation of series 1 and 2 reaches 0.99999')), ...
+      sprintf('near-collinear series: %s', near.message));
+short = mvolfit(Y(1:12, 1:2));
+check(~short.converged && ~isempty(strfind(short.message, 'not a valid fit: no parameter has a standard error: 12 observations')), ...
+      sprintf('12 observations: %s', short.message));
+
+% A series in other units: the same fit in those units, its standard
+% errors scaled with it, and no singular-matrix warning.
+lastwarn('');
+base = mvolfit(Y(:, 1:2));
+scaled = mvolfit([Y(:, 1), 1e4 * Y(:, 2)]);
+units = [1 1e4 1 1e8 1 1 1 1 1]';
+check(max(abs(scaled.se ./ (units .* base.se) - 1)) < 1e-4 && isempty(lastwarn()), ...
+      sprintf('standard errors in the series'' units: %g, warning "%s"', max(abs(scaled.se ./ (units .* base.se) - 1)), lastwarn()));
+
+% Names: given, in the fit, its forecast and the summary.
+named = mvolfit(Y(:, 1:2), 'Names', {'DAX', 'SMI'});
+fc = volforecast(named, 3);
+text = evalc('volsummary(named)');
+check(isequal(named.series, {'DAX', 'SMI'}) && isequal(fc.series, {'DAX', 'SMI'}) && ~isempty(strfind(text, 'Series: 1 DAX, 2 SMI')), ...
+      'series names');
+fails(@() mvolfit(Y(:, 1:2), 'Names', {'DAX'}), 'mvolfit: Names must be 2 non-empty strings in a cell array, one per series.', 'names');
 
 failed = check();
 printf('%d failure(s)\n', failed);

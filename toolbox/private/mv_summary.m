@@ -18,6 +18,7 @@ if fit.spillover
   vars = sprintf('variances with spillovers, %d lag(s)', fit.P);
 end
 fprintf('%d series, %s, %s, %s errors, a %s mean, %d observations\n', fit.K, what, vars, fit.dist, fit.mean, fit.nobs);
+fprintf('Series: %s\n', numbered(series_names(fit)));
 fprintf('Log-likelihood %.6f   AIC %.4f   BIC %.4f   (%s fit', fit.loglik, fit.aic, fit.bic, fit.method);
 if strcmp(fit.method, 'joint')
   fprintf('; the two-step fit''s log-likelihood %.6f', fit.twostep.loglik);
@@ -47,7 +48,7 @@ if strcmp(fit.correlation, 'constant')
   S(1:fit.K + 1:end) = NaN;
   matrix('R, the constant correlation', fit.R, S);
 else
-  matrix('R, the dynamic correlation''s target (the standardised residuals'' sample correlation)', fit.R, []);
+  matrix('R, the dynamic correlation''s target (the standardised residuals'' uncentred correlation)', fit.R, []);
 end
 end
 
@@ -74,8 +75,14 @@ for i = 1:size(M, 1)
 end
 end
 
+% 1 name, 2 name, ...: the key to the tables' series numbers.
+function s = numbered(names)
+s = strjoin(arrayfun(@(k) sprintf('%d %s', k, names{k}), 1:numel(names), 'UniformOutput', false), ', ');
+end
+
 function forecast_table(f)
 fprintf('Forecasts of a %d-series model with %s errors from observation %d, %d paths\n', f.K, f.dist, f.origin, f.paths);
+fprintf('Series: %s\n', numbered(series_names(f)));
 fprintf('Variances: %s; covariances: %s; portfolio: %s\n', f.method.variance, f.method.covariance, f.method.portfolio);
 head = sprintf('%4s', 'h');
 for k = 1:f.K

@@ -1,7 +1,8 @@
 // Engle's dynamic conditional correlation, DCC(m, n), targeted:
 //   Q_t = (1 - sum a - sum b) Qbar + sum_i a_i u_{t-i} u_{t-i}' + sum_j b_j Q_{t-j}
 //   R_t = diag(Q_t)^-1/2 Q_t diag(Q_t)^-1/2
-// with Qbar the sample correlation of the standardised residuals u, and
+// with Qbar the uncentred correlation of the standardised residuals u
+// (sum u u' scaled to unit diagonal), and
 // before the sample u u' and Q at Qbar.  The parameters: a_1 .. a_m, then
 // b_1 .. b_n, each at least 0, their sum below 1.
 #ifndef VOLK_ENGINE_MULTIVARIATE_DYNAMIC_H
@@ -45,7 +46,7 @@ struct DynamicCorrelation {
         std::vector<R> past;  // Q before the sample: n matrices, Q_{-1} first
         std::vector<R> Rt, L, d;
         bool good = true;
-        // A fit's: Qbar the sample correlation of u (T rows); before the
+        // A fit's: Qbar the uncentred correlation of u (T rows); before the
         // sample, u u' and Q at Qbar.
         Run(const Model &md, const R *theta, const U *u_, int T) : Run(md, theta, u_)
         {
