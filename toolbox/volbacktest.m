@@ -40,8 +40,10 @@ function bt = volbacktest(y, VaR, alpha, varargin)
 %               and one-sided p-value from Student's t; NaN with fewer
 %               than two violations
 %   and n, violations, expected (n alpha), rate, alpha, hits (the
-%   violation days).  Print it with VOLSUMMARY; VOLPLOT of VOLROLL's run
-%   draws the returns, the VaR and the violations.
+%   violation days), and what was tested: y, VaR and ES (as return
+%   quantiles, a loss negative; [] without ES).  Print it with
+%   VOLSUMMARY; VOLPLOT draws the returns, VaR, ES, the violations and the
+%   tests.
 %
 %   Example
 %     y = dlmread('dem-gbp-returns.csv', ',', 1, 0);
@@ -133,7 +135,16 @@ for l = 1:L
   if ~isempty(ES)
     e = (y(hits) - ES(hits, l)) ./ sd(hits);
   end
-  bt(l) = tests(hits, alpha(l), e);
+  r = tests(hits, alpha(l), e);
+  % What was tested, for VOLPLOT: the returns, and VaR and ES as return
+  % quantiles (a loss negative, whatever 'Loss' said).
+  r.y = y;
+  r.VaR = VaR(:, l);
+  r.ES = [];
+  if ~isempty(ES)
+    r.ES = ES(:, l);
+  end
+  bt(l) = r;
 end
 end
 

@@ -81,7 +81,7 @@ for k = 1:2:numel(varargin)
     draw = flag_of(value, 'Plot', 'voldiag');
     continue
   end
-  if ~isnumeric(value) || isempty(value) || any(value(:) < 1) || any(value(:) ~= round(value(:)))
+  if ~isnumeric(value) || isempty(value) || any(~isfinite(value(:))) || any(value(:) < 1) || any(value(:) ~= round(value(:)))
     error('vol:voldiag:options', 'voldiag: %s must be whole numbers of at least 1.', varargin{k});
   end
   switch lower(varargin{k})
@@ -102,6 +102,10 @@ z = fit.z(~isnan(fit.z));
 T = numel(z);
 if T < 2 * max([lags + fit.P + fit.Q + fit.AR + fit.MA, arch_lags]) + 10
   error('vol:voldiag:data', 'voldiag: %d residuals are too few for these lags.', T);
+end
+if any(groups > T / 5)
+  % Pearson's statistic wants at least 5 residuals expected in a cell.
+  error('vol:voldiag:options', 'voldiag: Groups must be at most %d here (5 residuals a group).', floor(T / 5));
 end
 
 out.ljungbox_z = weighted_ljung_box(z, lags, fit.AR + fit.MA);

@@ -4,6 +4,7 @@ function h = volplot(fit, varargin)
 %   volplot(fit)
 %   volplot(forecast)        a result of VOLFORECAST
 %   volplot(roll)            a result of VOLROLL
+%   volplot(backtest)        a result of VOLBACKTEST
 %   volplot(..., 'Name', value, ...)
 %   handle = volplot(...)
 %
@@ -19,46 +20,71 @@ function h = volplot(fit, varargin)
 %   variance's root, and the median and the 5% to 95% band of the
 %   simulated variances' roots, with the bootstrap interval where there is
 %   one), and the VaR and ES by horizon at each level (the one-period
-%   return's solid, the cumulative return's dashed).  A rolling run: the
-%   returns with each level's VaR and its violations marked, and the
-%   forecast volatility.
+%   return's solid, its ES dotted, the cumulative return's VaR dashed).
+%   A rolling run: the returns with each level's VaR and its violations
+%   marked (a marker per level), and the forecast volatility.  A
+%   backtest: the returns, each level's VaR (and ES where it was given)
+%   and violations, and a table of the tests at each level.  Each panel's
+%   key stands to its right, so that it covers no data and the panels'
+%   axes line up.
 %
 %   Options
 %     'Parent'  the figure to draw into (default: the current figure)
-%     'Dates'   the observations' dates as date numbers (numel(y) of them),
-%               shown on the x-axis; default: the observations' numbers
+%     'Dates'   the observations' dates (date numbers, or datetime), one
+%               per observation (per horizon for a forecast), shown as
+%               dates on every panel; default: the observations' numbers
+%               (the horizons)
 %     'File'    also write the figure to this file (its type from the
-%               extension, as print takes it); with no figure open, the
-%               figure drawn is an invisible one
+%               extension, as print takes it), 900 x 650 pixels for a
+%               bitmap; with no figure open, the figure drawn is an
+%               invisible one
 %
 %   Example
 %     fit = volfit(0.5 * randn(1000, 1), 'garch', 'Dist', 't');
 %     volplot(fit)
 %
-%   A multivariate fit (MVOLFIT): each series' conditional volatility, and
-%   the correlations over time of a few pairs ('Pairs', rows [i j];
+%   Many series' fits (VOLFIT on many series): their conditional
+%   volatilities and standardised residuals, named by their series, each
+%   series ending at the last observation.
+%
+%   A multivariate fit (MVOLFIT): each series' conditional volatility
+%   (named by fit.series, in colours distinct for any number of series),
+%   and the correlations over time of a few pairs ('Pairs', rows [i j];
 %   default the first three), or with 'At', t the correlation matrix at
 %   observation t as a heat map.  Its forecast: each series' and the
-%   portfolio's volatility by horizon, and the portfolio's VaR and ES.
+%   portfolio's volatility, the pairs' correlations, and the portfolio's
+%   VaR and ES, by horizon.
 %
 %   See also VOLFIT, VOLSUMMARY, VOLLABEL, VOLDIST, MVOLFIT.
 
-if nargin < 1 || ~isstruct(fit) || ~(isfield(fit, 'h') && isfield(fit, 'z') || isfield(fit, 'horizon') || ...
-                                      isfield(fit, 'backtest') || isfield(fit, 'layout'))
-  error('vol:volplot:usage', 'volplot: give the result of volfit, volforecast or volroll.');
+if nargin < 1 || ~isstruct(fit) || isempty(fit) || ...
+   ~(isfield(fit, 'h') && isfield(fit, 'z') || isfield(fit, 'horizon') || isfield(fit, 'backtest') || ...
+     isfield(fit, 'layout') || isfield(fit, 'pof') && isfield(fit, 'VaR'))
+  error('vol:volplot:usage', 'volplot: give the result of volfit, volforecast, volroll or volbacktest.');
 end
 kind = 'fit';
 multivariate = isfield(fit, 'layout') || isfield(fit, 'portfolio');
+if numel(fit) > 1 && ~(isfield(fit, 'pof') || isfield(fit, 'series') && isfield(fit, 'z'))
+  error('vol:volplot:usage', 'volplot: give one result at a time (volplot(x(k))); many series'' fits of volfit are drawn together.');
+end
 if isfield(fit, 'horizon')
   kind = 'forecast';
 elseif isfield(fit, 'backtest')
   kind = 'roll';
+elseif isfield(fit, 'pof')
+  kind = 'backtest';
 end
-nobs = 0;
-if multivariate && ~strcmp(kind, 'forecast')
-  nobs = size(fit.h, 1);
-elseif isfield(fit, 'y')
-  nobs = numel(fit.y);
+switch kind
+  case 'forecast'
+    nobs = numel(fit(1).horizon);
+  case 'backtest'
+    nobs = fit(1).n;
+  otherwise
+    if multivariate
+      nobs = size(fit.h, 1);
+    else
+      nobs = max(arrayfun(@(f) numel(f.y), fit));
+    end
 end
 file = '';
 parent = [];
@@ -80,16 +106,17 @@ for k = 1:2:numel(varargin)
       end
       file = value;
     case 'parent'
-      if ~isscalar(value) || ~ishghandle(value) || ~strcmp(get(value, 'type'), 'figure')
+      if ~isscalar(value) || islogical(value) || ~ishghandle(value) || ~strcmp(get(value, 'type'), 'figure')
         error('vol:volplot:options', 'volplot: Parent must be a figure.');
       end
       parent = value;
     case 'dates'
-      if strcmp(kind, 'forecast')
-        error('vol:volplot:options', 'volplot: a forecast is drawn by horizon: Dates is for fits and rolling runs.');
+      if isa(value, 'datetime')
+        value = datenum(value);
       end
       if ~isnumeric(value) || numel(value) ~= nobs || any(~isfinite(value(:)))
-        error('vol:volplot:options', 'volplot: Dates must be %d date numbers, one per observation.', nobs);
+        error('vol:volplot:options', 'volplot: Dates must be %d dates (date numbers or datetime), one per %s.', nobs, ...
+              pick(strcmp(kind, 'forecast'), 'horizon', 'observation'));
       end
       dates = double(value(:));
     case 'pairs'
@@ -99,7 +126,8 @@ for k = 1:2:numel(varargin)
       end
       pairs = double(value);
     case 'at'
-      if ~multivariate || ~isnumeric(value) || ~isscalar(value) || value ~= round(value) || value < 1 || value > nobs
+      if ~multivariate || strcmp(kind, 'forecast') || ~isnumeric(value) || ~isscalar(value) || value ~= round(value) || ...
+         value < 1 || value > nobs
         error('vol:volplot:options', 'volplot: At, for a multivariate fit, must be an observation from 1 to %d.', nobs);
       end
       at = double(value);
@@ -125,130 +153,214 @@ switch kind
   case 'multivariate'
     mv_plot(parent, fit, dates, pairs, at);
   case 'forecast'
-    fan(parent, fit);
+    fan(parent, fit, dates);
   case 'roll'
     roll(parent, fit, dates);
+  case 'backtest'
+    backtest(parent, fit, dates);
   otherwise
-    panels(parent, fit, dates);
+    if numel(fit) > 1
+      batch(parent, fit, dates, nobs);
+    else
+      panels(parent, fit, dates);
+    end
 end
 if ~isempty(file)
-  print(parent, file);
+  % The same size whatever the window's: 9 x 6.5 inches at 100 dpi.
+  set(parent, 'PaperUnits', 'inches', 'PaperPosition', [0 0 9 6.5]);
+  print(parent, file, '-r100');
 end
 if nargout > 0
   h = parent;
 end
 end
 
-% A fit's three panels.
-function panels(parent, fit, dates)
+function s = pick(condition, yes, no)
+s = no;
+if condition
+  s = yes;
+end
+end
+
+% The x values of a time panel: the dates, else the observations' numbers.
+function t = time_of(dates, numbers)
 t = dates;
 if isempty(t)
-  t = (1:numel(fit.y))';
+  t = numbers(:);
 end
+end
+
+function s = percent(a)
+s = sprintf('%g%%', 100 * a);
+end
+
+% A fit's three panels.
+function panels(parent, fit, dates)
+t = time_of(dates, 1:numel(fit.y));
 sd = sqrt(fit.h);
 centre = fit.y - fit.z .* sd;  % the conditional mean
 [lo, hi] = bands(fit);
 span = [t(1), t(end)];
-% Three panels with room between them for each one's title.
-heights = 0.2;
-bottoms = [0.73, 0.42, 0.11];
-names = {'returns and the mean +-2 conditional sd', 'Conditional volatility', ...
-         'Standardised residuals, the fitted 0.5% and 99.5% quantiles'};
-for k = 1:3
-  ax = axes('Parent', parent, 'Position', [0.1, bottoms(k), 0.85, heights]);
-  switch k
-    case 1
-      plot(ax, t, fit.y, 'Color', [0.6 0.6 0.6]);
-      hold(ax, 'on');
-      plot(ax, t, centre + 2 * sd, 'b', t, centre - 2 * sd, 'b');
-      hold(ax, 'off');
-    case 2
-      plot(ax, t, sd, 'b');
-    case 3
-      plot(ax, t, fit.z, 'k', span, [hi hi], 'r--', span, [lo lo], 'r--');
-  end
-  xlim(ax, span);
-  if ~isempty(dates)
-    datetick(ax, 'x', 'keeplimits');
-  end
-  if k == 1
-    title(ax, [vollabel(fit), ': ', names{k}], 'FontSize', 10);
-  else
-    title(ax, names{k}, 'FontSize', 10);
-  end
-  set(ax, 'FontSize', 9);
+rects = plot_rects([1.3 1 1]);
+ax = axes('Parent', parent, 'Position', rects(1, :), 'FontSize', 9);
+l = plot(ax, t, fit.y, 'Color', [0.6 0.6 0.6]);
+hold(ax, 'on');
+b = plot(ax, t, centre + 2 * sd, 'b', t, centre - 2 * sd, 'b');
+hold(ax, 'off');
+plot_key(ax, [l, b(1)], {'returns', 'mean +- 2 sd'});
+plot_time(ax, t, dates);
+title(ax, [vollabel(fit), ': returns and the mean +-2 conditional sd'], 'FontSize', 10);
+ax = axes('Parent', parent, 'Position', rects(2, :), 'FontSize', 9);
+plot(ax, t, sd, 'b');
+plot_time(ax, t, dates);
+title(ax, 'Conditional volatility sqrt(h)', 'FontSize', 10);
+ax = axes('Parent', parent, 'Position', rects(3, :), 'FontSize', 9);
+l = plot(ax, t, fit.z, 'k', span, [hi hi], 'r--', span, [lo lo], 'r--');
+plot_key(ax, l(1:2), {'z', '0.5% and 99.5%'});
+plot_time(ax, t, dates);
+title(ax, 'Standardised residuals, the fitted distribution''s 0.5% and 99.5% quantiles', 'FontSize', 10);
 end
+
+% Many series' fits (VOLFIT on many series): their conditional
+% volatilities, named, each series' last observation at the last date;
+% and their standardised residuals.  A series whose fit failed is left
+% out and named in the title.
+function batch(parent, fits, dates, nobs)
+t = time_of(dates, 1:nobs);
+ok = find(cellfun(@isempty, {fits.error}));
+failed = setdiff(1:numel(fits), ok);
+rects = plot_rects([1.3 1]);
+axes_of = [axes('Parent', parent, 'Position', rects(1, :), 'FontSize', 9), ...
+           axes('Parent', parent, 'Position', rects(2, :), 'FontSize', 9)];
+colors = plot_colors(numel(ok));
+handles = zeros(1, numel(ok));
+for a = 1:2
+  hold(axes_of(a), 'on');
+end
+for i = 1:numel(ok)
+  f = fits(ok(i));
+  at = t(nobs - numel(f.y) + 1:end);
+  handles(i) = plot(axes_of(1), at, sqrt(f.h), 'Color', colors(i, :));
+  plot(axes_of(2), at, f.z, 'Color', colors(i, :));
+end
+for a = 1:2
+  hold(axes_of(a), 'off');
+  plot_time(axes_of(a), t, dates);
+end
+plot_key(axes_of(1), handles, {fits(ok).series});
+what = sprintf('%d series: conditional volatility', numel(fits));
+if ~isempty(failed)
+  what = sprintf('%s (not fitted: %s)', what, strjoin({fits(failed).series}, ', '));
+end
+title(axes_of(1), what, 'FontSize', 10);
+title(axes_of(2), 'Standardised residuals', 'FontSize', 10);
 end
 
 % A forecast's fan: the volatility by horizon, then VaR and ES.
-function fan(parent, f)
-k = f.horizon;
-ax = axes('Parent', parent, 'Position', [0.1, 0.58, 0.85, 0.33]);
+function fan(parent, f, dates)
+k = time_of(dates, f.horizon);
+rects = plot_rects([1 1]);
+ax = axes('Parent', parent, 'Position', rects(1, :), 'FontSize', 9);
 q = sqrt(f.variance_quantiles);
-fill([k; flipud(k)], [q(:, 1); flipud(q(:, 2))], [0.85 0.88 1], 'EdgeColor', 'none', 'Parent', ax);
+handles = fill([k; flipud(k)], [q(:, 1); flipud(q(:, 2))], [0.85 0.88 1], 'EdgeColor', 'none', 'Parent', ax);
+labels = {'5% to 95% of the paths'};
 hold(ax, 'on');
-plot(ax, k, sqrt(f.variance_median), 'b--', k, f.volatility, 'b', 'LineWidth', 1.5);
-labels = {'5% to 95% of the paths', 'median', 'sqrt E h'};
+handles(end + 1) = plot(ax, k, sqrt(f.variance_median), 'b--');
+labels{end + 1} = 'median';
+known = isfinite(f.volatility);
+if sum(known) > 1
+  handles(end + 1) = plot(ax, k, f.volatility, 'b', 'LineWidth', 1.5);
+  labels{end + 1} = 'sqrt E h';
+elseif any(known)  % E h known at horizon 1 only: a point
+  handles(end + 1) = plot(ax, k(known), f.volatility(known), 'bo');
+  labels{end + 1} = sprintf('sqrt E h (horizon %d)', find(known));
+end
 if isfield(f, 'variance_interval')
-  plot(ax, k, sqrt(f.variance_interval), 'r:');
+  b = plot(ax, k, sqrt(f.variance_interval), 'r:');
+  handles(end + 1) = b(1);
   labels{end + 1} = sprintf('%g%% bootstrap interval', 100 * f.coverage);
 end
 hold(ax, 'off');
-xlim(ax, [k(1), max(k(end), k(1) + 1)]);
-legend(ax, labels, 'Location', 'northwest');
+plot_key(ax, handles, labels);
+plot_time(ax, k, dates);
 title(ax, sprintf('%s with %s errors: volatility forecasts from observation %d', upper(f.model), f.dist, f.origin), ...
       'FontSize', 10);
-set(ax, 'FontSize', 9);
-ax = axes('Parent', parent, 'Position', [0.1, 0.1, 0.85, 0.33]);
-colors = lines(numel(f.levels));
+ax = axes('Parent', parent, 'Position', rects(2, :), 'FontSize', 9);
+plot_risk(ax, k, dates, f.levels, f.VaR, f.ES, f.VaR_cumulative);
+title(ax, 'VaR and ES of the one-period return, VaR of the cumulative return', 'FontSize', 10);
+end
+
+% The returns, each level's VaR (and ES) and its violations marked, into
+% ax; the handles and labels for its key.
+function [handles, labels] = violations(ax, t, y, VaR, ES, levels)
+markers = {'x', 'o', '+', '*', 's', 'd', '^', 'v'};
+handles = plot(ax, t, y, 'Color', [0.6 0.6 0.6]);
+labels = {'returns'};
 hold(ax, 'on');
-for l = 1:numel(f.levels)
-  plot(ax, k, f.VaR(:, l), '-', 'Color', colors(l, :), 'LineWidth', 1.5);
-  plot(ax, k, f.ES(:, l), ':', 'Color', colors(l, :));
-  plot(ax, k, f.VaR_cumulative(:, l), '--', 'Color', colors(l, :));
+colors = plot_colors(numel(levels));
+for l = 1:numel(levels)
+  handles(end + 1) = plot(ax, t, VaR(:, l), 'Color', colors(l, :));
+  labels{end + 1} = ['VaR ' percent(levels(l))];
+  if ~isempty(ES)
+    handles(end + 1) = plot(ax, t, ES(:, l), ':', 'Color', colors(l, :));
+    labels{end + 1} = ['ES ' percent(levels(l))];
+  end
+  hit = y < VaR(:, l);
+  tx = t(hit);
+  yx = y(hit);
+  if isempty(tx)  % no violation: a handle for the key all the same
+    tx = NaN;
+    yx = NaN;
+  end
+  handles(end + 1) = plot(ax, tx, yx, markers{mod(l - 1, numel(markers)) + 1}, 'Color', colors(l, :), ...
+                          'LineStyle', 'none');
+  labels{end + 1} = sprintf('%d violations %s', sum(hit), percent(levels(l)));
 end
 hold(ax, 'off');
-xlim(ax, [k(1), max(k(end), k(1) + 1)]);
-xlabel(ax, 'horizon');
-title(ax, sprintf('VaR (solid), ES (dotted) and cumulative VaR (dashed) at %s', ...
-                  strjoin(arrayfun(@(a) sprintf('%g%%', 100 * a), f.levels, 'UniformOutput', false), ', ')), ...
-      'FontSize', 10);
-set(ax, 'FontSize', 9);
 end
 
 % A rolling run: the returns, each level's VaR and its violations; the
 % forecast volatility.
 function roll(parent, r, dates)
-t = dates;
-if isempty(t)
-  t = r.index;
-end
-ax = axes('Parent', parent, 'Position', [0.1, 0.45, 0.85, 0.45]);
-plot(ax, t, r.y, 'Color', [0.6 0.6 0.6]);
-hold(ax, 'on');
-colors = lines(numel(r.levels));
-for l = 1:numel(r.levels)
-  plot(ax, t, r.VaR(:, l), 'Color', colors(l, :));
-  hit = r.y < r.VaR(:, l);
-  plot(ax, t(hit), r.y(hit), 'x', 'Color', colors(l, :));
-end
-hold(ax, 'off');
-xlim(ax, [t(1), t(end)]);
-counts = '';
-for l = 1:numel(r.levels)
-  counts = sprintf('%s, %g%%: %d of %d violations', counts, 100 * r.levels(l), sum(r.y < r.VaR(:, l)), ...
-                   sum(isfinite(r.VaR(:, l))));
-end
-title(ax, sprintf('%s rolling VaR%s', upper(r.model), counts), 'FontSize', 10);
-set(ax, 'FontSize', 9);
-ax = axes('Parent', parent, 'Position', [0.1, 0.1, 0.85, 0.25]);
+t = time_of(dates, r.index);
+rects = plot_rects([2 1]);
+ax = axes('Parent', parent, 'Position', rects(1, :), 'FontSize', 9);
+[handles, labels] = violations(ax, t, r.y, r.VaR, [], r.levels);
+plot_key(ax, handles, labels);
+plot_time(ax, t, dates);
+title(ax, sprintf('%s rolling VaR: %d forecasts', upper(r.model), sum(isfinite(r.VaR(:, 1)))), 'FontSize', 10);
+ax = axes('Parent', parent, 'Position', rects(2, :), 'FontSize', 9);
 plot(ax, t, r.volatility, 'b');
-xlim(ax, [t(1), t(end)]);
+plot_time(ax, t, dates);
 title(ax, 'Forecast volatility', 'FontSize', 10);
-set(ax, 'FontSize', 9);
-if ~isempty(dates)
-  datetick(ax, 'x', 'keeplimits');
 end
+
+% A backtest: the returns with each level's VaR, ES and violations, and
+% the table of its tests.
+function backtest(parent, bt, dates)
+t = time_of(dates, 1:bt(1).n);
+rects = plot_rects([2 1]);
+ax = axes('Parent', parent, 'Position', rects(1, :), 'FontSize', 9);
+ES = [];
+if ~isempty(bt(1).ES)
+  ES = [bt.ES];
+end
+[handles, labels] = violations(ax, t, bt(1).y, [bt.VaR], ES, [bt.alpha]);
+plot_key(ax, handles, labels);
+plot_time(ax, t, dates);
+title(ax, sprintf('Backtest of %d VaR forecasts', bt(1).n), 'FontSize', 10);
+ax = axes('Parent', parent, 'Position', rects(2, :), 'Visible', 'off', 'XLim', [0 1], 'YLim', [0 max(numel(bt) + 1, 7)], ...
+          'YDir', 'reverse', 'Tag', 'tests');
+row = sprintf('%-6s %11s %9s %9s %9s %9s %9s  %-7s', 'level', 'violations', 'expected', 'pof p', 'cc p', ...
+              'dur. p', 'ES p', 'zone');
+text(0, 0.5, row, 'Parent', ax, 'FontName', 'Courier', 'FontSize', 9, 'Interpreter', 'none');
+for l = 1:numel(bt)
+  b = bt(l);
+  row = sprintf('%-6s %11d %9.1f %9.3g %9.3g %9.3g %9.3g  %-7s', percent(b.alpha), b.violations, b.expected, ...
+                b.pof.pvalue, b.cc.pvalue, b.duration.pvalue, b.es.pvalue, b.traffic.zone);
+  text(0, l + 0.5, row, 'Parent', ax, 'FontName', 'Courier', 'FontSize', 9, 'Interpreter', 'none');
+end
+title(ax, 'Tests: p-values (NaN where a test has too few violations)', 'FontSize', 10, 'Visible', 'on');
 end
 
 % The fitted distribution's 0.5% and 99.5% quantiles of the standardised

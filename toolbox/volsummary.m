@@ -1,4 +1,4 @@
-function volsummary(fit)
+function volsummary(fit, varargin)
 % VOLSUMMARY  Print a fitted volatility model, a forecast or a backtest as a table.
 %
 %   volsummary(fit)
@@ -33,6 +33,9 @@ function volsummary(fit)
 %
 %   See also VOLFIT, VOLFORECAST, VOLBACKTEST, VOLROLL, VOLPLOT, VOLLABEL.
 
+if nargin > 1
+  error('vol:volsummary:usage', 'volsummary: it takes one result and no options: volsummary(x).');
+end
 if nargin < 1 || ~isstruct(fit)
   error('vol:volsummary:usage', 'volsummary: give the result of volfit, volforecast, volbacktest or volroll.');
 end

@@ -19,6 +19,11 @@ rand('seed', 7);
 randn('seed', 7);
 y = y(1:400);
 fit = volfit(y, 'gjr', 'Dist', 't');
+fc = volforecast(fit, 5);
+bt = volbacktest(y, -2 * ones(400, 1), 0.01);
+Ym = [y(2:201), y(1:200) + 0.1 * randn(200, 1)];
+mfit = mvolfit(Ym, 'Progress', false);
+figure('visible', 'off');  % volplot's calls draw into it
 values = {-1, 0, 0.5, 1, 2, 3, 7, 1e9, NaN, Inf, -Inf, 'x', 'garch', 't', '', [], [1 2], int8(3), single(2), ...
           {1}, true, false, 0.01, [0.01 0.05], 1.5, 100};
 % Values that make a call's work grow (paths, refits, horizons) stay
@@ -44,6 +49,13 @@ funcs = {
   'voldist', @(o) voldist(pick({'pdf', 'cdf', 'quantile', 'es', 'x', 3}), pick({'normal', 't', 'ged', 'skewt', 'x', 3}), ...
                           pick({[], 5, [5 0.2], NaN, 'x', int8(5)}), pick({0.5, [0.01 0.05], 2, -1, NaN, 'x', int8(1)})), ...
     {}, {};
+  'mvolfit', @(o) mvolfit(pick({Ym, Ym(:, 1), [Ym, Ym(:, 1)], 'x', []}), o{:}), ...
+    {'Correlation', 'DCC', 'Spillover', 'P', 'Dist', 'Mean', 'AR', 'MA', 'Method', 'Start', 'Presample', 'MaxEval', ...
+     'SE', 'Progress', 'Names', 'Corelation'}, [small, {'dynamic', {'a', 'b'}, [1 1]}];
+  'mvoltest', @(o) mvoltest(pick({mfit, fit, 3, []}), o{:}), {'Lags', 'Lgas'}, small;
+  'volplot', @(o) volplot(pick({fit, fc, mfit, bt, 3, struct('a', 1), []}), o{:}), ...
+    {'Dates', 'Pairs', 'At', 'Parent', 'Dsit'}, [small, {1:400, [1 2]}];
+  'volsummary', @(o) volsummary(pick({fit, fc, mfit, bt, 3, struct('a', 1), []}), o{:}), {'x'}, small;
 };
 bad = {};
 ran = 0;
@@ -63,7 +75,7 @@ for c = 1:calls
     evalc('f{2}(o);');
     ran = ran + 1;
   catch err
-    modules = regexp(err.message, '(volengine|volpaths|mvolengine|mvolpaths|varderiv|linvarfilter)\s*:', 'once');
+    modules = regexp(err.message, '(volengine|volpaths|mvolengine|mvolpaths|varderiv|linvarfilter|trilpack|trilunpack)\s*:', 'once');
     if isempty(regexp(err.identifier, '^vol:[a-z]+:[a-z_]+$', 'once')) || ~isempty(modules)
       bad{end + 1} = sprintf('%s(%s): [%s] %s', f{1}, strtrim(evalc('disp(o)')), err.identifier, err.message);
     end

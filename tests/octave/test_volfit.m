@@ -292,7 +292,8 @@ if runs('volplot')
   skew = volfit(y, 'gjr', 'Dist', 'skewt');
   f = figure('visible', 'off');
   printed = evalc('volplot(skew, ''Dates'', 725000 + (1:numel(y))'')');
-  dashed = findobj(f, 'type', 'line', 'linestyle', '--');
+  panels = findobj(f, 'type', 'axes', 'visible', 'on');  % not the keys beside them
+  dashed = findobj(panels, 'type', 'line', 'linestyle', '--');
   levels = sort(cellfun(@(v) v(1), get(dashed, 'ydata')));
   nu = skew.params(end - 1);
   lambda = skew.params(end);
