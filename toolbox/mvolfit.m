@@ -404,7 +404,7 @@ fit.message = describe(fit, status, maxeval, want_se, se_note);
 why = degenerate(fit, want_se);
 if ~isempty(why)
   fit.converged = false;
-  fit.message = sprintf('%s; not a valid fit: %s', fit.message, why);
+  fit.message = sprintf('not a valid fit: %s (%s)', why, fit.message);
 end
 fit.seconds = toc(started);
 end

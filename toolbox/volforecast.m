@@ -177,6 +177,17 @@ for k = 1:2:numel(varargin)
       error('vol:volforecast:options', 'volforecast: unknown option ''%s''.', name);
   end
 end
+% The paths hold H x Paths values of each series: at most 2^28.
+series = 1;
+of = '';
+if multivariate
+  series = fit.K;
+  of = sprintf(' of %d series', series);
+end
+if H * paths * series > 2 ^ 28
+  error('vol:volforecast:options', ['volforecast: H x Paths = %d x %d%s are more values than a forecast ', ...
+         'simulates (2^28): a shorter horizon or fewer paths.'], H, paths, of);
+end
 if multivariate
   if ~isempty(univariate)
     error('vol:volforecast:options', 'volforecast: a multivariate fit takes Levels, Paths, Seed and Weights, not ''%s''.', univariate{1});

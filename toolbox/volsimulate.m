@@ -69,6 +69,10 @@ count(T, 'T');
 count(N, 'N');
 T = double(T);
 N = double(N);
+if T * N > 2 ^ 28
+  error('vol:volsimulate:usage', 'volsimulate: T x N = %d x %d are more values than a call simulates (2^28): fewer paths or shorter ones.', ...
+        T, N);
+end
 if isstruct(model) && isscalar(model) && isfield(model, 'layout')
   sim = mv_simulate(model, T, N, varargin{:});  % a multivariate fit of MVOLFIT
   return

@@ -167,7 +167,11 @@ if runs('volsimulate')
     @() volsimulate(edited, 10, 2), ['volsimulate: ' disagree];
     @() volforecast(shifted, 5), ['volforecast: ' disagree];
     @() volforecast(rmfield(fit, 'h'), 5), ['volforecast: ' disagree];
-    @() volsimulate(unknown, 5), ['volsimulate: ' disagree]};
+    @() volsimulate(unknown, 5), ['volsimulate: ' disagree];
+    @() volsimulate(fit, 1e5, 1e4), ...
+      'volsimulate: T x N = 100000 x 10000 are more values than a call simulates (2^28): fewer paths or shorter ones.';
+    @() volforecast(fit, 1e9), ['volforecast: H x Paths = 1000000000 x 10000 are more values than a forecast ', ...
+                                'simulates (2^28): a shorter horizon or fewer paths.']};
   for i = 1:size(refusals, 1)
     fails(refusals{i, 1}, refusals{i, 2}, sprintf('volsimulate refusal %d', i));
   end

@@ -23,6 +23,11 @@ end
 if ~isnumeric(seed) || ~isscalar(seed) || seed < 0 || seed ~= round(seed) || seed >= 2 ^ 53
   error(['vol:' caller ':options'], '%s: Seed must be a whole number from 0 to 2^53 - 1.', caller);
 end
+% The covariances are K x K values a step of a path: at most 2^28 in all.
+if T * N * K * K > 2 ^ 28
+  error(['vol:' caller ':paths'], ['%s: %d steps x %d paths of %d x %d covariances are more values than a call ', ...
+         'simulates (2^28): fewer paths or shorter ones.'], caller, T, N, K, K);
+end
 try
   [Y, C, EH] = mvolpaths(L.setup, theta, [T, N, seed], past, upast, Qpast, Qbar);
 catch err
