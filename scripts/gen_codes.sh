@@ -87,7 +87,7 @@ mfile() {
         if (g == "status") { $1 = $2 = $3 = $4 = ""; sub(/^ +/, ""); rest[g, k] = $0 }
     }
     END {
-        print "function c = volcodes()"
+        print "function c = volcodes(varargin)"
         print "% VOLCODES  The numbers through which VOLFIT speaks to VOLENGINE."
         print "%"
         print "%   c = volcodes()"
@@ -99,6 +99,9 @@ mfile() {
         print "%   which the engine'"'"'s header is written from too: edit the table."
         print "%"
         print "%   See also VOLFIT, VOLENGINE.\n"
+        print "if nargin > 0"
+        print "  error('"'"'vol:volcodes:usage'"'"', '"'"'volcodes: it takes no arguments: c = volcodes().'"'"');"
+        print "end"
         print "% Made once a session: VOLFIT asks for it on every fit."
         print "persistent codes"
         print "if isempty(codes)"

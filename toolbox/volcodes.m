@@ -1,4 +1,4 @@
-function c = volcodes()
+function c = volcodes(varargin)
 % VOLCODES  The numbers through which VOLFIT speaks to VOLENGINE.
 %
 %   c = volcodes()
@@ -11,6 +11,9 @@ function c = volcodes()
 %
 %   See also VOLFIT, VOLENGINE.
 
+if nargin > 0
+  error('vol:volcodes:usage', 'volcodes: it takes no arguments: c = volcodes().');
+end
 % Made once a session: VOLFIT asks for it on every fit.
 persistent codes
 if isempty(codes)

@@ -159,8 +159,8 @@ for k = 1:2:numel(varargin)
     case 'seed'
       seed = value;
     case 'bootstrap'
-      if ~isnumeric(value) || ~isscalar(value) || ~(value >= 0) || value ~= round(value)
-        error('vol:volforecast:options', 'volforecast: Bootstrap must be a whole number of refits.');
+      if ~isnumeric(value) || ~isscalar(value) || ~(value >= 0 && value <= 1e6) || value ~= round(value)
+        error('vol:volforecast:options', 'volforecast: Bootstrap must be a whole number of refits, at most 10^6.');
       end
       B = double(value);
       univariate{end + 1} = name;

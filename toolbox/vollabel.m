@@ -1,4 +1,4 @@
-function s = vollabel(fit)
+function s = vollabel(fit, varargin)
 % VOLLABEL  The name of a fitted model, as VOLSUMMARY and VOLPLOT print it.
 %
 %   s = vollabel(fit)
@@ -12,10 +12,11 @@ function s = vollabel(fit)
 %
 %   See also VOLFIT, VOLSUMMARY, VOLPLOT.
 
-if nargin < 1 || ~isstruct(fit) || ~isfield(fit, 'model') || ~isfield(fit, 'dist')
-  error('vol:vollabel:usage', 'vollabel: give the result of volfit.');
-end
 codes = volcodes();
+if nargin ~= 1 || ~isstruct(fit) || ~isscalar(fit) || ~all(isfield(fit, {'model', 'dist', 'P', 'O', 'Q'})) || ...
+   ~ischar(fit.model) || ~any(strcmp(fit.model, codes.models)) || ~ischar(fit.dist) || ~any(strcmp(fit.dist, codes.dists))
+  error('vol:vollabel:usage', 'vollabel: give one result of volfit: s = vollabel(fit).');
+end
 which = strcmp(fit.model, codes.models);
 if codes.asymmetric(which)
   orders = sprintf('%d,%d,%d', fit.P, fit.O, fit.Q);

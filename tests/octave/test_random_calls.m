@@ -55,6 +55,8 @@ funcs = {
   'mvoltest', @(o) mvoltest(pick({mfit, fit, 3, []}), o{:}), {'Lags', 'Lgas'}, small;
   'volplot', @(o) volplot(pick({fit, fc, mfit, bt, 3, struct('a', 1), []}), o{:}), ...
     {'Dates', 'Pairs', 'At', 'Parent', 'Dsit'}, [small, {1:400, [1 2]}];
+  'vollabel', @(o) vollabel(pick({fit, mfit, 3, struct('a', 1), [], 'x'}), o{:}), {'x'}, small;
+  'volcodes', @(o) volcodes(o{:}), {'x'}, small;
   'volsummary', @(o) volsummary(pick({fit, fc, mfit, bt, 3, struct('a', 1), []}), o{:}), {'x'}, small;
 };
 bad = {};

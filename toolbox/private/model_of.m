@@ -34,7 +34,16 @@ if isfield(arg, 'model')
 end
 % Any series serves: the model is evaluated there, not fitted.
 probe = 0.01 * sin((1:64)');
-m = volfit(probe, model, opts{:}, 'Start', arg.params, 'Optimise', false);
+try
+  m = volfit(probe, model, opts{:}, 'Start', arg.params, 'Optimise', false);
+catch err
+  % In the caller's words: the model as given is what was wrong.
+  why = regexprep(err.message, '^volfit: ', '');
+  why = strrep(why, 'the likelihood is not defined at the starting values', ...
+               'the likelihood is not defined at the model''s parameters (outside the model''s space)');
+  why = strrep(why, 'Start must', 'params must');
+  error(['vol:' caller ':model'], '%s: %s', caller, why);
+end
 m.y = [];
 m.h = [];
 m.z = [];
