@@ -6,7 +6,8 @@ JOBS=${JOBS:-$(nproc)}
 
 PACKAGES=(cmake g++ g++-multilib qemu-user googletest octave liboctave-dev gnuplot-nox
           mingw-w64 wine64 clang libclang-rt-14-dev libbenchmark-dev
-          libeigen3-dev libnlopt-dev libmpfr-dev librandom123-dev dpkg-dev octave-parallel slurm-wlm munge r-base-core r-cran-fgarch r-cran-tseries)
+          libeigen3-dev libnlopt-dev libmpfr-dev librandom123-dev dpkg-dev octave-parallel slurm-wlm munge r-base-core r-cran-fgarch r-cran-tseries
+          python3-mpmath)
 # Every target, in the order the tests need them: linux-x64 last, since it
 # compares the others' results with its own.
 TARGETS=(linux-x86 win-x86 win-x64 linux-x64)

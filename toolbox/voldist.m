@@ -13,7 +13,10 @@ function v = voldist(what, dist, shape, x)
 %   -1 < skew < 1).  x may be an array; the result has its size.
 %   'es' gives the expected shortfall at level p, E[z | z < quantile(p)],
 %   in closed form (the t's and the GED's partial moments by the
-%   incomplete beta and gamma functions).
+%   incomplete beta and gamma functions).  The tails are worked in
+%   logarithms: cdf, quantile and es hold to about 1e-12 relative (against
+%   40-digit arithmetic) down to probabilities of 1e-300, and the
+%   densities for any nu.
 %
 %   Example
 %     fit = volfit(0.5 * randn(1000, 1), 'garch', 'Dist', 't');
@@ -60,15 +63,8 @@ end
 
 function f = pdf(dist, shape, z)
 switch dist
-  case 'normal'
-    f = exp(-0.5 * z .^ 2) / sqrt(2 * pi);
-  case 't'
-    nu = shape(1);
-    f = gamma((nu + 1) / 2) / (sqrt(pi * (nu - 2)) * gamma(nu / 2)) * (1 + z .^ 2 / (nu - 2)) .^ (-(nu + 1) / 2);
-  case 'ged'
-    nu = shape(1);
-    lambda = ged_lambda(nu);
-    f = nu / (lambda * 2 ^ (1 + 1 / nu) * gamma(1 / nu)) * exp(-0.5 * abs(z / lambda) .^ nu);
+  case {'normal', 't', 'ged'}
+    f = exp(log_pdf(dist, shape, z));
   otherwise
     [base, w, skew, a, b] = stretch(dist, shape);
     s = 1 + skew * sign(z + a / b);
@@ -76,23 +72,78 @@ switch dist
 end
 end
 
-function p = cdf(dist, shape, z)
+% The log-density of a symmetric distribution.
+function l = log_pdf(dist, shape, z)
 switch dist
   case 'normal'
-    p = 0.5 * erfc(-z / sqrt(2));
+    l = -0.5 * z .^ 2 - 0.5 * log(2 * pi);
   case 't'
-    % The unit-variance t: z sqrt(nu / (nu - 2)) is Student's t_nu.
+    nu = shape(1);
+    l = t_constant(nu) - 0.5 * log((nu - 2) / nu) - (nu + 1) / 2 * log1p_square(z / sqrt(nu - 2));
+  case 'ged'
+    nu = shape(1);
+    lambda = ged_lambda(nu);
+    l = log(nu) - log(lambda) - (1 + 1 / nu) * log(2) - gammaln(1 / nu) - 0.5 * abs(z / lambda) .^ nu;
+end
+end
+
+% log(1 + x^2), also where x^2 overflows.
+function l = log1p_square(x)
+l = log1p(x .^ 2);
+big = abs(x) > 1e100;
+l(big) = 2 * log(abs(x(big))) + log1p(x(big) .^ -2);
+end
+
+% log of Student's t_nu density's constant, Gamma((nu + 1) / 2) /
+% (sqrt(pi nu) Gamma(nu / 2)).
+function c = t_constant(nu)
+c = gammaln((nu + 1) / 2) - gammaln(nu / 2) - 0.5 * log(pi * nu);
+end
+
+% log F(z) of a symmetric distribution at z <= 0, in logarithms all the
+% way (so that the far tail neither cancels nor underflows before the
+% double range ends):
+%   the normal's by the scaled complementary error function;
+%   the t's by the incomplete beta function, and where its argument
+%   x = nu / (nu + t^2) is small by the series
+%   I_x(a, 1/2) = x^a / (a B(a, 1/2)) sum_n (1/2)_n / n! a / (a + n) x^n;
+%   the GED's by the upper incomplete gamma function.
+function l = lower_log(dist, shape, z)
+switch dist
+  case 'normal'
+    x = -z / sqrt(2);
+    l = log(0.5 * erfcx(x)) - x .^ 2;
+  case 't'
     nu = shape(1);
     t = z * sqrt(nu / (nu - 2));
-    tail = 0.5 * betainc(nu ./ (nu + t .^ 2), nu / 2, 0.5);
-    p = tail;
-    p(t > 0) = 1 - tail(t > 0);
+    a = nu / 2;
+    x = nu ./ (nu + t .^ 2);
+    far = abs(t) > 1e100;
+    x(far) = nu ./ t(far) .^ 2;
+    l = log(0.5 * betainc(x, a, 0.5));
+    small = x < 0.05;
+    if any(small(:))
+      xs = x(small);
+      term = ones(size(xs));
+      sum_ = ones(size(xs));
+      for n = 1:60
+        term = term .* (n - 0.5) / n .* xs;
+        sum_ = sum_ + term * a / (a + n);
+      end
+      l(small) = a * log(xs) - log(a) - (gammaln(a) + gammaln(0.5) - gammaln(a + 0.5)) + log(sum_) - log(2);
+    end
   case 'ged'
-    % |z / lambda|^nu / 2 is Gamma(1 / nu).
     nu = shape(1);
-    half = 0.5 * gammainc(0.5 * abs(z / ged_lambda(nu)) .^ nu, 1 / nu);
-    p = 0.5 - half;
-    p(z > 0) = 0.5 + half(z > 0);
+    l = log(0.5 * gammainc(0.5 * abs(z / ged_lambda(nu)) .^ nu, 1 / nu, 'upper'));
+end
+end
+
+function p = cdf(dist, shape, z)
+switch dist
+  case {'normal', 't', 'ged'}
+    tail = exp(lower_log(dist, shape, -abs(z)));
+    p = tail;
+    p(z > 0) = 1 - tail(z > 0);
   otherwise
     % Below -a / b, (1 - skew) times the symmetric distribution function F
     % at (b z + a) / (1 - skew); above, (1 - skew) / 2 + (1 + skew) (F - 1/2).
@@ -106,17 +157,9 @@ end
 
 function z = quantile(dist, shape, p)
 switch dist
-  case 'normal'
-    z = -sqrt(2) * erfcinv(2 * p);
-  case 't'
-    nu = shape(1);
+  case {'normal', 't', 'ged'}
     q = min(p, 1 - p);
-    z = t_lower(nu, q) * sqrt((nu - 2) / nu);
-    z(p > 0.5) = -z(p > 0.5);
-  case 'ged'
-    nu = shape(1);
-    q = min(p, 1 - p);
-    z = -ged_lambda(nu) * (2 * gammaincinv(1 - 2 * q, 1 / nu)) .^ (1 / nu);
+    z = lower_quantile(dist, shape, q);
     z(p > 0.5) = -z(p > 0.5);
   otherwise
     [base, w, skew, a, b] = stretch(dist, shape);
@@ -127,13 +170,60 @@ switch dist
 end
 end
 
+% A symmetric distribution's quantile at q <= 1/2: Newton's steps on
+% log F in u = log(-z), where a tail's log F is nearly straight (a
+% power tail exactly so), from a start near the answer: the normal's by
+% the inverse error function; the t's the farther of the normal
+% quantile's Cornish-Fisher correction and the power tail's asymptote;
+% the GED's by the inverse incomplete gamma function, or where that
+% gives up, the exponential tail's asymptote.  Until a step below 1e-14
+% (the next one's error its square).  (The inverse incomplete beta
+% function is slower, and wrong in the far tails of a large nu.)
+function z = lower_quantile(dist, shape, q)
+x = -sqrt(2) * erfcinv(2 * q);
+switch dist
+  case 'normal'
+    z = x;
+  case 't'
+    nu = shape(1);
+    t = x + (x .^ 3 + x) / (4 * nu) + (5 * x .^ 5 + 16 * x .^ 3 + 3 * x) / (96 * nu ^ 2);
+    % F(t) ~ c nu^((nu - 1) / 2) |t|^-nu far out.
+    far = -exp((t_constant(nu) + (nu - 1) / 2 * log(nu) - log(q)) / nu);
+    z = min(min(t, far), -eps) * sqrt((nu - 2) / nu);
+  case 'ged'
+    nu = shape(1);
+    g = gammaincinv(2 * q, 1 / nu, 'upper');
+    far = -log(2 * q) + (1 / nu - 1) * log(max(-log(2 * q), 1)) - gammaln(1 / nu);
+    g(~(g > 0 & isfinite(g))) = far(~(g > 0 & isfinite(g)));
+    z = -ged_lambda(nu) * (2 * max(g, eps)) .^ (1 / nu);
+end
+u = log(-z);
+target = log(q);
+done = q >= 0.5;
+for it = 1:60
+  z = -exp(u);
+  F = lower_log(dist, shape, z);
+  slope = exp(log_pdf(dist, shape, z) - F) .* z;  % d log F / du
+  step = (F - target) ./ slope;
+  step(done | ~isfinite(step)) = 0;
+  u = u - step;
+  done = done | abs(step) <= 1e-14;
+  if all(done(:))
+    break
+  end
+end
+z = -exp(u);
+z(q >= 0.5) = 0;
+end
+
 % E[z; z < q], the partial first moment below q.  The symmetric
 % distributions by their upper tails, -int_|q|^Inf x f(x) dx: the normal's
 % -phi(q); the t's -s (nu + t^2) / (nu - 1) f_nu(t), t = |q| / s,
-% s = sqrt((nu - 2) / nu); the GED's -K Q(2 / nu, |q / lambda|^nu / 2),
-% K = lambda 2^(1/nu - 1) Gamma(2/nu) / Gamma(1/nu), Q the regularised
-% upper incomplete gamma function.  A skewed distribution by its two
-% sides, each a scaled |w| of its symmetric distribution.
+% s = sqrt((nu - 2) / nu), in logarithms; the GED's -K Q(2 / nu,
+% |q / lambda|^nu / 2), K = lambda 2^(1/nu - 1) Gamma(2/nu) / Gamma(1/nu),
+% Q the regularised upper incomplete gamma function.  A skewed
+% distribution by its two sides, each a scaled |w| of its symmetric
+% distribution.
 function m = partial(dist, shape, q)
 switch dist
   case 'normal'
@@ -143,7 +233,7 @@ switch dist
   case 'ged'
     nu = shape(1);
     lambda = ged_lambda(nu);
-    K = lambda * 2 ^ (1 / nu - 1) * gamma(2 / nu) / gamma(1 / nu);
+    K = lambda * 2 ^ (1 / nu - 1) * exp(gammaln(2 / nu) - gammaln(1 / nu));
     m = -K * gammainc(0.5 * abs(q / lambda) .^ nu, 2 / nu, 'upper');
   otherwise
     % z = (x - a) / b, x = -(1 - skew) |w| with probability (1 - skew) / 2,
@@ -154,9 +244,9 @@ switch dist
     m = zeros(size(q));
     left = x < 0;
     c = -x(left) / (1 - skew);
-    m(left) = (1 - skew) / 2 / b * (-(1 - skew) * 2 * upper(base, w, c) - a * 2 * (1 - cdf(base, w, c)));
+    m(left) = (1 - skew) / 2 / b * (-(1 - skew) * 2 * upper(base, w, c) - a * 2 * cdf(base, w, -c));
     c = x(~left) / (1 + skew);
-    m(~left) = -(1 + skew) / 2 / b * ((1 + skew) * 2 * upper(base, w, c) - a * 2 * (1 - cdf(base, w, c)));
+    m(~left) = -(1 + skew) / 2 / b * ((1 + skew) * 2 * upper(base, w, c) - a * 2 * cdf(base, w, -c));
 end
 end
 
@@ -165,44 +255,18 @@ function m = upper(dist, shape, c)
 m = -partial(dist, shape, -c);
 end
 
-% int_c^Inf x f(x) dx for the unit-variance t, c >= 0.
+% int_c^Inf x f(x) dx for the unit-variance t, c >= 0: s (nu + t^2) /
+% (nu - 1) f_nu(t) at t = c / s, in logarithms (nu + t^2 and f_nu(t)
+% overflow and underflow far out where their product does not).
 function m = tail_moment(nu, c)
 s = sqrt((nu - 2) / nu);
-t = c / s;
-f = gamma((nu + 1) / 2) / (sqrt(pi * nu) * gamma(nu / 2)) * (1 + t .^ 2 / nu) .^ (-(nu + 1) / 2);
-m = s * (nu + t .^ 2) / (nu - 1) .* f;
-end
-
-% Student's t_nu quantile at q <= 1/2: Newton's steps on log F from the
-% normal quantile's Cornish-Fisher correction (Hill's start), F by the
-% incomplete beta function, until a step below 1e-12 (the next one's
-% error its square).  (The inverse incomplete beta function is an order
-% slower here, and in the far tails of a large nu wrong: at nu = 30 and
-% q = 1e-8 it gives -2.2 for -5.7.)
-function t = t_lower(nu, q)
-x = -sqrt(2) * erfcinv(2 * q);
-t = x + (x .^ 3 + x) / (4 * nu) + (5 * x .^ 5 + 16 * x .^ 3 + 3 * x) / (96 * nu ^ 2);
-t = min(t, 0);
-c = gammaln((nu + 1) / 2) - gammaln(nu / 2) - 0.5 * log(pi * nu);
-done = false(size(q));
-for it = 1:30
-  F = 0.5 * betainc(nu ./ (nu + t .^ 2), nu / 2, 0.5);
-  F(t >= 0) = 1 - F(t >= 0);
-  logf = c - (nu + 1) / 2 * log1p(t .^ 2 / nu);
-  step = (log(F) - log(q)) ./ exp(logf - log(F));
-  step(done) = 0;
-  t = t - step;
-  done = done | abs(step) <= 1e-12 * max(abs(t), 1) | q == 0.5;
-  if all(done(:))
-    break
-  end
-end
-t(q == 0.5) = 0;
+L = log1p_square(c / (s * sqrt(nu)));  % log(1 + t^2 / nu)
+m = exp(log(s) + log(nu) - log(nu - 1) + t_constant(nu) - (nu - 1) / 2 * L);
 end
 
 % GED's lambda: lambda^2 = 2^(-2/nu) Gamma(1/nu) / Gamma(3/nu).
 function lambda = ged_lambda(nu)
-lambda = sqrt(2 ^ (-2 / nu) * gamma(1 / nu) / gamma(3 / nu));
+lambda = sqrt(2 ^ (-2 / nu) * exp(gammaln(1 / nu) - gammaln(3 / nu)));
 end
 
 % A skewed distribution's stretching of its symmetric one (the table's
@@ -223,7 +287,7 @@ function m = mean_abs(dist, shape, k)
 switch dist
   case 't'
     nu = shape(1);
-    c = gamma((nu + 1) / 2) / (sqrt(pi * (nu - 2)) * gamma(nu / 2));
+    c = exp(t_constant(nu)) * sqrt(nu / (nu - 2));
     m = 2 * k * c * (nu - 2) / (nu - 1);
   otherwise
     m = k * 2 * upper(dist, shape, 0);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The peer packages' fits (R: tseries, fGarch), then volfit against them;
-# fGarch's forecasts, then volforecast against them.
+# fGarch's forecasts, then volforecast against them; the distributions'
+# tails against mpmath in 40 digits.
 #   run.sh <module dir> <dem-gbp-returns.csv> <eu-stock-markets.csv> <scratch dir>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -8,3 +9,5 @@ Rscript "$here/peers.R" "$2" "$3" > "$4/peers.txt"
 octave-cli --no-gui --norc --no-history "$here/test_peers.m" "$1" "$2" "$3" "$4/peers.txt"
 Rscript "$here/fgarch_predict.R" "$2" > "$4/predict.txt"
 octave-cli --no-gui --norc --no-history "$here/test_predict.m" "$1" "$2" "$4/predict.txt"
+python3 "$here/dist_tails.py" > "$4/tails.txt"
+octave-cli --no-gui --norc --no-history "$here/test_dist_tails.m" "$1" "$4/tails.txt"

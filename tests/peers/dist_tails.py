@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""The error distributions' quantiles and expected shortfalls far into the
+left tail, in 40 significant digits (mpmath): the reference for voldist's
+distribution function, quantile and ES down to probability 1e-300.
+
+Quantiles by Newton's steps on log F in log(-z) to 1e-30; the shortfall
+E[z | z < q] from each distribution's partial first moment in closed form,
+checked against a quadrature of z f(z) where the quadrature holds
+(p >= 1e-8).  Each line: dist shape1 shape2 p quantile es (NaN for an
+unused shape).
+
+    python3 dist_tails.py > tails.txt
+"""
+from mpmath import mp, mpf, sqrt, log, exp, betainc, gammainc, erfc, quad, inf, pi, loggamma
+
+mp.dps = 40
+PS = ['0.3', '0.05', '0.01', '1e-3', '1e-5', '1e-8', '1e-12', '1e-16', '1e-20', '1e-30', '1e-50', '1e-80',
+      '1e-100', '1e-150', '1e-200', '1e-250', '1e-300']
+
+
+def normal():
+    F = lambda z: erfc(-z / sqrt(2)) / 2
+    f = lambda z: exp(-z * z / 2) / sqrt(2 * pi)
+    M = lambda z: -f(z)  # int_-inf^z x f(x) dx
+    return F, f, M
+
+
+def student(nu):
+    """Student's t scaled to unit variance."""
+    nu = mpf(nu)
+    s = sqrt((nu - 2) / nu)
+    c = exp(loggamma((nu + 1) / 2) - loggamma(nu / 2)) / sqrt(pi * nu)
+    ft = lambda t: c * (1 + t * t / nu) ** (-(nu + 1) / 2)
+    F = lambda z: betainc(nu / 2, mpf(1) / 2, 0, nu / (nu + (z / s) ** 2), regularized=True) / 2
+    f = lambda z: ft(z / s) / s
+    M = lambda z: -s * (nu + (z / s) ** 2) / (nu - 1) * ft(z / s)
+    return F, f, M
+
+
+def ged(nu):
+    nu = mpf(nu)
+    lam = sqrt(mpf(2) ** (-2 / nu) * exp(loggamma(1 / nu) - loggamma(3 / nu)))
+    F = lambda z: gammainc(1 / nu, abs(z / lam) ** nu / 2, inf, regularized=True) / 2
+    f = lambda z: nu / (lam * mpf(2) ** (1 + 1 / nu) * exp(loggamma(1 / nu))) * exp(-abs(z / lam) ** nu / 2)
+    K = lam * mpf(2) ** (1 / nu - 1) * exp(loggamma(2 / nu) - loggamma(1 / nu))
+    M = lambda z: -K * gammainc(2 / nu, abs(z / lam) ** nu / 2, inf, regularized=True)
+    return F, f, M
+
+
+def skewt(nu, skew):
+    """Hansen's skewed t, left of its mode: x = b z + a is (1 - skew) w,
+    w the unit-variance t."""
+    nu, skew = mpf(nu), mpf(skew)
+    Ft, ft, Mt = student(nu)
+    c = exp(loggamma((nu + 1) / 2) - loggamma(nu / 2)) / sqrt(pi * (nu - 2))
+    a = 4 * skew * c * (nu - 2) / (nu - 1)
+    b = sqrt(1 + 3 * skew * skew - a * a)
+    w = lambda z: (b * z + a) / (1 - skew)
+    F = lambda z: (1 - skew) * Ft(w(z))
+    f = lambda z: b * ft(w(z))
+    M = lambda z: (1 - skew) / b * ((1 - skew) * Mt(w(z)) - a * Ft(w(z)))
+    return F, f, M
+
+
+CASES = [('normal', 'NaN', 'NaN', normal()), ('t', '5', 'NaN', student(5)), ('t', '30', 'NaN', student(30)),
+         ('t', '2.5', 'NaN', student('2.5')), ('ged', '0.9', 'NaN', ged('0.9')), ('ged', '1.5', 'NaN', ged('1.5')),
+         ('ged', '3', 'NaN', ged(3)), ('skewt', '7', '-0.3', skewt(7, '-0.3')), ('skewt', '5', '0.4', skewt(5, '0.4'))]
+
+for name, s1, s2, (F, f, M) in CASES:
+    z = mpf(-1)
+    for text in PS:
+        p = mpf(text)
+        u = log(-z)
+        for _ in range(200):
+            zz = -exp(u)
+            step = (log(F(zz)) - log(p)) / (f(zz) * zz / F(zz))
+            u -= step
+            if abs(step) < mpf(10) ** -30:
+                break
+        else:
+            raise SystemExit(f'{name} {s1} {s2}: no quantile at p = {text}')
+        z = -exp(u)
+        es = M(z) / p
+        if p >= mpf('1e-8'):
+            by_quadrature = quad(lambda x: x * f(x), [-inf, 4 * z, 2 * z, z]) / p
+            if abs(by_quadrature / es - 1) > mpf(10) ** -15:
+                raise SystemExit(f'{name} {s1} {s2}: ES at p = {text}: {es} in closed form, {by_quadrature} by quadrature')
+        print(name, s1, s2, text, mp.nstr(z, 20), mp.nstr(es, 20))
