@@ -43,8 +43,9 @@ function f = volforecast(fit, H, varargin)
 %                 bootstrap: B series simulated from the fit with its
 %                 resampled standardised residuals, each refitted, and the
 %                 forecasts made from the data with each refit's
-%                 parameters, each refit's VaR from min(Paths, 1000)
-%                 paths (default 0: none)
+%                 parameters, each from Paths paths of the same shocks
+%                 (common random numbers: the intervals' width is the
+%                 parameters', not the simulation's) (default 0: none)
 %     'Coverage'  the intervals' coverage (default 0.95)
 %     'Progress'  true (default): progress of a bootstrap of more than a
 %                 few seconds
@@ -54,9 +55,16 @@ function f = volforecast(fit, H, varargin)
 %   variance_quantiles (5% and 95% of the simulated variances), mean and
 %   mean_se; levels, VaR, ES, VaR_cumulative, ES_cumulative (H x levels);
 %   method (how the variance was forecast), notes; with 'Bootstrap',
-%   variance_interval (H x 2), VaR_interval (H x 2 x levels), bootstrap
-%   (the number of refits used) and bootstrap_failed (the number that did
-%   not converge, left out).  Print it with VOLSUMMARY, plot it with VOLPLOT.
+%   variance_interval (H x 2) and VaR_interval (H x 2 x levels), the
+%   intervals of the forecasts from parameter uncertainty alone;
+%   predictive_interval (H x 2, the central Coverage of the future
+%   return) and VaR_predictive (H x levels), of the predictive
+%   distribution that carries parameter uncertainty (the refits' paths
+%   pooled, 10^5 of them); the replicates, bootstrap_params (B x
+%   parameters), bootstrap_variance (H x B) and bootstrap_VaR (H x
+%   levels x B), NaN for a refit that failed; bootstrap (the number of
+%   refits used, a count) and bootstrap_failed (the number that did not
+%   converge, left out).  Print it with VOLSUMMARY, plot it with VOLPLOT.
 %
 %   A multivariate fit of MVOLFIT: the variances E h of each series in
 %   closed form at every horizon; the covariances and correlations known
@@ -202,14 +210,15 @@ if ~isnumeric(origin) || ~isscalar(origin) || origin ~= round(origin) || origin 
   error('vol:volforecast:options', 'volforecast: Origin must be an observation of the fit, from %d to %d.', fit.AR + 1, fit.nobs);
 end
 fit.is_fit = true;
-f = forecast(fit, H, origin, levels, paths, seed, X, XV, false);
+f = forecast(fit, H, origin, levels, paths, seed, X, XV, 0);
 if B > 0
-  f = bootstrap(f, fit, H, origin, levels, min(paths, 1000), seed, X, XV, B, coverage, show);
+  f = bootstrap(f, fit, H, origin, levels, paths, seed, X, XV, B, coverage, show);
 end
 end
 
 % The forecasts from the state after observation `origin`.
-% lean: the variances and VaR alone (a bootstrap's refits).
+% lean: the variances and VaR alone, and the first `lean` paths' returns
+% (a bootstrap's refits).
 function f = forecast(fit, H, origin, levels, paths, seed, X, XV, lean)
 sim = volsimulate(fit, H, paths, 'Origin', origin, 'Seed', seed, 'X', X, 'XVar', XV);
 h1 = sim.h(1, 1);
@@ -253,7 +262,7 @@ for l = 1:L
 end
 VaR(1, :) = mean1 + sqrt(h1) * voldist('quantile', fit.dist, shape, levels);
 if lean
-  f = struct('variance', variance, 'VaR', VaR);
+  f = struct('variance', variance, 'VaR', VaR, 'returns', sim.y(:, 1:min(lean, paths)));
   return
 end
 [ES, VaRc, ESc] = deal(zeros(H, L));
@@ -281,12 +290,15 @@ v = fit.params(hit);
 end
 
 % E y(t + k): the mean's own recursion (AR terms of the expected values,
-% MA terms of what happened), or for GARCH-M the simulated mean.
+% MA terms of what happened), or for GARCH-M the mean equation on the
+% simulated paths, y - e = mu + lambda sqrt(h) + MA terms, averaged (not
+% the returns: their shocks would only add noise).
 function [mu, se] = expected_mean(fit, state, sim, H, X)
 se = zeros(H, 1);
 if strcmp(fit.model, 'garch-m')
-  mu = mean(sim.y, 2);
-  se = std(sim.y, 0, 2) / sqrt(size(sim.y, 2));
+  m = sim.y - sim.e;
+  mu = mean(m, 2);
+  se = std(m, 0, 2) / sqrt(size(m, 2));
   return
 end
 level = zeros(H, 1);
@@ -318,11 +330,16 @@ end
 
 % Pascual, Romo and Ruiz: series simulated from the fit with its resampled
 % standardised residuals, refitted; each refit's parameters filter the
-% data and forecast from there.
+% data and forecast from there, every refit from the same shocks (the
+% forecast's seed), so that what differs between them is the parameters.
+% The predictive distribution pools the first paths of every refit.
 function f = bootstrap(f, fit, H, origin, levels, paths, seed, X, XV, B, coverage, show)
 L = numel(levels);
 V = NaN(H, B);
 R = NaN(H, L, B);
+theta = NaN(B, numel(fit.params));
+pooled = max(1, min(paths, ceil(1e5 / B)));  % paths a refit gives the pool
+pool = NaN(H, pooled, B);
 failed = 0;
 opts = [fit.options, {'Scores', false, 'Optimise', true}];
 p = progress('volforecast: bootstrap', B, show);
@@ -340,9 +357,11 @@ for b = 1:B
     try
       again = volfit(fit.y, fit.model, opts{:}, 'Start', refit.params, 'Optimise', false);
       again.is_fit = true;
-      g = forecast(again, H, origin, levels, paths, seed + b, X, XV, true);
+      g = forecast(again, H, origin, levels, paths, seed, X, XV, pooled);
       V(:, b) = g.variance;
       R(:, :, b) = g.VaR;
+      theta(b, :) = refit.params';
+      pool(:, :, b) = g.returns;
     catch
       failed = failed + 1;
     end
@@ -356,6 +375,17 @@ f.VaR_interval = zeros(H, 2, L);
 for l = 1:L
   f.VaR_interval(:, :, l) = band(reshape(R(:, l, keep), H, []), lo);
 end
+returns = sort(reshape(pool(:, :, keep), H, []), 2);
+f.predictive_interval = band(returns, lo);
+f.VaR_predictive = NaN(H, L);
+if any(keep)
+  for l = 1:L
+    f.VaR_predictive(:, l) = lower_tail(returns, levels(l));
+  end
+end
+f.bootstrap_params = theta;
+f.bootstrap_variance = V;
+f.bootstrap_VaR = R;
 f.bootstrap = sum(keep);
 f.bootstrap_failed = failed;
 f.coverage = coverage;

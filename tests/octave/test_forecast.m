@@ -186,6 +186,17 @@ if runs('volforecast')
   f = volforecast(fit, 3, 'Origin', 1000);
   check(abs(f.variance(1) / fit.h(1001) - 1) < 1e-12, 'origin inside the sample');
 
+  % GARCH-M's mean: mu + lambda E sqrt(h) (no MA terms here), against
+  % paths of another seed, with the precision of the mean equation's
+  % average (averaged returns would carry the shocks: s.e. near 0.005).
+  gm = volfit(y, 'garch-m');
+  f = volforecast(gm, 20);
+  sim = volsimulate(gm, 20, 20000, 'Seed', 99);
+  lambda = gm.params(strcmp(gm.names, 'lambda'));
+  other = gm.params(1) + lambda * mean(sqrt(sim.h(20, :)));
+  check(f.mean_se(20) < 2e-4 && abs(f.mean(20) - other) < 4 * hypot(f.mean_se(20), lambda * std(sqrt(sim.h(20, :))) / sqrt(20000)), ...
+        sprintf('GARCH-M mean at horizon 20: %.6f (s.e. %.2g) against %.6f', f.mean(20), f.mean_se(20), other));
+
   % The bootstrap's intervals hold the point forecasts and say how many
   % refits they rest on.
   fit = volfit(y, 'garch', 'Dist', 't');
@@ -193,6 +204,16 @@ if runs('volforecast')
   check(f.bootstrap + f.bootstrap_failed == 40 && f.bootstrap >= 35, 'bootstrap refits');
   check(all(f.variance_interval(:, 1) < f.variance & f.variance < f.variance_interval(:, 2)), 'bootstrap interval holds the forecast');
   check(all(all(f.VaR_interval(:, 1, :) < f.VaR_interval(:, 2, :))), 'VaR intervals ordered');
+  check(isequal(size(f.bootstrap_params), [40, numel(fit.params)]) && isequal(size(f.bootstrap_VaR), [10, 2, 40]) && ...
+        all(f.predictive_interval(:, 1) < f.mean & f.mean < f.predictive_interval(:, 2)), 'bootstrap replicates');
+  % The refits share their shocks: the replicates' spread measures the
+  % parameters, and 2,000 paths a refit give the spread 10,000 give: the
+  % median ratio over horizons 2 to 10 near 1 (each refit on its own
+  % shocks, the simulation's noise would make it 1.5 or more).
+  g = volforecast(fit, 10, 'Bootstrap', 40, 'Paths', 2000, 'Progress', false);
+  spread = @(x) std(squeeze(x.bootstrap_VaR(2:end, 1, :)), 0, 2);
+  ratio = spread(g) ./ spread(f);
+  check(median(ratio) > 0.8 && median(ratio) < 1.25, sprintf('bootstrap spread by paths: ratios %s', mat2str(ratio', 3)));
 end
 
 if runs('volbacktest')
