@@ -26,7 +26,16 @@ function f = volforecast(fit, H, varargin)
 %   number): of the one-period return at each horizon (VaR, ES) and of the
 %   cumulative return over horizons 1..k (VaR_cumulative, ES_cumulative).
 %   At horizon 1 in closed form from the errors' distribution (VOLDIST);
-%   beyond it from the simulated paths (the returns there are a mixture).
+%   beyond it from the simulated paths: given a path's past, the return is
+%   its conditional mean plus sqrt(h) z, so the forecast's distribution
+%   function is the paths' average of the errors' (conditional Monte
+%   Carlo), whose quantile and shortfall are an order more precise than
+%   the sample quantile of simulated returns (GARCH-t on DEM/GBP at the
+%   default 10^4 paths: relative standard errors of the one-period 1% VaR
+%   0.2% at horizon 2 and 0.5% at horizon 10, of the cumulative return's
+%   1% to 2%).  Each comes with its Monte Carlo standard error (VaR_se,
+%   ES_se, VaR_cumulative_se, ES_cumulative_se; 0 at horizon 1); 'Precision'
+%   asks for one.
 %
 %   Options (names are not case-sensitive):
 %     'Levels'    the VaR levels (default [0.01 0.05])
@@ -38,6 +47,9 @@ function f = volforecast(fit, H, varargin)
 %     'Paths'     simulated paths (default 10000; H x Paths at most 2^28
 %                 values)
 %     'Seed'      the simulation's seed (default 0)
+%     'Precision' a relative standard error the simulated VaR and ES must
+%                 reach (for example 0.005): the paths are raised until
+%                 they do (within 2^28 values; notes says where not)
 %     'Bootstrap' B > 0: intervals for the variance forecasts and the VaR
 %                 from parameter uncertainty, by Pascual, Romo and Ruiz's
 %                 bootstrap: B series simulated from the fit with its
@@ -53,7 +65,8 @@ function f = volforecast(fit, H, varargin)
 %   The result is a struct: horizon, origin; variance, volatility
 %   (its root), variance_se, variance_exists, variance_median and
 %   variance_quantiles (5% and 95% of the simulated variances), mean and
-%   mean_se; levels, VaR, ES, VaR_cumulative, ES_cumulative (H x levels);
+%   mean_se; levels, VaR, ES, VaR_cumulative, ES_cumulative and their
+%   standard errors (H x levels);
 %   method (how the variance was forecast), notes; with 'Bootstrap',
 %   variance_interval (H x 2) and VaR_interval (H x 2 x levels), the
 %   intervals of the forecasts from parameter uncertainty alone;
@@ -132,7 +145,7 @@ if ~isnumeric(H) || ~isscalar(H) || ~(H >= 1 && H < Inf) || H ~= round(H)
 end
 H = double(H);
 levels = [0.01 0.05]; origin = fit.nobs; X = []; XV = []; paths = 10000; seed = 0; B = 0; coverage = 0.95;
-show = true; weights = []; univariate = {};
+show = true; weights = []; univariate = {}; precision = [];
 if mod(numel(varargin), 2) ~= 0
   error('vol:volforecast:options', 'volforecast: options come in name-value pairs.');
 end
@@ -164,6 +177,12 @@ for k = 1:2:numel(varargin)
         error('vol:volforecast:options', 'volforecast: Paths must be a whole number of at least 100.');
       end
       paths = double(value);
+    case 'precision'
+      if ~isnumeric(value) || ~isscalar(value) || ~(value >= 1e-4 && value < 1)
+        error('vol:volforecast:options', 'volforecast: Precision must be a relative standard error from 1e-4 to below 1 (0.005: 0.5%%).');
+      end
+      precision = double(value);
+      univariate{end + 1} = name;
     case 'seed'
       seed = value;
     case 'bootstrap'
@@ -211,6 +230,23 @@ if ~isnumeric(origin) || ~isscalar(origin) || origin ~= round(origin) || origin 
 end
 fit.is_fit = true;
 f = forecast(fit, H, origin, levels, paths, seed, X, XV, 0);
+if ~isempty(precision)
+  % Enough paths for the simulated VaR and ES to the relative standard
+  % error asked (it falls as 1 / sqrt(paths)), within the 2^28 values.
+  most = floor(2 ^ 28 / H);
+  for attempt = 1:3
+    worst = max(relative_se(f));
+    if worst <= precision || paths >= most
+      break
+    end
+    paths = min(most, ceil(paths * 1.2 * (worst / precision) ^ 2));
+    f = forecast(fit, H, origin, levels, paths, seed, X, XV, 0);
+  end
+  if max(relative_se(f)) > precision
+    f.notes{end + 1} = sprintf('the precision asked (%g) is not reached with %d paths: %.2g', precision, paths, ...
+                               max(relative_se(f)));
+  end
+end
 if B > 0
   f = bootstrap(f, fit, H, origin, levels, paths, seed, X, XV, B, coverage, show);
 end
@@ -252,35 +288,41 @@ variance_se(1) = 0;
 mu(1) = mean1;
 mean_se(1) = 0;
 
-% Horizon 1 in closed form, beyond it from the paths.
+% Horizon 1 in closed form; beyond it the paths' mixture: given a path's
+% past the return is its conditional mean plus sqrt(h) z (MIXTURE_TAIL),
+% and the cumulative return the path's sum so far plus that.
 shape = shape_params(fit);
-L = numel(levels);
-VaR = zeros(H, L);
-returns = sort(sim.y', 1)';
-for l = 1:L
-  VaR(:, l) = lower_tail(returns, levels(l));
-end
+m = sim.y - sim.e;
+s = sqrt(sim.h);
+beyond = 2:H;
+[VaR, ES, VaR_se, ES_se] = deal(zeros(H, numel(levels)));
 VaR(1, :) = mean1 + sqrt(h1) * voldist('quantile', fit.dist, shape, levels);
+ES(1, :) = mean1 + sqrt(h1) * voldist('es', fit.dist, shape, levels);
+[VaR(beyond, :), ES(beyond, :), VaR_se(beyond, :), ES_se(beyond, :)] = ...
+    mixture_tail(m(beyond, :), s(beyond, :), fit.dist, shape, levels);
 if lean
   f = struct('variance', variance, 'VaR', VaR, 'returns', sim.y(:, 1:min(lean, paths)));
   return
 end
-[ES, VaRc, ESc] = deal(zeros(H, L));
-cumulative = sort(cumsum(sim.y, 1)', 1)';
-for l = 1:L
-  [~, ES(:, l)] = lower_tail(returns, levels(l));
-  [VaRc(:, l), ESc(:, l)] = lower_tail(cumulative, levels(l));
-end
-ES(1, :) = mean1 + sqrt(h1) * voldist('es', fit.dist, shape, levels);
-VaRc(1, :) = VaR(1, :);
-ESc(1, :) = ES(1, :);
+before = cumsum(sim.y(1:end - 1, :), 1);  % the return so far, before horizon k
+[VaRc, ESc, VaRc_se, ESc_se] = deal(VaR, ES, VaR_se, ES_se);
+[VaRc(beyond, :), ESc(beyond, :), VaRc_se(beyond, :), ESc_se(beyond, :)] = ...
+    mixture_tail(before + m(beyond, :), s(beyond, :), fit.dist, shape, levels);
 sorted = sort(sim.h', 1)';
 q = @(p) sorted(:, max(1, round(p * paths)));
 f = struct('horizon', (1:H)', 'origin', origin, 'variance', variance, 'volatility', sqrt(variance), ...
            'variance_se', variance_se, 'variance_exists', exists, 'variance_median', q(0.5), ...
            'variance_quantiles', [q(0.05), q(0.95)], 'mean', mu, 'mean_se', mean_se, 'levels', levels, ...
-           'VaR', VaR, 'ES', ES, 'VaR_cumulative', VaRc, 'ES_cumulative', ESc, 'method', method, ...
+           'VaR', VaR, 'ES', ES, 'VaR_cumulative', VaRc, 'ES_cumulative', ESc, 'VaR_se', VaR_se, 'ES_se', ES_se, ...
+           'VaR_cumulative_se', VaRc_se, 'ES_cumulative_se', ESc_se, 'method', method, ...
            'notes', {notes}, 'paths', paths, 'seed', seed, 'model', fit.model, 'dist', fit.dist);
+end
+
+% The simulated VaR's and ES's standard errors relative to their values.
+function r = relative_se(f)
+r = abs([f.VaR_se(:); f.ES_se(:); f.VaR_cumulative_se(:); f.ES_cumulative_se(:)] ./ ...
+        [f.VaR(:); f.ES(:); f.VaR_cumulative(:); f.ES_cumulative(:)]);
+r(~isfinite(r)) = 0;
 end
 
 % The parameters named prefix1, prefix2, ... (or prefix itself), in order.

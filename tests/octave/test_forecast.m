@@ -186,6 +186,27 @@ if runs('volforecast')
   f = volforecast(fit, 3, 'Origin', 1000);
   check(abs(f.variance(1) / fit.h(1001) - 1) < 1e-12, 'origin inside the sample');
 
+  % GARCH(1,1)-t at horizon 2 by quadrature: h2 = omega + alpha h1 z1^2
+  % + beta h1, and P(y2 < x) = E F((x - mu) / sqrt(h2)) over z1.  The
+  % default forecast's VaR and ES within 0.5% of it and within four of
+  % their reported standard errors.
+  gt = volfit(y, 'garch', 'Dist', 't');
+  f = volforecast(gt, 2);
+  [mu, omega, alpha, beta, nu] = deal(gt.params(1), gt.params(2), gt.params(3), gt.params(4), gt.params(5));
+  h1 = f.variance(1);
+  h2 = @(z) omega + alpha * h1 * z .^ 2 + beta * h1;
+  dens = @(z) voldist('pdf', 't', nu, z);
+  P = @(x) integral(@(z) voldist('cdf', 't', nu, (x - mu) ./ sqrt(h2(z))) .* dens(z), -Inf, Inf, 'RelTol', 1e-12, 'AbsTol', 0);
+  x = fzero(@(x) P(x) - 0.01, f.VaR(2, 1), optimset('TolX', 1e-13));
+  % E[y; y < x] = E[mu F(c) + sqrt(h2) G(c)], G(c) = E[z; z < c] = F(c) ES_z(F(c)).
+  G = @(c) voldist('cdf', 't', nu, c) .* voldist('es', 't', nu, voldist('cdf', 't', nu, c));
+  es = integral(@(z) (mu * voldist('cdf', 't', nu, (x - mu) ./ sqrt(h2(z))) + sqrt(h2(z)) .* G((x - mu) ./ sqrt(h2(z)))) ...
+                .* dens(z), -Inf, Inf, 'RelTol', 1e-12, 'AbsTol', 0) / 0.01;
+  check(abs(f.VaR(2, 1) / x - 1) < 0.005 && abs(f.VaR(2, 1) - x) < 4 * f.VaR_se(2, 1) && ...
+        abs(f.ES(2, 1) / es - 1) < 0.005 && abs(f.ES(2, 1) - es) < 4 * f.ES_se(2, 1), ...
+        sprintf('horizon-2 VaR %.5f (s.e. %.2g) and ES %.5f (s.e. %.2g) against %.5f and %.5f by quadrature', ...
+                f.VaR(2, 1), f.VaR_se(2, 1), f.ES(2, 1), f.ES_se(2, 1), x, es));
+
   % GARCH-M's mean: mu + lambda E sqrt(h) (no MA terms here), against
   % paths of another seed, with the precision of the mean equation's
   % average (averaged returns would carry the shocks: s.e. near 0.005).
