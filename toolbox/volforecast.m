@@ -86,12 +86,14 @@ function f = volforecast(fit, H, varargin)
 %   that of the covariance forecast, E[Sigma_ij] / sqrt(E h_i E h_j) (not
 %   the mean of the paths' correlations E[R_ij]); and the VaR and ES of
 %   the portfolio w' y ('Weights', default equal), in closed form at
-%   horizon 1 (w' y is normal, or t with the model's nu) and from the
-%   paths beyond.  Options: Levels, Paths, Seed, Weights.  The result:
-%   horizon, origin, variance and volatility (H x K), covariance,
-%   covariance_se and correlation (K x K x H), mean, levels, portfolio
-%   (weights, mean, variance, volatility, VaR, ES, VaR_cumulative,
-%   ES_cumulative), method.
+%   horizon 1 (w' y is normal, or t with the model's nu) and beyond it by
+%   the paths' mixture as for one series (given a path's past, w' y is
+%   normal or t with the path's w' Sigma w).  Options: Levels, Paths,
+%   Seed, Weights.  The result: horizon, origin, variance and volatility
+%   (H x K), covariance, covariance_se, correlation and correlation_se
+%   (K x K x H), mean, levels, portfolio (weights, mean, variance,
+%   volatility, VaR, ES, VaR_cumulative, ES_cumulative and their standard
+%   errors VaR_se, ...), method.
 %
 %   A struct array of fits (VOLFIT on many series) gives a struct array of
 %   forecasts, with 'Parallel' and 'Progress' as VOLFIT takes them; a

@@ -89,6 +89,17 @@ check(isequal(sim.y, again.y), 'simulation reproducible from its seed');
 m = mean(sim.h(20, :, :), 3)';
 s = std(sim.h(20, :, :), 0, 3)' / sqrt(2000);
 check(all(abs(m - want(20, :)') < 4 * s), sprintf('simulated variances at 20: z = %s', mat2str((m - want(20, :)')' ./ s', 3)));
+% The portfolio's 1% VaR at horizons 2 to 5 (by the paths' mixture, from
+% 2,000 paths) inside the order statistics' 4-sigma band of 2 x 10^5
+% simulated portfolio returns of another seed, and more precise than them.
+big = volsimulate(fit, 5, 2e5, 'Seed', 11);
+r = sort(squeeze(sum(big.y(2:5, :, :) .* repmat(reshape(w, 1, 3), [4, 1, 2e5]), 2)), 2);
+j = 0.01 * 2e5 + [-4, 4] * sqrt(2e5 * 0.01 * 0.99);
+inside = r(:, round(j(1))) <= f.portfolio.VaR(2:5, 1) & f.portfolio.VaR(2:5, 1) <= r(:, round(j(2)));
+width = (r(:, round(j(2))) - r(:, round(j(1)))) / 8;  % about one standard error of the sample quantile
+check(all(inside) && all(f.portfolio.VaR_se(2:5, 1) < width), ...
+      sprintf('portfolio VaR beyond horizon 1: %s, s.e. %s against the sample''s %s', mat2str(f.portfolio.VaR(2:5, 1)', 4), ...
+              mat2str(f.portfolio.VaR_se(2:5, 1)', 2), mat2str(width', 2)));
 
 % The tests: degrees of freedom, and the spillover model's LR.
 fit0 = mvolfit(Y(:, 1:3));

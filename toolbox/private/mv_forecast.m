@@ -33,10 +33,13 @@ for k = 1:H
   s(d) = 0;
   se(:, :, k) = s;
 end
-correlation = zeros(K, K, H);
+% The correlation of the covariance forecast: its standard error the
+% covariance's over the closed-form variances' roots.
+[correlation, correlation_se] = deal(zeros(K, K, H));
 for k = 1:H
   v = sqrt(EH(k, :)');
   correlation(:, :, k) = cov(:, :, k) ./ (v * v');
+  correlation_se(:, :, k) = se(:, :, k) ./ (v * v');
 end
 mu = zeros(K, 1);
 if ~isempty(fit.mu)
@@ -49,29 +52,31 @@ pv = zeros(H, 1);
 for k = 1:H
   pv(k) = w' * cov(:, :, k) * w;
 end
-returns = squeeze(sum(Y .* repmat(reshape(w, 1, K), [H, 1, paths]), 2));
-if H == 1
-  returns = returns(:)';
-end
+% Given a path's past, w' y is w' mu plus the root of w' C w times a
+% standardised normal or t (a multivariate t's margins are t with its
+% nu): VaR and ES beyond horizon 1 by the paths' mixture (MIXTURE_TAIL),
+% the cumulative return's with the path's sum so far added.
+returns = reshape(sum(Y .* repmat(reshape(w, 1, K), [H, 1, paths]), 2), H, paths);
+ps = reshape(sqrt(max(sum(sum(C .* repmat(w * w', [1, 1, H, paths]), 1), 2), 0)), H, paths);
 shape = fit.nu;
 nl = numel(levels);
-[VaR, ES, VaRc, ESc] = deal(zeros(H, nl));
-sorted = sort(returns, 2);
-cumulative = sort(cumsum(returns, 1), 2);
-for l = 1:nl
-  [VaR(:, l), ES(:, l)] = lower_tail(sorted, levels(l));
-  [VaRc(:, l), ESc(:, l)] = lower_tail(cumulative, levels(l));
-end
+beyond = 2:H;
+[VaR, ES, VaR_se, ES_se] = deal(zeros(H, nl));
 VaR(1, :) = pm + sqrt(pv(1)) * voldist('quantile', fit.dist, shape, levels);
 ES(1, :) = pm + sqrt(pv(1)) * voldist('es', fit.dist, shape, levels);
-VaRc(1, :) = VaR(1, :);
-ESc(1, :) = ES(1, :);
+[VaRc, ESc, VaRc_se, ESc_se] = deal(VaR, ES, VaR_se, ES_se);
+[VaR(beyond, :), ES(beyond, :), VaR_se(beyond, :), ES_se(beyond, :)] = ...
+    mixture_tail(pm + zeros(H - 1, paths), ps(beyond, :), fit.dist, shape, levels);
+before = cumsum(returns(1:end - 1, :), 1);
+[VaRc(beyond, :), ESc(beyond, :), VaRc_se(beyond, :), ESc_se(beyond, :)] = ...
+    mixture_tail(before + pm, ps(beyond, :), fit.dist, shape, levels);
 portfolio = struct('weights', w, 'mean', pm, 'variance', pv, 'volatility', sqrt(pv), 'VaR', VaR, 'ES', ES, ...
-                   'VaR_cumulative', VaRc, 'ES_cumulative', ESc);
+                   'VaR_cumulative', VaRc, 'ES_cumulative', ESc, 'VaR_se', VaR_se, 'ES_se', ES_se, ...
+                   'VaR_cumulative_se', VaRc_se, 'ES_cumulative_se', ESc_se);
 method = struct('variance', 'closed form', 'covariance', 'horizon 1 known; beyond it the mean of simulated paths', ...
-                'portfolio', 'horizon 1 in closed form; beyond it the simulated paths');
+                'portfolio', 'horizon 1 in closed form; beyond it the paths'' mixture (conditional Monte Carlo)');
 f = struct('horizon', (1:H)', 'origin', fit.nobs, 'variance', EH, 'volatility', sqrt(EH), 'covariance', cov, ...
-           'covariance_se', se, 'correlation', correlation, 'mean', mu, 'levels', levels, 'portfolio', portfolio, ...
+           'covariance_se', se, 'correlation', correlation, 'correlation_se', correlation_se, 'mean', mu, 'levels', levels, 'portfolio', portfolio, ...
            'method', method, 'paths', paths, 'seed', seed, 'model', fit.model, 'dist', fit.dist, 'K', K, ...
            'series', {series_names(fit)});
 end
