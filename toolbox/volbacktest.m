@@ -39,7 +39,15 @@ function bt = volbacktest(y, VaR, alpha, varargin)
 %               'Volatility', else 1), mean 0 against below 0: t statistic
 %               and one-sided p-value from Student's t; NaN with fewer
 %               than two violations
-%   and n, violations, expected (n alpha), rate, alpha, hits (the
+%
+%   The chi-square laws of pof, ind, cc and duration hold only for long
+%   samples (at 250 days and 1% the duration test rejects a correct model
+%   one time in five at 5%): their pvalue is a Monte Carlo p-value, exact
+%   at any sample size, from 'MonteCarlo' R hit sequences drawn under the
+%   null (default 999; ties broken at random; 'Seed', default 0), and
+%   pvalue_asymptotic the chi-square one ('MonteCarlo', 0: that alone).
+%
+%   The result also holds n, violations, expected (n alpha), rate, alpha, hits (the
 %   violation days), and what was tested: y, VaR and ES (as return
 %   quantiles, a loss negative; [] without ES).  Print it with
 %   VOLSUMMARY; VOLPLOT draws the returns, VaR, ES, the violations and the
@@ -80,6 +88,8 @@ end
 ES = [];
 sd = ones(T, 1);
 loss = false;
+replicates = 999;
+seed = 0;
 if mod(numel(varargin), 2) ~= 0
   error('vol:volbacktest:options', 'volbacktest: options come in name-value pairs.');
 end
@@ -99,6 +109,19 @@ for k = 1:2:numel(varargin)
       end
     case 'loss'
       loss = flag_of(varargin{k + 1}, 'Loss', 'volbacktest');
+    case 'montecarlo'
+      replicates = varargin{k + 1};
+      if ~isnumeric(replicates) || ~isscalar(replicates) || ~(replicates >= 0 && replicates <= 1e5) || ...
+         replicates ~= round(replicates)
+        error('vol:volbacktest:options', 'volbacktest: MonteCarlo must be a whole number of replicates from 0 to 10^5.');
+      end
+      replicates = double(replicates);
+    case 'seed'
+      seed = varargin{k + 1};
+      if ~isnumeric(seed) || ~isscalar(seed) || ~(seed >= 0 && seed < 2 ^ 53) || seed ~= round(seed)
+        error('vol:volbacktest:options', 'volbacktest: Seed must be a whole number from 0 to 2^53 - 1.');
+      end
+      seed = double(seed);
     case 'volatility'
       sd = varargin{k + 1};
       if ~isnumeric(sd) || ~isreal(sd) || numel(sd) ~= T || any(~(sd(:) > 0)) || any(~isfinite(sd(:)))
@@ -136,6 +159,9 @@ for l = 1:L
     e = (y(hits) - ES(hits, l)) ./ sd(hits);
   end
   r = tests(hits, alpha(l), e);
+  if replicates > 0
+    r = monte_carlo(r, hits, alpha(l), replicates, seed);
+  end
   % What was tested, for VOLPLOT: the returns, and VaR and ES as return
   % quantiles (a loss negative, whatever 'Loss' said).
   r.y = y;
@@ -161,17 +187,7 @@ r.hits = hits;
 pof = max(-2 * (loglik(n - x, x, p) - loglik(n - x, x, x / n)), 0);  % no -0 from rounding
 r.pof = outcome(pof, chi2_upper(pof, 1), '');
 % Christoffersen: the transitions of the hit sequence.
-prev = hits(1:end - 1);
-next = hits(2:end);
-n00 = sum(~prev & ~next);
-n01 = sum(~prev & next);
-n10 = sum(prev & ~next);
-n11 = sum(prev & next);
-pi01 = n01 / max(n00 + n01, 1);
-pi11 = n11 / max(n10 + n11, 1);
-pi1 = (n01 + n11) / max(n00 + n01 + n10 + n11, 1);
-ind = -2 * (loglik(n00 + n10, n01 + n11, pi1) - loglik(n00, n01, pi01) - loglik(n10, n11, pi11));
-ind = max(ind, 0);
+ind = independence_lr(hits);
 note = '';
 if x == 0 || x == n
   note = 'no transitions between violations and other days: LR = 0';
@@ -199,6 +215,59 @@ else
 end
 end
 
+% Christoffersen's LR of a first-order Markov chain against independence,
+% from the transitions of each column of hit sequences H.
+function ind = independence_lr(H)
+prev = H(1:end - 1, :);
+next = H(2:end, :);
+n00 = sum(~prev & ~next, 1);
+n01 = sum(~prev & next, 1);
+n10 = sum(prev & ~next, 1);
+n11 = sum(prev & next, 1);
+pi01 = n01 ./ max(n00 + n01, 1);
+pi11 = n11 ./ max(n10 + n11, 1);
+pi1 = (n01 + n11) ./ max(n00 + n01 + n10 + n11, 1);
+ind = -2 * (loglik(n00 + n10, n01 + n11, pi1) - loglik(n00, n01, pi01) - loglik(n10, n11, pi11));
+ind = max(ind, 0);
+end
+
+% Monte Carlo p-values of the proportion of failures, independence,
+% conditional coverage and duration tests (the technique of exact Monte Carlo tests with
+% randomised ties): R hit sequences drawn under the null, independent
+% Bernoulli(alpha) days (normal draws of our generator below the normal
+% alpha-quantile), each one's statistics computed as the data's;
+%   p = (1 + #{S_r > S} + #{S_r = S, U_r >= U}) / (R + 1),
+% U uniform tie-breakers, exact at any R for statistics as discrete as
+% these.  The duration test's replicates count where they have two
+% violations (its statistic exists).  The chi-square p-values stay as
+% pvalue_asymptotic.
+function r = monte_carlo(r, hits, alpha, R, seed)
+n = numel(hits);
+noise = volsimulate(struct('model', 'garch', 'params', [0 1 0 0]), n + 1, R + 1, 'Start', 'unconditional', ...
+                    'Burn', 0, 'Seed', seed);
+Z = noise.z;
+H = Z(1:n, 1:R) < -sqrt(2) * erfcinv(2 * alpha);
+tie = Z(n + 1, :);
+x = sum(H, 1);
+pof = max(-2 * (loglik(n - x, x, alpha) - loglik(n - x, x, x / n)), 0);
+ind = independence_lr(H);
+duration = duration_lr(H);
+replicates = struct('pof', pof, 'ind', ind, 'cc', pof + ind, 'duration', duration);
+for name = fieldnames(replicates)'
+  s = r.(name{1});
+  s.pvalue_asymptotic = s.pvalue;
+  S = replicates.(name{1});
+  u = tie(1:R);
+  if isfinite(s.statistic)
+    u = u(isfinite(S));
+    S = S(isfinite(S));
+    s.pvalue = (1 + sum(S > s.statistic) + sum(S == s.statistic & u >= tie(R + 1))) / (numel(S) + 1);
+  end
+  s.replicates = numel(S);
+  r.(name{1}) = s;
+end
+end
+
 function s = outcome(statistic, pvalue, note)
 s = struct('statistic', statistic, 'pvalue', pvalue, 'note', note);
 end
@@ -209,11 +278,8 @@ v = xlogy(a, 1 - q) + xlogy(b, q);
 end
 
 function v = xlogy(a, q)
-if a == 0
-  v = 0;
-else
-  v = a * log(q);
-end
+v = a .* log(q);
+v(a == 0) = 0;
 end
 
 % P(chi-square(k) > x), and P(t(k) < t).
@@ -239,37 +305,78 @@ end
 % Weibull (a, b) against the exponential (b = 1) by the profile
 % likelihood in b (a's maximum in closed form at each b).
 function s = duration_test(hits)
-at = find(hits);
-n = numel(hits);
-if numel(at) < 2
+if sum(hits) < 2
   s = outcome(NaN, NaN, 'fewer than two violations: no durations');
   s.shape = NaN;
   return
 end
-d = diff(at);
-censored = false(size(d));
-if at(1) > 1
-  d = [at(1); d];
-  censored = [true; censored];
-end
-if at(end) < n
-  d = [d; n - at(end)];
-  censored = [censored; true];
-end
-k = sum(~censored);
-profile = @(b) weibull_profile(b, d, censored, k);
-b = fminbnd(@(lb) -profile(exp(lb)), log(0.05), log(20), optimset('TolX', 1e-10));
-b = exp(b);
-lr = max(2 * (profile(b) - profile(1)), 0);
+[lr, b] = duration_lr(hits);
 s = outcome(lr, chi2_upper(lr, 1), '');
 s.shape = b;
 end
 
-% max over a of sum over uncensored (log b + b log a + (b - 1) log d
-% - (a d)^b) - sum over censored (a d)^b; a^b = k / sum d^b.
-function v = weibull_profile(b, d, censored, k)
-ab = k / sum(d .^ b);
-v = k * log(b) + k * log(ab) + (b - 1) * sum(log(d(~censored))) - k;
+% The duration test's LR and Weibull shape for each column of hit
+% sequences H (NaN where a column has fewer than two violations): the
+% durations between violations, the first and last censored where the
+% sequence does not start or end with one, as Weibull against
+% exponential.  The profile likelihood in b, over uncensored (log b +
+% b log a + (b - 1) log d - (a d)^b) less over censored (a d)^b with
+% a^b = k / sum d^b, is maximised over log b in [log 0.05, log 20]: on a
+% grid, then by golden sections around the best point, every column at
+% once.
+function [lr, shape] = duration_lr(H)
+[n, R] = size(H);
+counts = sum(H, 1);
+lr = NaN(1, R);
+shape = NaN(1, R);
+ok = find(counts >= 2);
+if isempty(ok)
+  return
+end
+m = max(counts(ok)) + 1;
+D = NaN(m, numel(ok));   % a column's durations, padded
+C = false(m, numel(ok)); % censored
+for j = 1:numel(ok)
+  at = find(H(:, ok(j)));
+  d = diff(at);
+  c = false(size(d));
+  if at(1) > 1
+    d = [at(1); d];
+    c = [true; c];
+  end
+  if at(end) < n
+    d = [d; n - at(end)];
+    c = [c; true];
+  end
+  D(1:numel(d), j) = d;
+  C(1:numel(d), j) = c;
+end
+used = ~isnan(D);
+D(~used) = 1;
+k = sum(used & ~C, 1);
+logd = log(D);
+sum_log = sum(logd .* (used & ~C), 1);
+profile = @(b) k .* log(b) + k .* log(k ./ sum(exp(logd .* repmat(b, m, 1)) .* used, 1)) + (b - 1) .* sum_log - k;
+grid = linspace(log(0.05), log(20), 61)';
+values = zeros(numel(grid), numel(ok));
+for i = 1:numel(grid)
+  values(i, :) = profile(exp(grid(i)) * ones(1, numel(ok)));
+end
+[~, best] = max(values, [], 1);
+step = grid(2) - grid(1);
+lo = max(grid(best)' - step, grid(1));
+hi = min(grid(best)' + step, grid(end));
+g = (sqrt(5) - 1) / 2;
+for it = 1:40
+  x1 = hi - g * (hi - lo);
+  x2 = lo + g * (hi - lo);
+  left = profile(exp(x1)) >= profile(exp(x2));
+  hi(left) = x2(left);
+  lo(~left) = x1(~left);
+end
+b = exp((lo + hi) / 2);
+lr(ok) = max(2 * (profile(b) - profile(ones(1, numel(ok)))), 0);
+shape(ok) = b;
 end
 
 % The Basel traffic light for x violations in n days at level p.

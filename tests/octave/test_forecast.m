@@ -293,7 +293,23 @@ if runs('volbacktest')
   even = zeros(2000, 1);
   even(20:20:end) = 1;
   bt = volbacktest(-even, -0.5 * ones(2000, 1), 0.05);
-  check(bt.duration.pvalue < 1e-6 && bt.duration.shape > 2, 'durations of a clock');
+  check(bt.duration.pvalue_asymptotic < 1e-6 && bt.duration.pvalue == 1 / 1000 && bt.duration.shape > 2, ...
+        'durations of a clock: no replicate of 999 as extreme');
+  % Monte Carlo p-values: a seed gives the same ones; with none asked for,
+  % the chi-square ones; 199 replicates give multiples of 1/200 (the
+  % duration test's, of one over its replicates with two violations, + 1).
+  hits = zeros(250, 1);
+  hits([30 31 120 200]) = 1;
+  a = volbacktest(-hits, -0.5 * ones(250, 1), 0.01, 'MonteCarlo', 199, 'Seed', 4);
+  b = volbacktest(-hits, -0.5 * ones(250, 1), 0.01, 'MonteCarlo', 199, 'Seed', 4);
+  c = volbacktest(-hits, -0.5 * ones(250, 1), 0.01, 'MonteCarlo', 0);
+  tests = {'pof', 'ind', 'cc', 'duration'};
+  grain = @(t) 1 + a.(t).replicates;
+  same = all(cellfun(@(t) a.(t).pvalue == b.(t).pvalue && a.(t).pvalue_asymptotic == c.(t).pvalue && ...
+                          abs(a.(t).pvalue * grain(t) - round(a.(t).pvalue * grain(t))) < 1e-9, tests)) && ...
+         a.pof.replicates == 199 && a.duration.replicates < 199;
+  check(same && a.ind.pvalue < 0.05 && a.ind.pvalue_asymptotic > a.ind.pvalue, ...
+        sprintf('Monte Carlo p-values: ind %.3f (chi-square %.3f)', a.ind.pvalue, a.ind.pvalue_asymptotic));
   sim = volsimulate(struct('model', 'garch', 'mean', 'zero', 'params', 1, 'P', 0, 'Q', 0), 5000, 1, 'Seed', 9);
   bt = volbacktest(sim.y, -1.6448536269514722 * ones(5000, 1), 0.05);
   check(bt.duration.pvalue > 0.05 && bt.pof.pvalue > 0.05 && bt.ind.pvalue > 0.05, ...
