@@ -379,6 +379,7 @@ fit = struct('model', model, 'dist', dist, 'mean', mean, 'P', P, 'O', O, 'Q', Q,
              'persistence', persistence, 'unconditional_variance', info(it.unconditional), ...
              'half_life', half, 'fixed', {held_names}, ...
              'scores', scores, 'options', {varargin}, 'setup', setup, 'X', X, 'XVar', XV, 'seconds', 0);
+fit.seal = fit_seal(fit);  % a forecast or a simulation refuses the fit where its fields change
 fit.seconds = toc(started);
 end
 

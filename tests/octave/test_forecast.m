@@ -153,6 +153,8 @@ if runs('volsimulate')
   shifted.nobs = 100;
   unknown = fit;
   unknown.setup(1) = 99;
+  explosive = fit;
+  explosive.params(3:4) = [0.2 0.9];  % alpha and beta edited: the persistence field no longer says
   disagree = ['the fit''s fields disagree with one another (its model, engine setup, observations, parameters ', ...
               'and variances): give the result of volfit unchanged, or a model by its name and params.'];
   refusals = {
@@ -168,6 +170,8 @@ if runs('volsimulate')
     @() volforecast(shifted, 5), ['volforecast: ' disagree];
     @() volforecast(rmfield(fit, 'h'), 5), ['volforecast: ' disagree];
     @() volsimulate(unknown, 5), ['volsimulate: ' disagree];
+    @() volsimulate(explosive, 5), ['volsimulate: ' disagree];
+    @() volforecast(explosive, 5), ['volforecast: ' disagree];
     @() volsimulate(struct('model', 'garch', 'dist', 't', 'params', [0 0.01 0.1 0.85 1.5]), 10), ...
       'volsimulate: the likelihood is not defined at the model''s parameters (outside the model''s space).';
     @() volsimulate(struct('model', 'garch', 'params', [0 0.01 0.1]), 10), ...

@@ -10,9 +10,9 @@ if ~isstruct(arg) || ~isscalar(arg) || ~isfield(arg, 'params')
   error(['vol:' caller ':model'], '%s: the model must be a fit of volfit or a struct with the model''s name and params.', caller);
 end
 if isfield(arg, 'setup') && isfield(arg, 'y')
-  % A fit's fields must agree with one another: one edited by hand is not
-  % trusted.
-  if ~fields_agree(arg)
+  % A fit's fields must agree with one another, and with the seal VOLFIT
+  % gave them: one edited by hand is not trusted.
+  if ~fields_agree(arg) || isfield(arg, 'seal') && ~isequal(arg.seal, fit_seal(arg))
     error(['vol:' caller ':model'], ['%s: the fit''s fields disagree with one another (its model, engine setup, ', ...
            'observations, parameters and variances): give the result of volfit unchanged, or a model by its ', ...
            'name and params.'], caller);
