@@ -48,11 +48,11 @@ if ~isempty(at)
   end
   % The series by number across, by number and name down.
   ax = axes('Parent', parent, 'Position', rects(2, :), 'FontSize', 8);
-  imagesc(R, 'Parent', ax, [-1 1]);
+  imagesc(ax, R, [-1 1]);
   numbered = arrayfun(@(k) sprintf('%d %s', k, names{k}), 1:K, 'UniformOutput', false);
   set(ax, 'XTick', 1:K, 'YTick', 1:K, 'YTickLabel', numbered);
   axis(ax, 'image');
-  colorbar('peer', ax);
+  colorbar(ax);
   title(ax, sprintf('Correlation at %s', when), 'FontSize', 10);
   return
 end
