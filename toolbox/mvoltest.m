@@ -32,9 +32,10 @@ function t = mvoltest(fit, varargin)
 %                          spillovers and a, b sit on their bound 0, so
 %                          the test is conservative there)
 %
-%   Each test is a struct with name, statistic, df and pvalue; without an
-%   output they are printed.  The LM test wants the diagonal model's
-%   maximum (a 'joint' fit, the default for K <= 10).
+%   Each test is a struct with name, statistic, df, pvalue and note;
+%   without an output they are printed.  The LM tests want the diagonal
+%   model's maximum (a 'joint' fit, the default for K <= 10): at a
+%   two-step fit they are not computed (NaN, and a note that says so).
 %
 %   Example
 %     P = dlmread('eu-stock-markets.csv', ',', 1, 0);
@@ -71,7 +72,15 @@ else
     end
   end
   tests = struct();
-  if ~fit.spillover
+  if ~fit.spillover && strcmp(fit.method, 'twostep')
+    % The score test's statistic is a quadratic form of the scores at the
+    % diagonal model's maximum; at the two-step estimates the scores of
+    % the diagonal parameters are not 0, and its law is another.
+    note = 'not computed: the LM test needs the diagonal model''s joint maximum (mvolfit(..., ''Method'', ''joint''))';
+    df = 2 * fit.P * fit.K * (fit.K - 1);
+    tests.spillover_lm = result('LM, no volatility spillovers', NaN, df, note);
+    tests.spillover_lm_robust = result('LM robust, no volatility spillovers', NaN, df, note);
+  elseif ~fit.spillover
     [tests.spillover_lm, tests.spillover_lm_robust] = lm_spillover(fit);
   end
   if strcmp(fit.correlation, 'constant')
@@ -87,11 +96,17 @@ fprintf('%-52s %12s %5s %10s\n', 'test', 'statistic', 'df', 'p-value');
 for k = 1:numel(names)
   s = tests.(names{k});
   fprintf('%-52s %12.4f %5d %10.4g\n', s.name, s.statistic, s.df, s.pvalue);
+  if ~isempty(s.note)
+    fprintf('  (%s)\n', s.note);
+  end
 end
 end
 
-function s = result(name, statistic, df)
-s = struct('name', name, 'statistic', statistic, 'df', df, 'pvalue', gammainc(statistic / 2, df / 2, 'upper'));
+function s = result(name, statistic, df, note)
+if nargin < 4
+  note = '';
+end
+s = struct('name', name, 'statistic', statistic, 'df', df, 'pvalue', gammainc(statistic / 2, df / 2, 'upper'), 'note', note);
 end
 
 % The spillover model's score and Hessian at the diagonal estimates.

@@ -106,6 +106,12 @@ fit0 = mvolfit(Y(:, 1:3));
 t = mvoltest(fit0);
 check(t.spillover_lm.df == 12 && t.spillover_lm_robust.df == 12 && t.constant_correlation.df == 6, 'tests'' degrees of freedom');
 check(t.spillover_lm.statistic >= 0 && t.spillover_lm.pvalue > 0 && t.spillover_lm.pvalue <= 1, 'LM statistic');
+% At a two-step fit the LM tests are not computed (the scores are not at
+% the diagonal model's maximum), and say so.
+t2 = mvoltest(mvolfit(Y(:, 1:3), 'Method', 'twostep'));
+check(isnan(t2.spillover_lm.statistic) && isnan(t2.spillover_lm_robust.pvalue) && ...
+      ~isempty(strfind(t2.spillover_lm.note, 'joint maximum')) && isfinite(t2.constant_correlation.pvalue), ...
+      'LM tests refused at a two-step fit');
 fit1 = mvolfit(Y(:, 1:3), 'Spillover', true);
 lr = mvoltest(fit0, fit1).lr;
 check(lr.df == 12 && abs(lr.statistic - 2 * (fit1.loglik - fit0.loglik)) < 1e-9, 'LR test');
