@@ -22,8 +22,10 @@ if H == 0
   return
 end
 % The table: the standardised distribution from its 1e-16 to its
-% 1 - 1e-3 quantile (beyond the right end no VaR of a lower tail lies).
-ends = asinh(voldist('quantile', dist, shape, [1e-16, 1 - 1e-3]));
+% 1 - 1e-16 quantile (a path far above or below the quantile sought
+% counts 0 or 1 to the 16th digit: the cumulative return's paths reach
+% both sides).
+ends = asinh(voldist('quantile', dist, shape, [1e-16, 1 - 1e-16]));
 u = linspace(ends(1), ends(2), 8001)';
 grid = sinh(u);
 F = voldist('cdf', dist, shape, grid);
@@ -31,55 +33,56 @@ f = voldist('pdf', dist, shape, grid);
 zf = grid .* f;
 G = grid(1) * F(1) + [0; cumsum((zf(1:end - 1) + zf(2:end)) / 2 .* diff(grid))];
 step = u(2) - u(1);
-table = @(T, c) at(T, asinh(c), u(1), step, numel(u));
-for k = 1:H
-  mk = m(k, :);
-  sk = s(k, :);
-  for l = 1:L
-    a = alpha(l);
-    % Newton's steps inside a bracket [lo, hi] of the root (a bisection
-    % where a step leaves it), from the extremes of the paths' own
-    % quantiles at the level, between which the mixture's lies.
-    own = mk + sk * voldist('quantile', dist, shape, a);
-    lo = min(own);
-    hi = max(own);
-    x = sort(own);
-    x = x(max(1, ceil(a * N)));
-    for it = 1:100
-      c = (x - mk) ./ sk;
-      P = mean(table(F, c)) - a;
-      if P > 0
-        hi = x;
-      else
-        lo = x;
-      end
-      step = P / mean(table(f, c) ./ sk);
-      next = x - step;
-      if ~(next > lo && next < hi)
-        next = (lo + hi) / 2;
-      end
-      if abs(next - x) <= 1e-12 * max(1, abs(x))
-        x = next;
-        break
-      end
-      x = next;
+% Every horizon at once (a row each).  Newton's steps inside a bracket
+% [lo, hi] of each row's root (a bisection where a step leaves it), from
+% the extremes of the paths' own quantiles at the level, between which
+% the mixture's lies.
+for l = 1:L
+  a = alpha(l);
+  q = voldist('quantile', dist, shape, a);
+  own = m + s * q;
+  lo = min(own, [], 2);
+  hi = max(own, [], 2);
+  x = mean(m, 2) + sqrt(mean(s .^ 2, 2)) * q;  % a start inside [lo, hi]
+  x = min(max(x, lo), hi);
+  done = ~isfinite(x);
+  for it = 1:60
+    [i, w] = place(bsxfun(@minus, x, m) ./ s, u(1), step, numel(u));
+    P = mean(read(F, i, w), 2) - a;
+    above = P > 0;
+    hi(above) = x(above);
+    lo(~above) = x(~above);
+    next = x - P ./ mean(read(f, i, w) ./ s, 2);
+    outside = ~(next > lo & next < hi);
+    next(outside) = (lo(outside) + hi(outside)) / 2;
+    done = done | abs(next - x) <= 1e-8 * max(1, abs(x)) | ~isfinite(next);
+    x = next;
+    if all(done)
+      break
     end
-    c = (x - mk) ./ sk;
-    Fc = table(F, c);
-    terms = (mk - x) .* Fc + sk .* table(G, c);
-    VaR(k, l) = x;
-    ES(k, l) = x + mean(terms) / a;
-    VaR_se(k, l) = std(Fc) / sqrt(N) / mean(table(f, c) ./ sk);
-    ES_se(k, l) = std(terms) / sqrt(N) / a;
   end
+  [i, w] = place(bsxfun(@minus, x, m) ./ s, u(1), step, numel(u));
+  Fc = read(F, i, w);
+  terms = bsxfun(@minus, m, x) .* Fc + s .* read(G, i, w);
+  VaR(:, l) = x;
+  ES(:, l) = x + mean(terms, 2) / a;
+  VaR_se(:, l) = std(Fc, 0, 2) / sqrt(N) ./ mean(read(f, i, w) ./ s, 2);
+  ES_se(:, l) = std(terms, 0, 2) / sqrt(N) / a;
 end
 end
 
-% Linear interpolation in a table T on the uniform grid x0 + (0:n-1) step,
-% c (here asinh(z)) clipped to the grid.
-function v = at(T, c, x0, step, n)
-u = min(max((c - x0) / step, 0), n - 1);
-i = min(floor(u), n - 2);
-w = u - i;
-v = reshape(T(i + 1), size(c)) .* (1 - w) + reshape(T(i + 2), size(c)) .* w;
+% Where z falls in the table on the grid x0 + (0:n-1) step in asinh(z):
+% the index i of the point below it and the weight w of the one above
+% (z clipped to the grid); READ interpolates a table there.
+function [i, w] = place(z, x0, step, n)
+v = min(max((asinh(z) - x0) / step, 0), n - 1);
+i = min(floor(v), n - 2);
+w = v - i;
+i = i + 1;
+end
+
+% The table T between its points i and i + 1, weights 1 - w and w, in the
+% shape of i.
+function v = read(T, i, w)
+v = reshape(T(i), size(i)) .* (1 - w) + reshape(T(i + 1), size(i)) .* w;
 end
