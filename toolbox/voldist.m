@@ -106,7 +106,7 @@ end
 %   the normal's by the scaled complementary error function;
 %   the t's by the incomplete beta function, and where its argument
 %   x = nu / (nu + t^2) is small by the series
-%   I_x(a, 1/2) = x^a / (a B(a, 1/2)) sum_n (1/2)_n / n! a / (a + n) x^n;
+%   I_x(a, 1/2) = x^a / (a B(a, 1/2)) sum_n (1/2)_n / Gamma(n + 1) a / (a + n) x^n;
 %   the GED's by the upper incomplete gamma function.
 function l = lower_log(dist, shape, z)
 switch dist
