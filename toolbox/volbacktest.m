@@ -183,8 +183,7 @@ r.violations = x;
 r.expected = n * p;
 r.rate = x / n;
 r.hits = hits;
-% Kupiec: binomial likelihood at p against at the observed rate.
-pof = max(-2 * (loglik(n - x, x, p) - loglik(n - x, x, x / n)), 0);  % no -0 from rounding
+pof = kupiec_lr(n, x, p);
 r.pof = outcome(pof, chi2_upper(pof, 1), '');
 % Christoffersen: the transitions of the hit sequence.
 ind = independence_lr(hits);
@@ -213,6 +212,12 @@ else
   t = mean(e) / (std(e) / sqrt(numel(e)));
   r.es = outcome(t, student_lower(t, numel(e) - 1), 'one-sided: ES underestimates the losses where the mean is below 0');
 end
+end
+
+% Kupiec's LR: the binomial likelihood of x violations in n days at p
+% against at the observed rate (no -0 from rounding); x may be a row.
+function lr = kupiec_lr(n, x, p)
+lr = max(-2 * (loglik(n - x, x, p) - loglik(n - x, x, x / n)), 0);
 end
 
 % Christoffersen's LR of a first-order Markov chain against independence,
@@ -249,7 +254,7 @@ Z = noise.z;
 H = Z(1:n, 1:R) < -sqrt(2) * erfcinv(2 * alpha);
 tie = Z(n + 1, :);
 x = sum(H, 1);
-pof = max(-2 * (loglik(n - x, x, alpha) - loglik(n - x, x, x / n)), 0);
+pof = kupiec_lr(n, x, alpha);
 ind = independence_lr(H);
 duration = duration_lr(H);
 replicates = struct('pof', pof, 'ind', ind, 'cc', pof + ind, 'duration', duration);
