@@ -39,13 +39,12 @@ gjr_many = toc;
 same = same && isequaln(rmfield(heavy1, 'seconds'), rmfield(heavy2, 'seconds'));
 universe = fullfile(scratch, 'bench_universe.mat');
 save('-v7', universe, 'Y');
-shards = 2 * workers;
+shards = min(2 * workers, n);
 tic;
 b = volbatch(universe, 'Shards', shards, 'Dir', fullfile(scratch, 'bench_batch'), 'Run', mode, 'Clean', true);
 batch = toc;
-tiny = Y(1:100, 1:shards);
 tic;
-volbatch({tiny(:, 1)}, 'Shards', 1, 'Dir', fullfile(scratch, 'bench_tiny'), 'Run', mode, 'Clean', true);
+volbatch({Y(1:100, 1)}, 'Shards', 1, 'Dir', fullfile(scratch, 'bench_tiny'), 'Run', mode, 'Clean', true);
 per_shard = toc;
 text = sprintf(['| %d GARCH(1,1) fits of 2,000 | seconds | per fit ms | speed-up | goal | met |\n|---|---|---|---|---|---|\n' ...
                 '| one by one | %.2f | %.2f | 1 | | |\n| ''Parallel'', %d workers (the same results: %s) | %.2f | %.2f | %.2fx | >= 1.8x | %s |\n' ...

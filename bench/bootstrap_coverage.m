@@ -5,19 +5,24 @@
 % true conditional VaR at horizons 1, 5 and 10 (the true parameters'
 % one-period VaR from the series' last state: in closed form at horizon
 % 1, beyond it from 10^6 paths).  Prints a markdown table.  The series
-% run on the machine's cores where Octave's parallel package is there.
+% run on the machine's cores where Octave's parallel package is there, or
+% on as many workers as asked (each holds about 1.4 GB at its peak).
 %
-%   octave-cli bootstrap_coverage.m <module dir> <N> <T> <B>
+%   octave-cli bootstrap_coverage.m <module dir> <N> <T> <B> [workers]
 args = argv();
 addpath(args{1}, fileparts(mfilename('fullpath')));
 N = str2double(args{2});
 T = str2double(args{3});
 B = str2double(args{4});
+workers = nproc();
+if numel(args) > 4
+  workers = str2double(args{5});
+end
 truth = [0.02 0.02 0.08 0.9 8];
 started = tic;
 try
   pkg('load', 'parallel');
-  rows = parcellfun(nproc(), @(s) bootstrap_coverage_series(s, truth, T, B), num2cell(1:N), 'UniformOutput', false, 'VerboseLevel', 0);
+  rows = parcellfun(workers, @(s) bootstrap_coverage_series(s, truth, T, B), num2cell(1:N), 'UniformOutput', false, 'VerboseLevel', 0);
 catch
   rows = arrayfun(@(s) bootstrap_coverage_series(s, truth, T, B), 1:N, 'UniformOutput', false);
 end
