@@ -3,11 +3,14 @@
 % unconditional variance, 500 steps of burn-in, a seed per series), each
 % fitted with volfit; the share of fits whose 95% interval, estimate
 % +- 1.96 standard errors, holds the true value, parameter by parameter,
-% with the Hessian's standard errors and with the robust (sandwich) ones.
+% with the Hessian's standard errors and with the robust (sandwich) ones,
+% among the fits that give the parameter a standard error; beside them the
+% share that give none (a parameter on a bound, or APARCH's mu held on a
+% cusp where the estimated power is below 1).
 % The sets "t as normal" fit normal errors to series with t errors, where
 % only the robust intervals are valid.  Prints a markdown table; with a
-% fourth argument, fails (exit 1) where a GARCH or GJR set's valid
-% intervals cover less than that share.
+% fourth argument, runs the GARCH, threshold and EGARCH sets and fails
+% (exit 1) where one's valid intervals cover less than that share.
 %
 %   octave-cli coverage.m <module dir> <N> <T> [least share]
 args = argv();
@@ -34,15 +37,16 @@ sets = {
   'garch-skewt', 'garch', 'skewt', 'skewt', [0.05 0.02 0.08 0.9 8 -0.2], {};
 };
 if ~isnan(least)
-  sets = sets([1 5], :);
+  sets = sets([1 5 7 8], :);
 end
 failed = 0;
-printf('| set | parameter | true | Hessian | robust | fits used |\n|---|---|---|---|---|---|\n');
+printf('| set | parameter | true | Hessian | robust | no s.e. | fits used |\n|---|---|---|---|---|---|---|\n');
 for s = 1:size(sets, 1)
   [name, model, truth, fitted, theta, opts] = deal(sets{s, :});
   given = struct('model', model, 'dist', truth, 'params', theta);
   k = numel(theta) - ~strcmp(truth, fitted);  % t as normal: nu is not estimated
   hits = zeros(2, k);
+  with_se = zeros(1, k);
   used = 0;
   started = tic;
   for i = 1:N
@@ -55,10 +59,12 @@ for s = 1:size(sets, 1)
     t = theta(1:k)';
     hits(1, :) = hits(1, :) + (abs(fit.params - t) <= 1.96 * fit.se)';
     hits(2, :) = hits(2, :) + (abs(fit.params - t) <= 1.96 * fit.se_robust)';
+    with_se = with_se + isfinite(fit.se)';
   end
-  share = 100 * hits / max(used, 1);
+  share = 100 * hits ./ max([with_se; with_se], 1);
   for j = 1:k
-    printf('| %s | %s | %g | %.1f%% | %.1f%% | %d of %d |\n', name, fit.names{j}, theta(j), share(1, j), share(2, j), used, N);
+    printf('| %s | %s | %g | %.1f%% | %.1f%% | %.1f%% | %d of %d |\n', name, fit.names{j}, theta(j), share(1, j), share(2, j), ...
+           100 * (1 - with_se(j) / max(used, 1)), used, N);
   end
   fprintf(stderr, '%s: %.1f s\n', name, toc(started));
   if ~isnan(least)

@@ -102,6 +102,11 @@ inline NewtonStep covariances(Problem &problem, Climb &c, bool held, Result &r)
     // a parameter on one of its bounds, whose rows and columns are 0 until
     // the change of units, then NaN (the usual standard errors do not hold
     // there).
+    // A model kinked in mu takes its curvature in mu across the kinks.
+    Eigen::MatrixXd Hc = H;
+    const int im = problem.model().i_mu();
+    if (im >= 0 && problem.lower()[im] < problem.upper()[im] && kinked_in_mu(problem.model(), params))
+        curvature_across_kinks(problem, params, Hc);
     std::vector<int> f;
     for (int i = 0; i < n; ++i) {
         if (problem.lower()[i] == problem.upper()[i]) {  // held on a cusp or by the caller: no constraint
@@ -117,7 +122,7 @@ inline NewtonStep covariances(Problem &problem, Climb &c, bool held, Result &r)
     Eigen::MatrixXd Hf(nf, nf);
     for (int a = 0; a < nf; ++a)
         for (int b = 0; b < nf; ++b)
-            Hf(a, b) = H(f[a], f[b]);
+            Hf(a, b) = Hc(f[a], f[b]);
     r.vcov = Eigen::MatrixXd::Constant(n, n, std::numeric_limits<double>::quiet_NaN());
     r.vcov_robust = r.vcov;
     Eigen::LDLT<Eigen::MatrixXd> ldlt(-Hf);

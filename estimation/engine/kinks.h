@@ -44,6 +44,38 @@ inline void nearest_kinks(const Problem &problem, double mu, double reach, std::
     upper.resize(std::min(upper.size(), keep));
 }
 
+// The Hessian's row and column in mu for the covariances of a model kinked
+// in mu.  A piece's own curvature is not what the estimate's spread
+// follows: at a kink (where a maximum often sits) a difference across it
+// is the jump in the slope over the step, so the curvature comes out
+// huge and the standard error near 0.  Central differences of the
+// gradient over a step that spans `span` kinks on each side (16, about a
+// standard error at T = 2,000) average the curvature over the pieces
+// nearby, kinks included.  H's row and column in mu are replaced; false
+// (H unchanged) where either side is not defined.
+inline bool curvature_across_kinks(Problem &problem, const std::vector<double> &params, Eigen::MatrixXd &H,
+                                   std::size_t span = 16)
+{
+    const int n = problem.n(), im = problem.model().i_mu();
+    std::vector<double> lower, upper;
+    nearest_kinks(problem, params[im], std::numeric_limits<double>::infinity(), span, lower, upper);
+    if (lower.empty() || upper.empty())
+        return false;
+    const double h = 0.5 * (upper.back() - lower.back());
+    std::vector<double> x = params, gp(n), gm(n);
+    x[im] = params[im] + h;
+    const bool plus = problem.feasible(x.data()) && std::isfinite(problem.gradient(x.data(), gp.data()));
+    x[im] = params[im] - h;
+    const bool minus = problem.feasible(x.data()) && std::isfinite(problem.gradient(x.data(), gm.data()));
+    if (!(plus && minus))
+        return false;
+    for (int j = 0; j < n; ++j) {
+        H(j, im) = (gp[j] - gm[j]) / (2.0 * h);
+        H(im, j) = H(j, im);
+    }
+    return true;
+}
+
 // The likelihood of a model kinked in mu is smooth between the kinks
 // y(t), and each piece may hold a local maximum of its own: a climb ends
 // on one of them, often a piece or two from the best.  Along the

@@ -92,6 +92,20 @@ if runs('volfit')
           a.persistence < 0.99 && (isnan(a.unconditional_variance) == strcmp(m{1}, 'aparch')), ...
           [m{1} ' t: stationary as fitted']);
   end
+  % Kinked in mu: on these simulated series the estimate of mu sits on a
+  % kink (an observation), where one piece's curvature is the slope's
+  % jump; the standard error must follow the profile likelihood's
+  % curvature over +-3 standard errors (mu held at 25 values by 'Fix').
+  for c = {'tarch', [0.05 0.02 0.05 0.08 0.9], 1006; 'egarch', [0.05 0 -0.05 0.15 0.97], 1015}'
+    [m, truth, seed] = c{:};
+    sim = volsimulate(struct('model', m, 'params', truth), 2000, 1, 'Start', 'unconditional', 'Burn', 500, 'Seed', seed);
+    k = volfit(sim.y, m);
+    grid = k.params(1) + k.se(1) * linspace(-3, 3, 25);
+    profile = arrayfun(@(v) getfield(volfit(sim.y, m, 'Fix', {'mu', v}), 'loglik'), grid);
+    bend = polyfit(linspace(-3, 3, 25), profile - k.loglik, 2);
+    check(k.converged && abs(sqrt(-0.5 / bend(1)) - 1) < 0.1 && abs(k.se_robust(1) / k.se(1) - 1) < 0.2, ...
+          sprintf('%s: the standard error of mu on a kink follows the profile (%.3f of it)', m, 1 / sqrt(-0.5 / bend(1))));
+  end
   % Ten observations: what has no standard error is said, and why.
   ten = volfit(y(51:60));
   check(~isempty(strfind(ten.message, 'on a bound: omega, alpha1')) && all(isnan(ten.se([2 3]))) && all(ten.se([1 4]) > 0), ...
