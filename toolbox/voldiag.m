@@ -15,14 +15,22 @@ function d = voldiag(fit, varargin)
 %                  terms for z^2), which the fit bends, left out; the
 %                  p-value from the gamma distribution with Q's mean and
 %                  variance under no autocorrelation (lag: m)
-%     archlm       Engle's ARCH-LM test: T R^2 of z^2 on its own lags,
-%                  chi-square with as many degrees of freedom as lags
-%     signbias     Engle and Ng's sign bias tests: z(t)^2 on a constant,
-%                  1(z(t-1) < 0), 1(z(t-1) < 0) z(t-1) and
-%                  1(z(t-1) >= 0) z(t-1); the t values of the sign, the
-%                  negative size and the positive size bias with normal
-%                  p-values, and the joint test T R^2, chi-square with 3
-%                  degrees of freedom
+%     archlm       the LM test of ARCH left in z: z(t)^2 on L of its own
+%                  lags, chi-square with L degrees of freedom
+%     signbias     the sign bias tests: z(t)^2 on 1(z(t-1) < 0),
+%                  1(z(t-1) < 0) z(t-1) and 1(z(t-1) >= 0) z(t-1); the
+%                  sign, the negative size and the positive size bias
+%                  (t values with normal p-values), and jointly
+%                  (chi-square with 3 degrees of freedom)
+%                  Both as regressions of z(t)^2 - 1 on a constant, the
+%                  gradient of log h(t) in the free parameters (central
+%                  differences of the model at the estimates) and the
+%                  terms tested, their coefficients' Wald statistic and t
+%                  values: the gradient takes up what the estimates
+%                  themselves do to z, for any error distribution with
+%                  four moments.  T R^2 of z^2 on the terms alone, on
+%                  residuals at estimated parameters, rejects a correct
+%                  model about half as often as its level says.
 %     nyblom       Nyblom's stability test in Hansen's form, on each
 %                  observation's score s(t) at the estimates and their
 %                  partial sums S(t): for each free parameter
@@ -34,7 +42,9 @@ function d = voldiag(fit, varargin)
 %     pearson      the goodness-of-fit test of the fitted distribution:
 %                  the residuals' probabilities F(z) in g cells of equal
 %                  probability, sum (n_i - T / g)^2 / (T / g),
-%                  chi-square with g - 1 degrees of freedom
+%                  chi-square with g - 1 degrees of freedom (conservative:
+%                  the estimates make the statistic smaller, and at 5% a
+%                  correct model is rejected 2.5-4.5% of the time)
 %     news         the news impact curve: the variance h after a residual e
 %                  (news.e, news.h), where the variance before it is the
 %                  unconditional one (the data's where there is none), as
@@ -110,8 +120,9 @@ end
 
 out.ljungbox_z = weighted_ljung_box(z, lags, fit.AR + fit.MA);
 out.ljungbox_z2 = weighted_ljung_box(z .^ 2, lags, fit.P + fit.Q);
-out.archlm = arch_lm(z, arch_lags);
-out.signbias = sign_bias(z);
+G = log_h_gradient(fit);
+out.archlm = arch_lm(z, G, arch_lags);
+out.signbias = sign_bias(z, G);
 out.nyblom = nyblom(fit);
 shape = shape_params(fit);
 out.pearson = pearson(voldist('cdf', fit.dist, shape, z), groups);
@@ -154,38 +165,88 @@ for j = 1:numel(lags)
 end
 end
 
-% T R^2 of z^2 on a constant and its L lags.
-function r = arch_lm(z, lags)
+% The gradient of log h(t) in each free parameter at the estimates (the
+% rows where z is defined), by central differences of the model evaluated
+% at the estimates moved (one-sided where a side lies outside the model).
+function G = log_h_gradient(fit)
+free = find(isfinite(fit.se(:)))';
+rows = ~isnan(fit.z);
+G = zeros(nnz(rows), numel(free));
+at = @(theta) volfit(fit.y, fit.model, fit.options{:}, 'Start', theta, 'Optimise', false, 'Progress', false);
+for j = 1:numel(free)
+  i = free(j);
+  d = 1e-5 * max(abs(fit.params(i)), 1e-3);
+  up = log_h_at(at, fit.params, i, d);
+  down = log_h_at(at, fit.params, i, -d);
+  if isempty(up)
+    G(:, j) = (log(fit.h(rows)) - down(rows)) / d;
+  elseif isempty(down)
+    G(:, j) = (up(rows) - log(fit.h(rows))) / d;
+  else
+    G(:, j) = (up(rows) - down(rows)) / (2 * d);
+  end
+end
+% The distribution's shapes leave h alone.
+G = G(:, any(G ~= 0, 1));
+end
+
+% log h at the parameters with the i-th moved by d; empty where the model
+% is not defined there.
+function v = log_h_at(at, theta, i, d)
+theta(i) = theta(i) + d;
+v = [];
+try
+  f = at(theta);
+  if all(f.h > 0)
+    v = log(f.h);
+  end
+catch
+end
+end
+
+% The regression test that w (n x m) does not explain z(t)^2 - 1 beyond
+% a constant and G: the least-squares coefficients of w in the regression
+% on [1, G, w], their Wald statistic with the residuals' variance
+% (chi-square with m degrees of freedom), and each one's t value.
+function [joint, t] = robust_lm(u, w, G)
+X = [ones(size(G, 1), 1), G, w];
+[Q, R] = qr(X, 0);
+b = R \ (Q' * u);
+resid = u - X * b;
+s2 = sum(resid .^ 2) / (numel(u) - size(X, 2));
+Ri = R \ eye(size(R));
+m = size(w, 2);
+at = size(X, 2) - m + (1:m);
+V = s2 * (Ri(at, :) * Ri(at, :)');
+joint = b(at)' * (V \ b(at));
+t = b(at) ./ sqrt(diag(V));
+end
+
+% z(t)^2 on its L lags, robust to the estimates (ROBUST_LM).
+function r = arch_lm(z, G, lags)
 e = z .^ 2;
 r.lag = lags;
 r.statistic = zeros(size(lags));
 r.pvalue = zeros(size(lags));
 for j = 1:numel(lags)
   L = lags(j);
-  n = numel(e) - L;
-  X = ones(n, L + 1);
+  w = zeros(numel(e) - L, L);
   for i = 1:L
-    X(:, i + 1) = e(L + 1 - i:end - i);
+    w(:, i) = e(L + 1 - i:end - i);
   end
-  r.statistic(j) = n * rsquared(e(L + 1:end), X);
+  r.statistic(j) = robust_lm(e(L + 1:end) - 1, w, G(L + 1:end, :));
   r.pvalue(j) = gammainc(r.statistic(j) / 2, L / 2, 'upper');
 end
 end
 
-% Engle and Ng's regression of z(t)^2 on the signs and sizes of z(t-1).
-function r = sign_bias(z)
-y = z(2:end) .^ 2;
+% z(t)^2 on the sign and sizes of z(t-1), robust to the estimates
+% (ROBUST_LM): each bias's signed root of its own statistic, and jointly.
+function r = sign_bias(z, G)
 last = z(1:end - 1);
 negative = double(last < 0);
-X = [ones(numel(y), 1), negative, negative .* last, (1 - negative) .* last];
-beta = X \ y;
-resid = y - X * beta;
-n = numel(y);
-s2 = sum(resid .^ 2) / (n - 4);
-se = sqrt(diag(s2 * inv(X' * X)));
-t = beta(2:4) ./ se(2:4);
+w = [negative, negative .* last, (1 - negative) .* last];
+[joint, t] = robust_lm(z(2:end) .^ 2 - 1, w, G(2:end, :));
 r.names = {'sign bias'; 'negative size bias'; 'positive size bias'; 'joint'};
-joint = n * rsquared(y, X);
 r.statistic = [t; joint];
 r.pvalue = [erfc(abs(t) / sqrt(2)); gammainc(joint / 2, 1.5, 'upper')];
 end
@@ -295,11 +356,6 @@ for j = 1:numel(groups)
   r.statistic(j) = sum((counts - T / g) .^ 2) / (T / g);
   r.pvalue(j) = gammainc(r.statistic(j) / 2, (g - 1) / 2, 'upper');
 end
-end
-
-function r2 = rsquared(y, X)
-resid = y - X * (X \ y);
-r2 = 1 - sum(resid .^ 2) / sum((y - mean(y)) .^ 2);
 end
 
 function show(fit, d)

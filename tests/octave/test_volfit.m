@@ -8,6 +8,41 @@
 % their cases alone (RUNS).
 1;
 
+% GJR(1,1,1)'s variances written out, from volfit's presample (the mean
+% square of the residuals as e^2 and h, the mean of e^2 1(e < 0) as the
+% negative days').
+function h = gjr_variance(y, p)
+e = y - p(1);
+M = mean(e .^ 2);
+h = zeros(size(y));
+[e2, negative, last] = deal(M, mean(e .^ 2 .* (e < 0)), M);
+for t = 1:numel(y)
+  h(t) = p(2) + p(3) * e2 + p(4) * negative + p(5) * last;
+  [e2, negative, last] = deal(e(t) ^ 2, e(t) ^ 2 * (e(t) < 0), h(t));
+end
+end
+
+% The least-squares coefficients of the last m columns of X in the
+% regression of u on X, by the normal equations summed row by row, their
+% Wald statistic and t values with the residuals' variance.
+function [wald, t] = tail_wald(u, X, m)
+A = zeros(size(X, 2));
+c = zeros(size(X, 2), 1);
+for i = 1:numel(u)
+  A = A + X(i, :)' * X(i, :);
+  c = c + X(i, :)' * u(i);
+end
+b = A \ c;
+ss = 0;
+for i = 1:numel(u)
+  ss = ss + (u(i) - X(i, :) * b) ^ 2;
+end
+V = inv(A) * ss / (numel(u) - size(X, 2));
+at = size(X, 2) - m + 1:size(X, 2);
+wald = b(at)' * (V(at, at) \ b(at));
+t = b(at) ./ sqrt(diag(V(at, at)));
+end
+
 args = argv();
 addpath(args{1}, fileparts(mfilename('fullpath')));
 y = dlmread(args{2}, ',', 1, 0);
@@ -151,14 +186,23 @@ if runs('voldiag')
     q = q + (5 - k + 1) / 5 * rho(k) ^ 2 / (T - k);
   end
   q = T * (T + 2) * q;
-  e = z .^ 2;
-  X = [ones(T - 5, 1), zeros(T - 5, 5)];
-  for t = 6:T
-    X(t - 5, 2:6) = e(t - 1:-1:t - 5)';
+  % The ARCH-LM and sign bias regressions take the gradient of log h in
+  % the five parameters of the variance and mean (central differences of
+  % the recursion written out) beside a constant and the terms tested.
+  p = fr.params;
+  check(max(abs(gjr_variance(y, p) - fr.h) ./ fr.h) < 1e-12, 'GJR variances written out');
+  G = zeros(T, 5);
+  for j = 1:5
+    d = zeros(size(p));
+    d(j) = 1e-5 * max(abs(p(j)), 1e-3);
+    G(:, j) = (log(gjr_variance(y, p + d)) - log(gjr_variance(y, p - d))) / (2 * d(j));
   end
-  yy = e(6:end);
-  fitted = X * ((X' * X) \ (X' * yy));
-  lm = (T - 5) * (1 - sum((yy - fitted) .^ 2) / sum((yy - mean(yy)) .^ 2));
+  e = z .^ 2;
+  X = [ones(T - 5, 1), G(6:end, :), zeros(T - 5, 5)];
+  for t = 6:T
+    X(t - 5, 7:11) = e(t - 1:-1:t - 5)';
+  end
+  lm = tail_wald(e(6:end) - 1, X, 5);
   u = voldist('cdf', 't', fr.params(end), z);
   counts = zeros(20, 1);
   for t = 1:T
@@ -166,20 +210,12 @@ if runs('voldiag')
     counts(i) = counts(i) + 1;
   end
   pearson20 = sum((counts - T / 20) .^ 2) / (T / 20);
-  % The sign bias regression by its normal equations, sums taken one by one.
-  A = zeros(4);
-  c = zeros(4, 1);
+  % The sign bias regression likewise.
+  X = zeros(T - 1, 9);
   for t = 2:T
-    r = [1, z(t - 1) < 0, (z(t - 1) < 0) * z(t - 1), (z(t - 1) >= 0) * z(t - 1)];
-    A = A + r' * r;
-    c = c + r' * z(t) ^ 2;
+    X(t - 1, :) = [1, G(t, :), z(t - 1) < 0, (z(t - 1) < 0) * z(t - 1), (z(t - 1) >= 0) * z(t - 1)];
   end
-  coef = A \ c;
-  ss = 0;
-  for t = 2:T
-    ss = ss + (z(t) ^ 2 - [1, z(t - 1) < 0, (z(t - 1) < 0) * z(t - 1), (z(t - 1) >= 0) * z(t - 1)] * coef) ^ 2;
-  end
-  tvalues = coef(2:4) ./ sqrt(diag(inv(A))(2:4) * ss / (T - 1 - 4));
+  [joint, tvalues] = tail_wald(e(2:end) - 1, X, 3);
   % Nyblom's statistics from the scores volfit keeps ('Scores'), which are
   % those voldiag works out again where they are not kept.
   frs = volfit(y, 'gjr', 'Dist', 't', 'Scores', true);
@@ -205,9 +241,9 @@ if runs('voldiag')
   check(max(abs(dgs.nyblom.statistic - [L(:); Lc])) < 1e-9 && max(abs(dg.nyblom.statistic - dgs.nyblom.statistic)) < 1e-9 && ...
         isequal(dgs.nyblom.names{end}, 'joint'), 'voldiag Nyblom');
   check(abs(dg.ljungbox_z.statistic(2) - q) < 1e-9 * q && dg.ljungbox_z.lag(2) == 5 && ...
-        abs(dg.archlm.statistic(1) - lm) < 1e-8 * lm && abs(dg.pearson.statistic(1) - pearson20) < 1e-9 * pearson20 && ...
-        abs(dg.archlm.pvalue(1) - gammainc(lm / 2, 2.5, 'upper')) < 1e-12 && ...
-        max(abs(dg.signbias.statistic(1:3) - tvalues)) < 1e-9 && ...
+        abs(dg.archlm.statistic(1) - lm) < 1e-6 * lm && abs(dg.pearson.statistic(1) - pearson20) < 1e-9 * pearson20 && ...
+        abs(dg.archlm.pvalue(1) - gammainc(dg.archlm.statistic(1) / 2, 2.5, 'upper')) < 1e-12 && ...
+        max(abs(dg.signbias.statistic - [tvalues; joint])) < 1e-6 && ...
         ~isempty(strfind(evalc('voldiag(fr)'), 'Sign bias')), 'voldiag statistics');
   % The news impact curve against GJR's and GARCH-M's recursions written
   % out: the variance before the residual from presample values at the

@@ -1,0 +1,15 @@
+function row = diag_size_series(s, model, dist, theta, fitted, options, T)
+% One series of DIAG_SIZE: simulated from the model given, fitted by
+% volfit(y, fitted{:}, options{:}), the p-values of voldiag's tests as a
+% row (NaN where the fit did not converge).
+given = struct('model', model, 'dist', dist, 'params', theta);
+sim = volsimulate(given, T, 1, 'Start', 'unconditional', 'Burn', 500, 'Seed', 5000 + s);
+fit = volfit(sim.y, fitted{:}, options{:});
+row = NaN(1, 16);
+if ~fit.converged
+  return
+end
+d = voldiag(fit);
+row = [d.ljungbox_z.pvalue, d.ljungbox_z2.pvalue, d.archlm.pvalue, d.signbias.pvalue', d.nyblom.pvalue(end), ...
+       d.pearson.pvalue(1:3)];
+end
