@@ -3,7 +3,9 @@ function t = mvoltest(fit, varargin)
 %
 %   t = mvoltest(fit)
 %   t = mvoltest(fit, 'Lags', s)
+%   t = mvoltest(fit, 'Bootstrap', B)
 %   t = mvoltest(restricted, general)
+%   t = mvoltest(restricted, general, 'Bootstrap', B)
 %
 %   On a fit of MVOLFIT without spillovers:
 %     spillover_lm         the Lagrange-multiplier test of no volatility
@@ -30,7 +32,31 @@ function t = mvoltest(fit, varargin)
 %                          chi-square with the difference in parameters as
 %                          degrees of freedom (under the null the
 %                          spillovers and a, b sit on their bound 0, so
-%                          the test is conservative there)
+%                          the test is conservative there; the dynamic
+%                          model's target is the uncentred correlation of
+%                          its own standardised residuals, which the
+%                          constant model does not nest exactly, and its
+%                          statistic is 0 in about half of the samples
+%                          under the null: 'Bootstrap', B gives the
+%                          p-value by the parametric bootstrap from the
+%                          restricted fit, both models fitted jointly to
+%                          each replicate)
+%
+%   The LM tests' chi-square p-values are not of the right size: at 5%,
+%   on 500 series of 2,000 without spillovers (constant correlation,
+%   K = 3), the form on the scores' outer product rejects 11.6% with
+%   normal errors, 3.6% with t(6) errors fitted as t and 26.6% fitted as
+%   normal; the robust form 2.8%, 0.8% and 4.8% (bench/spillover_size.md).
+%   'Bootstrap', B gives both p-values by the parametric bootstrap: B
+%   series simulated from the fit, each fitted jointly (B joint fits:
+%   about 0.3 s each for K = 3 and T = 2,000), p = (1 + the replicates'
+%   statistics at or above the data's) / (B + 1); the chi-square ones
+%   stay as pvalue_asymptotic.  'Seed' (default 1) sets the simulations,
+%   'Progress', false silences the progress lines.  With 49 replicates
+%   the robust form rejects 5.5% of the sets above with normal errors and
+%   7.5% with t(6) errors fitted as normal (the bootstrap draws from the
+%   fitted distribution: fit the one the data have); the other form 3.5%
+%   and 17%.
 %
 %   Each test is a struct with name, statistic, df, pvalue and note;
 %   without an output they are printed.  The LM tests want the diagonal
@@ -48,29 +74,60 @@ if ~isstruct(fit) || ~isfield(fit, 'layout')
   error('vol:mvoltest:fit', 'mvoltest: the first argument must be a fit of mvolfit.');
 end
 lags = 5;
-if nargin >= 2 && isstruct(varargin{1})
-  tests = struct('lr', lr_test(fit, varargin{1}));
+replicates = 0;
+seed = 1;
+show = true;
+options = varargin;
+general = [];
+if ~isempty(options) && isstruct(options{1})
+  general = options{1};
+  options = options(2:end);
+end
+if mod(numel(options), 2) ~= 0
+  error('vol:mvoltest:options', 'mvoltest: options come in name-value pairs.');
+end
+for k = 1:2:numel(options)
+  if ~ischar(options{k})
+    error('vol:mvoltest:options', 'mvoltest: option names must be strings.');
+  end
+  switch lower(options{k})
+    case 'lags'
+      lags = options{k + 1};
+      if ~isnumeric(lags) || ~isscalar(lags) || ~(lags >= 1) || lags ~= round(lags)
+        error('vol:mvoltest:options', 'mvoltest: Lags must be a positive whole number.');
+      end
+      lags = double(lags);
+      % The regression needs more observations than coefficients.
+      if lags + 1 >= size(fit.u, 1) - lags
+        error('vol:mvoltest:options', 'mvoltest: Lags must leave more observations than coefficients: below %d here.', ...
+              floor((size(fit.u, 1) - 1) / 2));
+      end
+    case 'bootstrap'
+      replicates = options{k + 1};
+      if ~isnumeric(replicates) || ~isscalar(replicates) || ~(replicates >= 0) || replicates ~= round(replicates) || ...
+         replicates > 1e5
+        error('vol:mvoltest:options', 'mvoltest: Bootstrap must be a whole number of replicates, 0 to 100000.');
+      end
+      replicates = double(replicates);
+    case 'seed'
+      seed = options{k + 1};
+      if ~isnumeric(seed) || ~isscalar(seed) || ~(seed >= 0) || seed ~= round(seed) || seed >= 2^32
+        error('vol:mvoltest:options', 'mvoltest: Seed must be a whole number from 0 to 2^32 - 1.');
+      end
+      seed = double(seed);
+    case 'progress'
+      show = flag_of(options{k + 1}, 'Progress', 'mvoltest');
+    otherwise
+      error('vol:mvoltest:options', 'mvoltest: unknown option ''%s''.', options{k});
+  end
+end
+if ~isempty(general)
+  tests = struct('lr', lr_test(fit, general));
+  if replicates > 0
+    lr = bootstrapped(fit, {tests.lr}, @(y) lr_statistic(y, fit, general), replicates, seed, show);
+    tests.lr = lr{1};
+  end
 else
-  if mod(numel(varargin), 2) ~= 0
-    error('vol:mvoltest:options', 'mvoltest: options come in name-value pairs.');
-  end
-  for k = 1:2:numel(varargin)
-    switch lower(varargin{k})
-      case 'lags'
-        lags = varargin{k + 1};
-        if ~isnumeric(lags) || ~isscalar(lags) || ~(lags >= 1) || lags ~= round(lags)
-          error('vol:mvoltest:options', 'mvoltest: Lags must be a positive whole number.');
-        end
-        lags = double(lags);
-        % The regression needs more observations than coefficients.
-        if lags + 1 >= size(fit.u, 1) - lags
-          error('vol:mvoltest:options', 'mvoltest: Lags must leave more observations than coefficients: below %d here.', ...
-                floor((size(fit.u, 1) - 1) / 2));
-        end
-      otherwise
-        error('vol:mvoltest:options', 'mvoltest: unknown option ''%s''.', varargin{k});
-    end
-  end
   tests = struct();
   if ~fit.spillover && strcmp(fit.method, 'twostep')
     % The score test's statistic is a quadratic form of the scores at the
@@ -82,6 +139,11 @@ else
     tests.spillover_lm_robust = result('LM robust, no volatility spillovers', NaN, df, note);
   elseif ~fit.spillover
     [tests.spillover_lm, tests.spillover_lm_robust] = lm_spillover(fit);
+    if replicates > 0
+      both = bootstrapped(fit, {tests.spillover_lm, tests.spillover_lm_robust}, @(y) lm_statistics(y, fit), ...
+                          replicates, seed, show);
+      [tests.spillover_lm, tests.spillover_lm_robust] = both{:};
+    end
   end
   if strcmp(fit.correlation, 'constant')
     tests.constant_correlation = lagged_products_test(fit, lags);
@@ -153,6 +215,74 @@ Sr = S(:, r) - S(:, ~r) * P';
 gr = sum(Sr, 1)';
 stat = gr' / (Sr' * Sr) * gr;
 robust = result('LM robust, no volatility spillovers', stat, df);
+end
+
+% mvolfit's options that fit a model as the fit's was fitted, jointly.
+function options = refit_options(fit)
+options = {'P', fit.P, 'Correlation', fit.correlation, 'Dist', fit.dist, 'Mean', fit.mean, 'Spillover', fit.spillover, ...
+           'Method', 'joint', 'SE', false, 'Progress', false};
+if strcmp(fit.correlation, 'dynamic')
+  options = [options, {'DCC', fit.dcc}];
+end
+if strcmp(fit.mean, 'arma')
+  options = [options, {'AR', fit.AR, 'MA', fit.MA}];
+end
+end
+
+% The LR statistic of series y fitted as the two fits were (NaN where
+% either fit does not converge).
+function s = lr_statistic(y, restricted, general)
+options = refit_options(restricted);
+r = mvolfit(y, options{:});
+options = refit_options(general);
+g = mvolfit(y, options{:});
+s = NaN;
+if r.converged && g.converged
+  s = max(0, 2 * (g.loglik - r.loglik));
+end
+end
+
+% The two LM statistics of series y fitted as the fit was.
+function s = lm_statistics(y, fit)
+options = refit_options(fit);
+again = mvolfit(y, options{:});
+s = [NaN, NaN];
+if again.converged
+  [a, r] = lm_spillover(again);
+  s = [a.statistic, r.statistic];
+end
+end
+
+% Tests' p-values by the parametric bootstrap: B series of the fit's
+% length simulated from the fit (the model under the null; 500 steps on
+% from its last day, then the series), statistic(y) of each (a value per
+% test, NaN where its fits fail), and per test the share of the
+% replicates at or above the data's statistic, (1 + count) / (B + 1).  The
+% chi-square p-values stay as pvalue_asymptotic; the note counts the
+% replicates used.
+function tests = bootstrapped(fit, tests, statistic, B, seed, show)
+burn = 500;
+stats = NaN(B, numel(tests));
+p = progress('mvoltest: bootstrap', B, show);
+for b = 1:B
+  sim = volsimulate(fit, burn + fit.nobs, 1, 'Seed', mod(seed * 7919 + b, 2^32));
+  try
+    stats(b, :) = statistic(sim.y(burn + 1:end, :));
+  catch
+  end
+  p = progress(p, b);
+end
+kept = all(isfinite(stats), 2);
+used = nnz(kept);
+note = sprintf('p-value by the parametric bootstrap, %d replicates', used);
+if used < B
+  note = sprintf('%s (%d left out: their fits failed)', note, B - used);
+end
+for k = 1:numel(tests)
+  tests{k}.pvalue_asymptotic = tests{k}.pvalue;
+  tests{k}.pvalue = (1 + sum(stats(kept, k) >= tests{k}.statistic)) / (used + 1);
+  tests{k}.note = note;
+end
 end
 
 % Constant correlation: the residuals whitened by the constant

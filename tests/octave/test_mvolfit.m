@@ -106,6 +106,19 @@ fit0 = mvolfit(Y(:, 1:3));
 t = mvoltest(fit0);
 check(t.spillover_lm.df == 12 && t.spillover_lm_robust.df == 12 && t.constant_correlation.df == 6, 'tests'' degrees of freedom');
 check(t.spillover_lm.statistic >= 0 && t.spillover_lm.pvalue > 0 && t.spillover_lm.pvalue <= 1, 'LM statistic');
+% The bootstrap's p-value against a replicate made here by the public
+% functions: the fit's series simulated on from its last day (500 steps
+% dropped), fitted as the data were, tested.
+fb = mvoltest(fit0, 'Bootstrap', 1, 'Seed', 3, 'Progress', false);
+sim = volsimulate(fit0, 500 + fit0.nobs, 1, 'Seed', 3 * 7919 + 1);
+restricted = mvolfit(sim.y(501:end, :), 'SE', false, 'Progress', false);
+star = mvoltest(restricted);
+check(fb.spillover_lm.pvalue == (1 + (star.spillover_lm.statistic >= t.spillover_lm.statistic)) / 2 && ...
+      fb.spillover_lm_robust.pvalue == (1 + (star.spillover_lm_robust.statistic >= t.spillover_lm_robust.statistic)) / 2 && ...
+      fb.spillover_lm.pvalue_asymptotic == t.spillover_lm.pvalue && fb.spillover_lm.statistic == t.spillover_lm.statistic, ...
+      'LM p-values by the parametric bootstrap');
+fails(@() mvoltest(fit0, 'Bootstrap', 2.5), 'mvoltest: Bootstrap must be a whole number of replicates, 0 to 100000.', ...
+      'mvoltest bootstrap count');
 % At a two-step fit the LM tests are not computed (the scores are not at
 % the diagonal model's maximum), and say so.
 t2 = mvoltest(mvolfit(Y(:, 1:3), 'Method', 'twostep'));
@@ -117,6 +130,11 @@ lr = mvoltest(fit0, fit1).lr;
 check(lr.df == 12 && abs(lr.statistic - 2 * (fit1.loglik - fit0.loglik)) < 1e-9, 'LR test');
 fitd = mvolfit(Y(:, 1:3), 'Correlation', 'dynamic');
 check(mvoltest(fit0, fitd).lr.df == 2, 'LR test of the dynamic correlation');
+% Its bootstrap: the same replicate as the LM's, fitted by both models.
+fl = mvoltest(fit0, fitd, 'Bootstrap', 1, 'Seed', 3, 'Progress', false).lr;
+general = mvolfit(sim.y(501:end, :), 'Correlation', 'dynamic', 'SE', false, 'Progress', false);
+check(fl.pvalue == (1 + (max(0, 2 * (general.loglik - restricted.loglik)) >= fl.statistic)) / 2 && ...
+      fl.pvalue_asymptotic == mvoltest(fit0, fitd).lr.pvalue, 'LR p-value by the parametric bootstrap');
 
 % The summaries and the plots.
 volsummary(fit1);

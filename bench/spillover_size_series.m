@@ -1,0 +1,55 @@
+function row = spillover_size_series(s, K, dist, options, dynamic, T, B)
+% One series of SPILLOVER_SIZE: K series of T observations without
+% spillovers (GARCH(1,1) variances, constant or dynamic correlation, errors
+% normal or t(6)) simulated by mvolpaths, fitted jointly by
+% mvolfit(y, options{:}); mvoltest's p-values of the two LM forms, and with
+% B > 0 their bootstrap p-values too, as a row (NaN where the fit failed).
+R = [1 0.5 0.3; 0.5 1 0.4; 0.3 0.4 1];
+R = R(1:K, 1:K);
+mu = [0.05 0.03 0.04];
+omega = [0.02 0.03 0.01];
+A = diag([0.08 0.06 0.05]);
+B1 = diag([0.9 0.9 0.93]);
+[mu, omega, A, B1] = deal(mu(1:K), omega(1:K), A(1:K, 1:K), B1(1:K, 1:K));
+correlation = 'constant';
+if dynamic
+  correlation = 'dynamic';
+end
+% The engine's layout of the model simulated, from a fit that stops at once.
+randn('state', 1);
+layout = getfield(mvolfit(randn(300, K), 'Correlation', correlation, 'Dist', dist, 'SE', false, 'MaxEval', 1, ...
+                          'Progress', false), 'layout');
+theta = zeros(layout.n, 1);
+theta(layout.mu) = mu;
+theta(layout.omega) = omega;
+for j = 1:layout.per
+  theta(layout.A(j)) = A(layout.cell(j, 1), layout.cell(j, 2));
+  theta(layout.B(j)) = B1(layout.cell(j, 1), layout.cell(j, 2));
+end
+[upast, Qpast, Qbar] = deal([]);
+if dynamic
+  theta(layout.corr) = [0.03 0.95];
+  [upast, Qpast, Qbar] = deal(zeros(1, K), R, R);
+else
+  F = chol(R)';
+  C = F ./ repmat(diag(F), 1, K);
+  theta(layout.corr) = C(tril(true(K), -1));
+end
+theta(layout.shape) = 6;
+hbar = (eye(K) - A - B1) \ omega(:);
+y = mvolpaths(layout.setup, theta, [T + 500, 1, 7919 + s], [hbar', hbar'], upast, Qpast, Qbar);
+row = NaN(1, 4);
+try
+  fit = mvolfit(y(501:end, :), 'Correlation', correlation, options{:}, 'SE', false, 'Progress', false);
+  if ~fit.converged
+    return
+  end
+  t = mvoltest(fit);
+  row(1:2) = [t.spillover_lm.pvalue, t.spillover_lm_robust.pvalue];
+  if B > 0
+    t = mvoltest(fit, 'Bootstrap', B, 'Seed', s, 'Progress', false);
+    row(3:4) = [t.spillover_lm.pvalue, t.spillover_lm_robust.pvalue];
+  end
+catch
+end
+end
