@@ -176,9 +176,11 @@ at = @(theta) volfit(fit.y, fit.model, fit.options{:}, 'Start', theta, 'Optimise
 for j = 1:numel(free)
   i = free(j);
   d = 1e-5 * max(abs(fit.params(i)), 1e-3);
-  up = log_h_at(at, fit.params, i, d);
-  down = log_h_at(at, fit.params, i, -d);
-  if isempty(up)
+  up = log_h_at(at, fit.params, i, d, rows);
+  down = log_h_at(at, fit.params, i, -d, rows);
+  if isempty(up) && isempty(down)
+    continue
+  elseif isempty(up)
     G(:, j) = (log(fit.h(rows)) - down(rows)) / d;
   elseif isempty(down)
     G(:, j) = (up(rows) - log(fit.h(rows))) / d;
@@ -191,13 +193,13 @@ G = G(:, any(G ~= 0, 1));
 end
 
 % log h at the parameters with the i-th moved by d; empty where the model
-% is not defined there.
-function v = log_h_at(at, theta, i, d)
+% is not defined there (on the rows where the fit's z is).
+function v = log_h_at(at, theta, i, d, rows)
 theta(i) = theta(i) + d;
 v = [];
 try
   f = at(theta);
-  if all(f.h > 0)
+  if all(f.h(rows) > 0)
     v = log(f.h);
   end
 catch

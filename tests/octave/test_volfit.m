@@ -265,6 +265,13 @@ if runs('voldiag')
         numel(ng.news.e) == 201 && isempty(printed) && numel(findall(0, 'type', 'figure')) == 1 && ...
         ~isempty(findobj(fig, 'type', 'line')), 'news impact curve');
   close all;
+  % The gradient of log h where the model's series start with undefined
+  % rows (an ARMA mean) or a parameter is held.
+  for opts = {{'garch', 'Mean', 'arma', 'AR', 1, 'MA', 1}, {'gjr', 'Dist', 't', 'Fix', {'alpha1', 0.01}}}
+    dd = voldiag(volfit(y, opts{1}{:}));
+    p = [dd.archlm.pvalue(:); dd.signbias.pvalue(:)];
+    check(all(p > 0 & p <= 1), sprintf('voldiag of a %s fit with %s', opts{1}{1}, opts{1}{2}));
+  end
   % Size at 5%: 200 GARCH(1,1) series of 1,500 with normal errors, fitted as
   % such: each test rejects in 1.5% to 10% of them (5% +- 2.8 standard
   % errors of a proportion of 200).
