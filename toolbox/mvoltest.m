@@ -46,7 +46,7 @@ function t = mvoltest(fit, varargin)
 %   on 500 series of 2,000 without spillovers (constant correlation,
 %   K = 3), the form on the scores' outer product rejects 11.6% with
 %   normal errors, 3.6% with t(6) errors fitted as t and 26.6% fitted as
-%   normal; the robust form 2.8%, 0.8% and 4.8% (bench/spillover_size.md).
+%   normal; the robust form 2.8%, 0.8% and 4.8% (bench/mvoltest_size.md).
 %   'Bootstrap', B gives both p-values by the parametric bootstrap: B
 %   series simulated from the fit, each fitted jointly (B joint fits:
 %   about 0.3 s each for K = 3 and T = 2,000), p = (1 + the replicates'

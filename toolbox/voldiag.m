@@ -44,7 +44,8 @@ function d = voldiag(fit, varargin)
 %                  probability, sum (n_i - T / g)^2 / (T / g),
 %                  chi-square with g - 1 degrees of freedom (conservative:
 %                  the estimates make the statistic smaller, and at 5% a
-%                  correct model is rejected 2.5-4.5% of the time)
+%                  correct model is rejected 2.4-4.6% of the time;
+%                  'Bootstrap' gives p-values of the right size)
 %     news         the news impact curve: the variance h after a residual e
 %                  (news.e, news.h), where the variance before it is the
 %                  unconditional one (the data's where there is none), as
@@ -65,6 +66,19 @@ function d = voldiag(fit, varargin)
 %     'Groups'  the cells of the goodness-of-fit test (default [20 30 40 50])
 %     'Plot'    true: also draws the news impact curve into the current
 %               figure (a new one where there is none); default false
+%     'Bootstrap' B: every test's p-value by the parametric bootstrap
+%               (default 0: the asymptotic laws above): B series of the
+%               fit's length simulated from the fitted model (from its
+%               unconditional state, 500 steps of burn-in), each fitted
+%               as the data were, p = (1 + the replicates' statistics at
+%               or above the data's) / (B + 1); the asymptotic p-values
+%               stay as pvalue_asymptotic, and replicates counts the
+%               replicates used.  About B fits' time (GARCH(1,1) on 2,000
+%               days: 199 replicates in a few seconds); not for fits with
+%               regressors.  The asymptotic laws' sizes at 5%:
+%               bench/diag_size.md (the goodness-of-fit test's 2.4-4.6%).
+%     'Seed'    the bootstrap's simulations (default 1)
+%     'Progress' false: no progress lines during the bootstrap
 %
 %   Example
 %     y = dlmread('dem-gbp-returns.csv', ',', 1, 0);
@@ -79,6 +93,9 @@ lags = [1 5 10];
 arch_lags = [5 10];
 groups = [20 30 40 50];
 draw = false;
+replicates = 0;
+seed = 1;
+verbose = true;
 if mod(numel(varargin), 2) ~= 0
   error('vol:voldiag:options', 'voldiag: options come in name-value pairs.');
 end
@@ -87,9 +104,25 @@ for k = 1:2:numel(varargin)
   if ~ischar(varargin{k})
     error('vol:voldiag:options', 'voldiag: option names must be strings.');
   end
-  if strcmpi(varargin{k}, 'plot')
-    draw = flag_of(value, 'Plot', 'voldiag');
-    continue
+  switch lower(varargin{k})
+    case 'plot'
+      draw = flag_of(value, 'Plot', 'voldiag');
+      continue
+    case 'progress'
+      verbose = flag_of(value, 'Progress', 'voldiag');
+      continue
+    case 'bootstrap'
+      if ~isnumeric(value) || ~isscalar(value) || ~(value >= 0) || value ~= round(value) || value > 1e5
+        error('vol:voldiag:options', 'voldiag: Bootstrap must be a whole number of replicates, 0 to 100000.');
+      end
+      replicates = double(value);
+      continue
+    case 'seed'
+      if ~isnumeric(value) || ~isscalar(value) || ~(value >= 0) || value ~= round(value) || value >= 2^32
+        error('vol:voldiag:options', 'voldiag: Seed must be a whole number from 0 to 2^32 - 1.');
+      end
+      seed = double(value);
+      continue
   end
   if ~isnumeric(value) || isempty(value) || any(~isfinite(value(:))) || any(value(:) < 1) || any(value(:) ~= round(value(:)))
     error('vol:voldiag:options', 'voldiag: %s must be whole numbers of at least 1.', varargin{k});
@@ -108,8 +141,7 @@ for k = 1:2:numel(varargin)
       error('vol:voldiag:options', 'voldiag: unknown option ''%s''.', varargin{k});
   end
 end
-z = fit.z(~isnan(fit.z));
-T = numel(z);
+T = nnz(~isnan(fit.z));
 if T < 2 * max([lags + fit.P + fit.Q + fit.AR + fit.MA, arch_lags]) + 10
   error('vol:voldiag:data', 'voldiag: %d residuals are too few for these lags.', T);
 end
@@ -117,15 +149,15 @@ if any(groups > T / 5)
   % Pearson's statistic wants at least 5 residuals expected in a cell.
   error('vol:voldiag:options', 'voldiag: Groups must be at most %d here (5 residuals a group).', floor(T / 5));
 end
+regressors = any(strncmp(fit.names, 'x', 1) | strncmp(fit.names, 'v', 1));
+if replicates > 0 && regressors
+  error('vol:voldiag:options', 'voldiag: Bootstrap simulates the fitted model, which needs the future of its regressors: not for a fit with X or XVar.');
+end
 
-out.ljungbox_z = weighted_ljung_box(z, lags, fit.AR + fit.MA);
-out.ljungbox_z2 = weighted_ljung_box(z .^ 2, lags, fit.P + fit.Q);
-G = log_h_gradient(fit);
-out.archlm = arch_lm(z, G, arch_lags);
-out.signbias = sign_bias(z, G);
-out.nyblom = nyblom(fit);
-shape = shape_params(fit);
-out.pearson = pearson(voldist('cdf', fit.dist, shape, z), groups);
+out = tests(fit, lags, arch_lags, groups, true);
+if replicates > 0
+  out = bootstrapped(fit, out, @(f) tests(f, lags, arch_lags, groups, false), replicates, seed, verbose);
+end
 out.news = news_impact(fit);
 if draw
   plot_news(fit, out.news);
@@ -134,6 +166,66 @@ if nargout > 0
   d = out;
 else
   show(fit, out);
+end
+end
+
+% The tests of the fit's residuals; with_p false: their statistics alone
+% (the stability tests' p-values, by numerical integration, skipped).
+function out = tests(fit, lags, arch_lags, groups, with_p)
+z = fit.z(~isnan(fit.z));
+out.ljungbox_z = weighted_ljung_box(z, lags, fit.AR + fit.MA);
+out.ljungbox_z2 = weighted_ljung_box(z .^ 2, lags, fit.P + fit.Q);
+G = log_h_gradient(fit);
+out.archlm = arch_lm(z, G, arch_lags);
+out.signbias = sign_bias(z, G);
+out.nyblom = nyblom(fit, with_p);
+shape = shape_params(fit);
+out.pearson = pearson(voldist('cdf', fit.dist, shape, z), groups);
+end
+
+% The tests' p-values by the parametric bootstrap: B series of the fit's
+% length simulated from the fitted model (from its unconditional state,
+% 500 steps of burn-in; one compiled call), each fitted as the data were,
+% and for every statistic the share of the replicates' at or above the
+% data's (the sign bias t values by their size), (1 + count) / (B + 1).
+% Replicates whose fits do not converge are left out, and for a test
+% whose statistics differ in number (a parameter on a bound in the
+% replicate's fit: the stability tests) those replicates too.
+function out = bootstrapped(fit, out, statistics, B, seed, verbose)
+sim = volsimulate(fit, fit.nobs, B, 'Start', 'unconditional', 'Burn', 500, 'Seed', seed);
+names = {'ljungbox_z', 'ljungbox_z2', 'archlm', 'signbias', 'nyblom', 'pearson'};
+stats = cell(1, numel(names));
+used = zeros(1, numel(names));
+p = progress('voldiag: bootstrap', B, verbose);
+for b = 1:B
+  try
+    again = volfit(sim.y(:, b), fit.model, fit.options{:}, 'Scores', true, 'Progress', false);
+    if again.converged
+      r = statistics(again);
+      for k = 1:numel(names)
+        v = r.(names{k}).statistic(:);
+        if numel(v) == numel(out.(names{k}).statistic)
+          stats{k} = [stats{k}, v];
+          used(k) = used(k) + 1;
+        end
+      end
+    end
+  catch
+  end
+  p = progress(p, b);
+end
+for k = 1:numel(names)
+  t = out.(names{k});
+  data = t.statistic(:);
+  S = stats{k};
+  if strcmp(names{k}, 'signbias')
+    data(1:3) = abs(data(1:3));
+    S(1:3, :) = abs(S(1:3, :));
+  end
+  t.pvalue_asymptotic = t.pvalue;
+  t.pvalue = reshape((1 + sum(S >= repmat(data, 1, size(S, 2)), 2)) / (used(k) + 1), size(t.pvalue));
+  t.replicates = used(k);
+  out.(names{k}) = t;
 end
 end
 
@@ -306,7 +398,7 @@ title(ax, ['News impact curve: ', vollabel(fit)], 'FontSize', 10);
 end
 
 % Nyblom's statistics on the free parameters' scores.
-function r = nyblom(fit)
+function r = nyblom(fit, with_p)
 S = fit.scores;
 if isempty(S)
   again = volfit(fit.y, fit.model, fit.options{:}, 'Start', fit.params, 'Optimise', false, 'Scores', true);
@@ -321,8 +413,8 @@ individual = sum(C .^ 2) ./ (T * sum(S .^ 2));
 joint = sum(sum((C / (S' * S)) .* C)) / T;
 r.statistic = [individual(:); joint];
 k = [ones(numel(individual), 1); size(S, 2)];
-r.pvalue = zeros(size(r.statistic));
-for i = 1:numel(k)
+r.pvalue = NaN(size(r.statistic));
+for i = 1:numel(k) * with_p
   r.pvalue(i) = bridge_tail(r.statistic(i), k(i));
 end
 end
@@ -361,7 +453,11 @@ end
 end
 
 function show(fit, d)
-fprintf('Diagnostics of the standardised residuals: %s\n\n', vollabel(fit));
+fprintf('Diagnostics of the standardised residuals: %s\n', vollabel(fit));
+if isfield(d.ljungbox_z, 'replicates')
+  fprintf('(p-values by the parametric bootstrap: %d replicates)\n', d.ljungbox_z.replicates);
+end
+fprintf('\n');
 fprintf('Weighted Ljung-Box tests        lag   statistic   p-value\n');
 rows(d.ljungbox_z, 'lag', 'on z');
 rows(d.ljungbox_z2, 'lag', 'on z^2');

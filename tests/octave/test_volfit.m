@@ -272,6 +272,19 @@ if runs('voldiag')
     p = [dd.archlm.pvalue(:); dd.signbias.pvalue(:)];
     check(all(p > 0 & p <= 1), sprintf('voldiag of a %s fit with %s', opts{1}{1}, opts{1}{2}));
   end
+  % The bootstrap's p-values against a replicate made here: the fit's
+  % model simulated from its unconditional state, fitted, diagnosed.
+  db = voldiag(fr, 'Bootstrap', 1, 'Seed', 5, 'Progress', false);
+  sim = volsimulate(fr, fr.nobs, 1, 'Start', 'unconditional', 'Burn', 500, 'Seed', 5);
+  ds = voldiag(volfit(sim.y, 'gjr', 'Dist', 't'));
+  above = @(field) (1 + (abs(ds.(field).statistic(:)) >= abs(dg.(field).statistic(:)))) / 2;
+  check(isequal(db.archlm.pvalue(:), above('archlm')) && isequal(db.signbias.pvalue(:), above('signbias')) && ...
+        isequal(db.pearson.pvalue(:), above('pearson')) && isequal(db.nyblom.pvalue(:), above('nyblom')) && ...
+        isequal(db.archlm.pvalue_asymptotic, dg.archlm.pvalue) && db.pearson.replicates == 1, ...
+        'voldiag''s p-values by the parametric bootstrap');
+  fails(@() voldiag(volfit(y, 'garch', 'X', (1:numel(y))' / 1000), 'Bootstrap', 9), ...
+        'voldiag: Bootstrap simulates the fitted model, which needs the future of its regressors: not for a fit with X or XVar.', ...
+        'voldiag bootstrap of a fit with regressors');
   % Size at 5%: 200 GARCH(1,1) series of 1,500 with normal errors, fitted as
   % such: each test rejects in 1.5% to 10% of them (5% +- 2.8 standard
   % errors of a proportion of 200).

@@ -1,9 +1,11 @@
-function row = spillover_size_series(s, K, dist, options, dynamic, T, B)
-% One series of SPILLOVER_SIZE: K series of T observations without
+function row = mvoltest_size_series(s, K, dist, options, dynamic, T, B, test)
+% One series of MVOLTEST_SIZE: K series of T observations without
 % spillovers (GARCH(1,1) variances, constant or dynamic correlation, errors
 % normal or t(6)) simulated by mvolpaths, fitted jointly by
-% mvolfit(y, options{:}); mvoltest's p-values of the two LM forms, and with
-% B > 0 their bootstrap p-values too, as a row (NaN where the fit failed).
+% mvolfit(y, options{:}); for test 'lm' mvoltest's p-values of the two LM
+% forms, for 'lr' the likelihood-ratio test of the constant against the
+% dynamic correlation (both fitted), and with B > 0 their bootstrap
+% p-values after them, as a row (NaN where a fit failed).
 R = [1 0.5 0.3; 0.5 1 0.4; 0.3 0.4 1];
 R = R(1:K, 1:K);
 mu = [0.05 0.03 0.04];
@@ -44,11 +46,22 @@ try
   if ~fit.converged
     return
   end
-  t = mvoltest(fit);
-  row(1:2) = [t.spillover_lm.pvalue, t.spillover_lm_robust.pvalue];
-  if B > 0
-    t = mvoltest(fit, 'Bootstrap', B, 'Seed', s, 'Progress', false);
-    row(3:4) = [t.spillover_lm.pvalue, t.spillover_lm_robust.pvalue];
+  if strcmp(test, 'lm')
+    p = @(t) [t.spillover_lm.pvalue, t.spillover_lm_robust.pvalue];
+    row(1:2) = p(mvoltest(fit));
+    if B > 0
+      row(3:4) = p(mvoltest(fit, 'Bootstrap', B, 'Seed', s, 'Progress', false));
+    end
+  else
+    general = mvolfit(y(501:end, :), 'Correlation', 'dynamic', options{:}, 'SE', false, 'Progress', false);
+    if ~general.converged
+      return
+    end
+    row(1) = mvoltest(fit, general).lr.pvalue;
+    row(2) = general.loglik < fit.loglik;  % the dynamic fit below the constant one
+    if B > 0
+      row(3) = mvoltest(fit, general, 'Bootstrap', B, 'Seed', s, 'Progress', false).lr.pvalue;
+    end
   end
 catch
 end

@@ -1,0 +1,65 @@
+% The size of mvoltest's tests: N sets of K series of T observations
+% simulated without spillovers and with a constant correlation (a seed a
+% set), each fitted jointly; 'lm': the share on which each LM form of no
+% spillovers rejects at 5%; 'lr': the share on which the likelihood-ratio
+% test of the constant against the dynamic correlation rejects (both
+% models fitted), and the share where the dynamic fit's log-likelihood
+% lies below the constant one's.  With chi-square p-values and, with
+% B > 0, by the parametric bootstrap of B replicates ('Bootstrap'), on the
+% designs named (comma-separated numbers, default all).  Prints a
+% markdown table.  The sets run on as many workers as asked (default the
+% machine's cores).
+%
+%   octave-cli mvoltest_size.m <module dir> <N> <T> [B] [designs] [workers] [lm|lr]
+args = argv();
+addpath(args{1}, fileparts(mfilename('fullpath')));
+N = str2double(args{2});
+T = str2double(args{3});
+B = 0;
+if numel(args) > 3
+  B = str2double(args{4});
+end
+% name, K, errors simulated, mvolfit's options, dynamic correlation
+designs = {
+  'K = 2, constant correlation, normal', 2, 'normal', {}, false;
+  'K = 3, constant correlation, normal', 3, 'normal', {}, false;
+  'K = 3, constant correlation, t(6) fitted as t', 3, 't', {'Dist', 't'}, false;
+  'K = 3, constant correlation, t(6) fitted as normal', 3, 't', {}, false;
+  'K = 3, DCC, normal', 3, 'normal', {}, true};
+pick = 1:size(designs, 1);
+if numel(args) > 4
+  pick = str2double(strsplit(args{5}, ','));
+end
+workers = nproc();
+if numel(args) > 5
+  workers = str2double(args{6});
+end
+test = 'lm';
+if numel(args) > 6
+  test = args{7};
+end
+pkg('load', 'parallel');
+started = tic;
+if strcmp(test, 'lm')
+  printf('| design | outer product | robust | outer product, bootstrap | robust, bootstrap | sets used |\n|---|---|---|---|---|---|\n');
+else
+  printf('| design | LR, chi-square | dynamic fit below constant | LR, bootstrap | sets used |\n|---|---|---|---|---|\n');
+end
+for d = pick
+  [name, K, dist, options, dynamic] = designs{d, :};
+  rows = parcellfun(workers, @(s) mvoltest_size_series(s, K, dist, options, dynamic, T, B, test), num2cell(1:N), ...
+                    'UniformOutput', false, 'VerboseLevel', 0);
+  rows = cell2mat(rows(:));
+  rows = rows(all(isfinite(rows(:, 1:2)), 2), :);
+  share = 100 * mean(rows < 0.05, 1);
+  boot = {'-', '-'};
+  if B > 0
+    boot = {sprintf('%.1f%%', share(3)), sprintf('%.1f%%', share(4))};
+  end
+  if strcmp(test, 'lm')
+    printf('| %s | %.1f%% | %.1f%% | %s | %s | %d of %d |\n', name, share(1), share(2), boot{:}, size(rows, 1), N);
+  else
+    printf('| %s | %.1f%% | %.1f%% | %s | %d of %d |\n', name, share(1), 100 * mean(rows(:, 2)), boot{1}, size(rows, 1), N);
+  end
+end
+printf('\n(%d sets of %d observations a design, %d bootstrap replicates; %.0f s)\n', N, T, B, toc(started));
