@@ -40,12 +40,16 @@ function bt = volbacktest(y, VaR, alpha, varargin)
 %               and one-sided p-value from Student's t; NaN with fewer
 %               than two violations
 %
-%   The chi-square laws of pof, ind, cc and duration hold only for long
-%   samples (at 250 days and 1% the duration test rejects a correct model
-%   one time in five at 5%): their pvalue is a Monte Carlo p-value, exact
-%   at any sample size, from 'MonteCarlo' R hit sequences drawn under the
-%   null (default 999; ties broken at random; 'Seed', default 0), and
-%   pvalue_asymptotic the chi-square one ('MonteCarlo', 0: that alone).
+%   The chi-square laws of pof, ind, cc, tuff and duration hold only for
+%   long samples (at 250 days and 1% the duration test rejects a correct
+%   model one time in five at 5%): their pvalue is a Monte Carlo p-value,
+%   exact at any sample size, from 'MonteCarlo' R hit sequences drawn
+%   under the null (default 999; ties broken at random; 'Seed', default
+%   0), and pvalue_asymptotic the chi-square one ('MonteCarlo', 0: that
+%   alone).  The ES test's pvalue likewise comes from R bootstrap samples
+%   of its exceedance residuals centred at 0 (its Student t one as
+%   pvalue_asymptotic): with a handful of violations their law is far
+%   from the normal.  Sizes: bench/backtest_size.md.
 %
 %   The result also holds n, violations, expected (n alpha), rate, alpha, hits (the
 %   violation days), and what was tested: y, VaR and ES (as return
@@ -161,6 +165,7 @@ for l = 1:L
   r = tests(hits, alpha(l), e);
   if replicates > 0
     r = monte_carlo(r, hits, alpha(l), replicates, seed);
+    r.es = es_bootstrap(r.es, e, replicates, seed);
   end
   % What was tested, for VOLPLOT: the returns, and VaR and ES as return
   % quantiles (a loss negative, whatever 'Loss' said).
@@ -194,13 +199,11 @@ end
 r.ind = outcome(ind, chi2_upper(ind, 1), note);
 r.cc = outcome(pof + ind, chi2_upper(pof + ind, 2), note);
 % Time until first failure.
-first = find(hits, 1);
-if isempty(first)
+tuff = tuff_lr(hits, p);
+if isnan(tuff)
   r.tuff = outcome(NaN, NaN, 'no violation: no time until the first');
 else
-  v = first;
-  tuff = -2 * (log(p) + (v - 1) * log1p(-p) - (log(1 / v) + xlogy(v - 1, 1 - 1 / v)));
-  r.tuff = outcome(max(tuff, 0), chi2_upper(max(tuff, 0), 1), '');
+  r.tuff = outcome(tuff, chi2_upper(tuff, 1), '');
 end
 r.duration = duration_test(hits);
 r.traffic = traffic_light(n, x, p);
@@ -212,6 +215,15 @@ else
   t = mean(e) / (std(e) / sqrt(numel(e)));
   r.es = outcome(t, student_lower(t, numel(e) - 1), 'one-sided: ES underestimates the losses where the mean is below 0');
 end
+end
+
+% Kupiec's LR of the time until the first failure in each column of hit
+% sequences H: the geometric likelihood of the first violation's day v at
+% p against at 1 / v (NaN where a column has none).
+function lr = tuff_lr(H, p)
+[any_hit, v] = max(H, [], 1);
+lr = max(-2 * (log(p) + (v - 1) * log1p(-p) - (log(1 ./ v) + xlogy(v - 1, 1 - 1 ./ v))), 0);
+lr(~any_hit) = NaN;
 end
 
 % Kupiec's LR: the binomial likelihood of x violations in n days at p
@@ -237,7 +249,7 @@ ind = max(ind, 0);
 end
 
 % Monte Carlo p-values of the proportion of failures, independence,
-% conditional coverage and duration tests (the technique of exact Monte Carlo tests with
+% conditional coverage, first failure and duration tests (the technique of exact Monte Carlo tests with
 % randomised ties): R hit sequences drawn under the null, independent
 % Bernoulli(alpha) days (normal draws of our generator below the normal
 % alpha-quantile), each one's statistics computed as the data's;
@@ -257,7 +269,7 @@ x = sum(H, 1);
 pof = kupiec_lr(n, x, alpha);
 ind = independence_lr(H);
 duration = duration_lr(H);
-replicates = struct('pof', pof, 'ind', ind, 'cc', pof + ind, 'duration', duration);
+replicates = struct('pof', pof, 'ind', ind, 'cc', pof + ind, 'tuff', tuff_lr(H, alpha), 'duration', duration);
 for name = fieldnames(replicates)'
   s = r.(name{1});
   s.pvalue_asymptotic = s.pvalue;
@@ -271,6 +283,26 @@ for name = fieldnames(replicates)'
   s.replicates = numel(S);
   r.(name{1}) = s;
 end
+end
+
+% The ES test's p-value by the bootstrap of its exceedance residuals e:
+% R samples drawn with replacement from e less its mean (the null's mean
+% 0), the t statistic of each, p = (1 + #{t_r <= t}) / (R + 1); the t
+% distribution's stays as pvalue_asymptotic.
+function s = es_bootstrap(s, e, R, seed)
+m = numel(e);
+if m < 2
+  return
+end
+noise = volsimulate(struct('model', 'garch', 'params', [0 1 0 0]), m, R, 'Start', 'unconditional', 'Burn', 0, ...
+                    'Seed', seed + 1);
+pick = min(floor(0.5 * erfc(-noise.z / sqrt(2)) * m), m - 1) + 1;
+E = reshape(e(pick) - mean(e), m, R);
+t = mean(E, 1) ./ (std(E, 0, 1) / sqrt(m));
+t(isnan(t)) = 0;  % a resample of the centred residuals' own 0 repeated
+s.pvalue_asymptotic = s.pvalue;
+s.pvalue = (1 + sum(t <= s.statistic)) / (R + 1);
+s.replicates = R;
 end
 
 function s = outcome(statistic, pvalue, note)

@@ -307,13 +307,24 @@ if runs('volbacktest')
   a = volbacktest(-hits, -0.5 * ones(250, 1), 0.01, 'MonteCarlo', 199, 'Seed', 4);
   b = volbacktest(-hits, -0.5 * ones(250, 1), 0.01, 'MonteCarlo', 199, 'Seed', 4);
   c = volbacktest(-hits, -0.5 * ones(250, 1), 0.01, 'MonteCarlo', 0);
-  tests = {'pof', 'ind', 'cc', 'duration'};
+  tests = {'pof', 'ind', 'cc', 'tuff', 'duration'};
   grain = @(t) 1 + a.(t).replicates;
   same = all(cellfun(@(t) a.(t).pvalue == b.(t).pvalue && a.(t).pvalue_asymptotic == c.(t).pvalue && ...
                           abs(a.(t).pvalue * grain(t) - round(a.(t).pvalue * grain(t))) < 1e-9, tests)) && ...
          a.pof.replicates == 199 && a.duration.replicates < 199;
   check(same && a.ind.pvalue < 0.05 && a.ind.pvalue_asymptotic > a.ind.pvalue, ...
         sprintf('Monte Carlo p-values: ind %.3f (chi-square %.3f)', a.ind.pvalue, a.ind.pvalue_asymptotic));
+  % TUFF's Monte Carlo p-value against its exact one: the first violation
+  % V is geometric (0.01), the replicates those with V <= 250, a tie
+  % (V = 30) counted half, as the random tie-breaker counts it.
+  v = 1:250;
+  lr = 2 * (log(1 ./ v) + (v - 1) .* log(1 - 1 ./ v) - log(0.01) - (v - 1) * log(0.99));
+  lr(1) = 2 * (0 - log(0.01));
+  mass = 0.01 * 0.99 .^ (v - 1);
+  exact = (sum(mass(lr > lr(30) + 1e-9)) + 0.5 * sum(mass(abs(lr - lr(30)) <= 1e-9))) / sum(mass);
+  d = volbacktest(-hits, -0.5 * ones(250, 1), 0.01, 'MonteCarlo', 9999, 'Seed', 4);
+  check(abs(d.tuff.pvalue - exact) < 4 * sqrt(exact * (1 - exact) / d.tuff.replicates), ...
+        sprintf('TUFF''s Monte Carlo p-value %.4f against its exact %.4f', d.tuff.pvalue, exact));
   sim = volsimulate(struct('model', 'garch', 'mean', 'zero', 'params', 1, 'P', 0, 'Q', 0), 5000, 1, 'Seed', 9);
   bt = volbacktest(sim.y, -1.6448536269514722 * ones(5000, 1), 0.05);
   check(bt.duration.pvalue > 0.05 && bt.pof.pvalue > 0.05 && bt.ind.pvalue > 0.05, ...
@@ -335,9 +346,20 @@ if runs('volbacktest')
         sprintf('duration LR %g', bt.duration.statistic));
   % McNeil and Frey: exceedances y - ES of 0.5, -0.5 and -1.5 (mean -0.5, sd 1):
   % t = -0.5 sqrt(3) and, with 2 degrees of freedom, P(T < t) = 1/2 + t / (2 sqrt(2 + t^2)).
-  bt = volbacktest([-2; -3; -4; 1; 1; 1; 1], -ones(7, 1), 0.05, 'ES', -2.5 * ones(7, 1));
+  bt = volbacktest([-2; -3; -4; 1; 1; 1; 1], -ones(7, 1), 0.05, 'ES', -2.5 * ones(7, 1), 'MonteCarlo', 99999);
   t = -0.5 * sqrt(3);
-  check(abs(bt.es.statistic - t) < 1e-12 && abs(bt.es.pvalue - (0.5 + t / (2 * sqrt(2 + t ^ 2)))) < 1e-12, 'McNeil-Frey');
+  check(abs(bt.es.statistic - t) < 1e-12 && abs(bt.es.pvalue_asymptotic - (0.5 + t / (2 * sqrt(2 + t ^ 2)))) < 1e-12, ...
+        'McNeil-Frey');
+  % Its bootstrap p-value against the exact bootstrap law: the 27 equally
+  % likely resamples of the centred exceedances 1, 0, -1.
+  [i, j, k] = ndgrid(1:3);
+  c = [1 0 -1];
+  draws = [c(i(:)); c(j(:)); c(k(:))];
+  tb = mean(draws) ./ (std(draws) / sqrt(3));
+  tb(isnan(tb)) = 0;
+  exact = mean(tb <= t);
+  check(abs(bt.es.pvalue - exact) < 4 * sqrt(exact * (1 - exact) / bt.es.replicates), ...
+        sprintf('the ES test''s bootstrap p-value %.4f against its exact law''s %.4f', bt.es.pvalue, exact));
   % Conventions: VaR the return quantile (a loss negative) unless 'Loss',
   % alpha the tail probability, ES at or below VaR.
   r = -0.5 * ones(250, 1);
