@@ -48,8 +48,10 @@ function bt = volbacktest(y, VaR, alpha, varargin)
 %   0), and pvalue_asymptotic the chi-square one ('MonteCarlo', 0: that
 %   alone).  The ES test's pvalue likewise comes from R bootstrap samples
 %   of its exceedance residuals centred at 0 (its Student t one as
-%   pvalue_asymptotic): with a handful of violations their law is far
-%   from the normal.  Sizes: bench/backtest_size.md.
+%   pvalue_asymptotic).  With fewer than about 20 violations the ES test
+%   is conservative under either law (at 5%, 1.2-2.6% of correct models
+%   rejected by the bootstrap, 0.6-3.0% by Student's t; 4.4% and 3.6% at
+%   50 violations).  Sizes: bench/backtest_size.md.
 %
 %   The result also holds n, violations, expected (n alpha), rate, alpha, hits (the
 %   violation days), and what was tested: y, VaR and ES (as return
