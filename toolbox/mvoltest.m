@@ -40,7 +40,9 @@ function t = mvoltest(fit, varargin)
 %                          under the null: 'Bootstrap', B gives the
 %                          p-value by the parametric bootstrap from the
 %                          restricted fit, both models fitted jointly to
-%                          each replicate)
+%                          each replicate; at 5%, on series of constant
+%                          correlation, the chi-square law rejects 1.0-1.4%
+%                          and the bootstrap of 49 replicates 3.0%)
 %
 %   The LM tests' chi-square p-values are not of the right size: at 5%,
 %   on 500 series of 2,000 without spillovers (constant correlation,
