@@ -125,6 +125,9 @@ for k = 1:2:numel(options)
 end
 if ~isempty(general)
   tests = struct('lr', lr_test(fit, general));
+  if replicates == 0 && strcmp(general.correlation, 'dynamic') && strcmp(fit.correlation, 'constant')
+    tests.lr.note = 'chi-square p-value, conservative here (the dynamic model does not nest the constant one exactly): ''Bootstrap'', 99 gives one that holds its size';
+  end
   if replicates > 0
     lr = bootstrapped(fit, {tests.lr}, @(y) lr_statistic(y, fit, general), replicates, seed, show);
     tests.lr = lr{1};
@@ -141,6 +144,11 @@ else
     tests.spillover_lm_robust = result('LM robust, no volatility spillovers', NaN, df, note);
   elseif ~fit.spillover
     [tests.spillover_lm, tests.spillover_lm_robust] = lm_spillover(fit);
+    if replicates == 0
+      note = 'chi-square p-value, whose size is off at these samples (help mvoltest): ''Bootstrap'', 99 gives one that holds it';
+      tests.spillover_lm.note = note;
+      tests.spillover_lm_robust.note = note;
+    end
     if replicates > 0
       both = bootstrapped(fit, {tests.spillover_lm, tests.spillover_lm_robust}, @(y) lm_statistics(y, fit), ...
                           replicates, seed, show);
