@@ -39,7 +39,7 @@ function t = mvoltest(fit, varargin)
 %                          statistic is 0 in about half of the samples
 %                          under the null: 'Bootstrap', B gives the
 %                          p-value by the parametric bootstrap from the
-%                          restricted fit, both models fitted jointly to
+%                          restricted fit, both models fitted as given to
 %                          each replicate; at 5%, on series of constant
 %                          correlation, the chi-square law rejects 1.0-1.4%
 %                          and the bootstrap of 49 replicates 3.0%)
@@ -50,7 +50,7 @@ function t = mvoltest(fit, varargin)
 %   normal errors, 3.6% with t(6) errors fitted as t and 26.6% fitted as
 %   normal; the robust form 2.8%, 0.8% and 4.8% (bench/mvoltest_size.md).
 %   'Bootstrap', B gives both p-values by the parametric bootstrap: B
-%   series simulated from the fit, each fitted jointly (B joint fits:
+%   series simulated from the fit, each fitted as the fit was (B joint fits:
 %   about 0.3 s each for K = 3 and T = 2,000), p = (1 + the replicates'
 %   statistics at or above the data's) / (B + 1); the chi-square ones
 %   stay as pvalue_asymptotic.  'Seed' (default 1) sets the simulations,
@@ -227,10 +227,10 @@ stat = gr' / (Sr' * Sr) * gr;
 robust = result('LM robust, no volatility spillovers', stat, df);
 end
 
-% mvolfit's options that fit a model as the fit's was fitted, jointly.
+% mvolfit's options that fit a model as the fit's was fitted.
 function options = refit_options(fit)
 options = {'P', fit.P, 'Correlation', fit.correlation, 'Dist', fit.dist, 'Mean', fit.mean, 'Spillover', fit.spillover, ...
-           'Method', 'joint', 'SE', false, 'Progress', false};
+           'Method', fit.method, 'SE', false, 'Progress', false};
 if strcmp(fit.correlation, 'dynamic')
   options = [options, {'DCC', fit.dcc}];
 end
