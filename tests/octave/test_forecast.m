@@ -211,6 +211,25 @@ if runs('volforecast')
         sprintf('horizon-2 VaR %.5f (s.e. %.2g) and ES %.5f (s.e. %.2g) against %.5f and %.5f by quadrature', ...
                 f.VaR(2, 1), f.VaR_se(2, 1), f.ES(2, 1), f.ES_se(2, 1), x, es));
 
+  % Each VaR beyond horizon 1 is the root of its paths' mixture: the same
+  % paths by volsimulate, mean F((VaR - m) / s) = alpha at every horizon
+  % and level, the cumulative return's with each path's sum so far in m.
+  % Seed 42 holds a path far below the rest, whose bracket the solver once
+  % bisected after converging (-9.18 for -1.36 at horizon 2).
+  f = volforecast(gt, 10, 'Seed', 42);
+  sim = volsimulate(gt, 10, f.paths, 'Seed', 42);
+  m = sim.y - sim.e;
+  s = sqrt(sim.h);
+  before = [zeros(1, f.paths); cumsum(sim.y(1:end - 1, :), 1)];
+  worst = 0;
+  for l = 1:numel(f.levels)
+    for k = 2:10
+      at = @(x, shift) mean(voldist('cdf', 't', nu, (x - shift - m(k, :)) ./ s(k, :))) / f.levels(l) - 1;
+      worst = max([worst, abs(at(f.VaR(k, l), 0)), abs(at(f.VaR_cumulative(k, l), before(k, :)))]);
+    end
+  end
+  check(worst < 1e-4, sprintf('VaR beyond horizon 1 solves its mixture (largest relative miss %.2g)', worst));
+
   % GARCH-M's mean: mu + lambda E sqrt(h) (no MA terms here), against
   % paths of another seed, with the precision of the mean equation's
   % average (averaged returns would carry the shocks: s.e. near 0.005).

@@ -55,8 +55,12 @@ for l = 1:L
     next = x - P ./ mean(read(f, i, w) ./ s, 2);
     outside = ~(next > lo & next < hi);
     next(outside) = (lo(outside) + hi(outside)) / 2;
-    done = done | abs(next - x) <= 1e-8 * max(1, abs(x)) | ~isfinite(next);
-    x = next;
+    % A row once converged keeps its root: at the root Newton's step can
+    % round to 0, which lands on the bracket's edge and would bisect it.
+    converged = abs(next - x) <= 1e-8 * max(1, abs(x));
+    take = ~done & isfinite(next);
+    x(take) = next(take);
+    done = done | converged | ~isfinite(next);
     if all(done)
       break
     end
