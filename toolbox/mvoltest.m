@@ -290,7 +290,10 @@ if used < B
 end
 for k = 1:numel(tests)
   tests{k}.pvalue_asymptotic = tests{k}.pvalue;
-  tests{k}.pvalue = (1 + sum(stats(kept, k) >= tests{k}.statistic)) / (used + 1);
+  tests{k}.pvalue = NaN;
+  if used > 0
+    tests{k}.pvalue = (1 + sum(stats(kept, k) >= tests{k}.statistic)) / (used + 1);
+  end
   tests{k}.note = note;
 end
 end

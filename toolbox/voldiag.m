@@ -188,11 +188,20 @@ end
 % 500 steps of burn-in; one compiled call), each fitted as the data were,
 % and for every statistic the share of the replicates' at or above the
 % data's (the sign bias t values by their size), (1 + count) / (B + 1).
-% Replicates whose fits do not converge are left out, and for a test
+% Replicates whose fits do not converge are left out (unless the data's
+% did not either: a fit evaluated at given parameters), and for a test
 % whose statistics differ in number (a parameter on a bound in the
 % replicate's fit: the stability tests) those replicates too.
 function out = bootstrapped(fit, out, statistics, B, seed, verbose)
-sim = volsimulate(fit, fit.nobs, B, 'Start', 'unconditional', 'Burn', 500, 'Seed', seed);
+if ~(fit.persistence < 1)
+  error('vol:voldiag:model', ['voldiag: Bootstrap simulates the fitted model, whose persistence is %g (1 or more): ', ...
+                              'its variances grow without bound.'], fit.persistence);
+end
+try
+  sim = volsimulate(fit, fit.nobs, B, 'Start', 'unconditional', 'Burn', 500, 'Seed', seed);
+catch err
+  error('vol:voldiag:model', 'voldiag: Bootstrap cannot simulate this fit: %s', regexprep(err.message, '^volsimulate: ', ''));
+end
 names = {'ljungbox_z', 'ljungbox_z2', 'archlm', 'signbias', 'nyblom', 'pearson'};
 stats = cell(1, numel(names));
 used = zeros(1, numel(names));
@@ -200,7 +209,7 @@ p = progress('voldiag: bootstrap', B, verbose);
 for b = 1:B
   try
     again = volfit(sim.y(:, b), fit.model, fit.options{:}, 'Scores', true, 'Progress', false);
-    if again.converged
+    if again.converged || ~fit.converged
       r = statistics(again);
       for k = 1:numel(names)
         v = r.(names{k}).statistic(:);
@@ -223,7 +232,10 @@ for k = 1:numel(names)
     S(1:3, :) = abs(S(1:3, :));
   end
   t.pvalue_asymptotic = t.pvalue;
-  t.pvalue = reshape((1 + sum(S >= repmat(data, 1, size(S, 2)), 2)) / (used(k) + 1), size(t.pvalue));
+  t.pvalue = NaN(size(t.pvalue));
+  if used(k) > 0
+    t.pvalue = reshape((1 + sum(S >= repmat(data, 1, size(S, 2)), 2)) / (used(k) + 1), size(t.pvalue));
+  end
   t.replicates = used(k);
   out.(names{k}) = t;
 end

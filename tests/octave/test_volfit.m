@@ -285,6 +285,13 @@ if runs('voldiag')
   fails(@() voldiag(volfit(y, 'garch', 'X', (1:numel(y))' / 1000), 'Bootstrap', 9), ...
         'voldiag: Bootstrap simulates the fitted model, which needs the future of its regressors: not for a fit with X or XVar.', ...
         'voldiag bootstrap of a fit with regressors');
+  fails(@() voldiag(volfit(y, 'garch', 'Start', [0.01 0.01 0.2 0.85], 'Optimise', false, 'Stationary', false), 'Bootstrap', 3), ...
+        'voldiag: Bootstrap simulates the fitted model, whose persistence is 1.05 (1 or more): its variances grow without bound.', ...
+        'voldiag bootstrap of an explosive model');
+  % A model evaluated at given parameters: its replicates are evaluated
+  % there too (none "converges"), and all of them count.
+  de = voldiag(volfit(y, 'garch', 'Start', [0.01 0.01 0.1 0.85], 'Optimise', false), 'Bootstrap', 3, 'Progress', false);
+  check(de.archlm.replicates == 3 && all(isfinite(de.archlm.pvalue)), 'voldiag bootstrap of an evaluated model');
   % Size at 5%: 200 GARCH(1,1) series of 1,500 with normal errors, fitted as
   % such: each test rejects in 1.5% to 10% of them (5% +- 2.8 standard
   % errors of a proportion of 200).
