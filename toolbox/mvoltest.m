@@ -105,18 +105,9 @@ for k = 1:2:numel(options)
               floor((size(fit.u, 1) - 1) / 2));
       end
     case 'bootstrap'
-      replicates = options{k + 1};
-      if ~isnumeric(replicates) || ~isscalar(replicates) || ~(replicates >= 0) || replicates ~= round(replicates) || ...
-         replicates > 1e5
-        error('vol:mvoltest:options', 'mvoltest: Bootstrap must be a whole number of replicates, 0 to 100000.');
-      end
-      replicates = double(replicates);
+      replicates = count_of(options{k + 1}, 1e5, 'mvoltest', 'Bootstrap must be a whole number of replicates, 0 to 100000');
     case 'seed'
-      seed = options{k + 1};
-      if ~isnumeric(seed) || ~isscalar(seed) || ~(seed >= 0) || seed ~= round(seed) || seed >= 2^32
-        error('vol:mvoltest:options', 'mvoltest: Seed must be a whole number from 0 to 2^32 - 1.');
-      end
-      seed = double(seed);
+      seed = count_of(options{k + 1}, 2^32 - 1, 'mvoltest', 'Seed must be a whole number from 0 to 2^32 - 1');
     case 'progress'
       show = flag_of(options{k + 1}, 'Progress', 'mvoltest');
     otherwise

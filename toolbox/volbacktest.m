@@ -262,9 +262,7 @@ end
 % pvalue_asymptotic.
 function r = monte_carlo(r, hits, alpha, R, seed)
 n = numel(hits);
-noise = volsimulate(struct('model', 'garch', 'params', [0 1 0 0]), n + 1, R + 1, 'Start', 'unconditional', ...
-                    'Burn', 0, 'Seed', seed);
-Z = noise.z;
+Z = normal_draws(n + 1, R + 1, seed);
 H = Z(1:n, 1:R) < -sqrt(2) * erfcinv(2 * alpha);
 tie = Z(n + 1, :);
 x = sum(H, 1);
@@ -296,15 +294,21 @@ m = numel(e);
 if m < 2
   return
 end
-noise = volsimulate(struct('model', 'garch', 'params', [0 1 0 0]), m, R, 'Start', 'unconditional', 'Burn', 0, ...
-                    'Seed', seed + 1);
-pick = min(floor(0.5 * erfc(-noise.z / sqrt(2)) * m), m - 1) + 1;
+pick = min(floor(0.5 * erfc(-normal_draws(m, R, seed + 1) / sqrt(2)) * m), m - 1) + 1;
 E = reshape(e(pick) - mean(e), m, R);
 t = mean(E, 1) ./ (std(E, 0, 1) / sqrt(m));
 t(isnan(t)) = 0;  % a resample of the centred residuals' own 0 repeated
 s.pvalue_asymptotic = s.pvalue;
 s.pvalue = (1 + sum(t <= s.statistic)) / (R + 1);
 s.replicates = R;
+end
+
+% n x R standard normal draws of our generator from the seed (the shocks
+% of a unit-variance model without dynamics).
+function Z = normal_draws(n, R, seed)
+noise = volsimulate(struct('model', 'garch', 'params', [0 1 0 0]), n, R, 'Start', 'unconditional', 'Burn', 0, ...
+                    'Seed', seed);
+Z = noise.z;
 end
 
 function s = outcome(statistic, pvalue, note)

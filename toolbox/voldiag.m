@@ -112,16 +112,10 @@ for k = 1:2:numel(varargin)
       verbose = flag_of(value, 'Progress', 'voldiag');
       continue
     case 'bootstrap'
-      if ~isnumeric(value) || ~isscalar(value) || ~(value >= 0) || value ~= round(value) || value > 1e5
-        error('vol:voldiag:options', 'voldiag: Bootstrap must be a whole number of replicates, 0 to 100000.');
-      end
-      replicates = double(value);
+      replicates = count_of(value, 1e5, 'voldiag', 'Bootstrap must be a whole number of replicates, 0 to 100000');
       continue
     case 'seed'
-      if ~isnumeric(value) || ~isscalar(value) || ~(value >= 0) || value ~= round(value) || value >= 2^32
-        error('vol:voldiag:options', 'voldiag: Seed must be a whole number from 0 to 2^32 - 1.');
-      end
-      seed = double(value);
+      seed = count_of(value, 2^32 - 1, 'voldiag', 'Seed must be a whole number from 0 to 2^32 - 1');
       continue
   end
   if ~isnumeric(value) || isempty(value) || any(~isfinite(value(:))) || any(value(:) < 1) || any(value(:) ~= round(value(:)))
@@ -203,8 +197,8 @@ catch err
   error('vol:voldiag:model', 'voldiag: Bootstrap cannot simulate this fit: %s', regexprep(err.message, '^volsimulate: ', ''));
 end
 names = {'ljungbox_z', 'ljungbox_z2', 'archlm', 'signbias', 'nyblom', 'pearson'};
-stats = cell(1, numel(names));
-used = zeros(1, numel(names));
+stats = cellfun(@(name) NaN(numel(out.(name).statistic), B), names, 'UniformOutput', false);
+kept = false(numel(names), B);
 p = progress('voldiag: bootstrap', B, verbose);
 for b = 1:B
   try
@@ -213,9 +207,9 @@ for b = 1:B
       r = statistics(again);
       for k = 1:numel(names)
         v = r.(names{k}).statistic(:);
-        if numel(v) == numel(out.(names{k}).statistic)
-          stats{k} = [stats{k}, v];
-          used(k) = used(k) + 1;
+        if numel(v) == size(stats{k}, 1)
+          stats{k}(:, b) = v;
+          kept(k, b) = true;
         end
       end
     end
@@ -226,17 +220,18 @@ end
 for k = 1:numel(names)
   t = out.(names{k});
   data = t.statistic(:);
-  S = stats{k};
+  S = stats{k}(:, kept(k, :));
+  used = size(S, 2);
   if strcmp(names{k}, 'signbias')
     data(1:3) = abs(data(1:3));
     S(1:3, :) = abs(S(1:3, :));
   end
   t.pvalue_asymptotic = t.pvalue;
   t.pvalue = NaN(size(t.pvalue));
-  if used(k) > 0
-    t.pvalue = reshape((1 + sum(S >= repmat(data, 1, size(S, 2)), 2)) / (used(k) + 1), size(t.pvalue));
+  if used > 0
+    t.pvalue = reshape((1 + sum(S >= repmat(data, 1, used), 2)) / (used + 1), size(t.pvalue));
   end
-  t.replicates = used(k);
+  t.replicates = used;
   out.(names{k}) = t;
 end
 end

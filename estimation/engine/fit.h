@@ -102,11 +102,16 @@ inline NewtonStep covariances(Problem &problem, Climb &c, bool held, Result &r)
     // a parameter on one of its bounds, whose rows and columns are 0 until
     // the change of units, then NaN (the usual standard errors do not hold
     // there).
-    // A model kinked in mu takes its curvature in mu across the kinks.
-    Eigen::MatrixXd Hc = H;
+    // A model kinked in mu takes its curvature in mu across the kinks (a
+    // copy of H: the climb keeps its own for the verdict).
     const int im = problem.model().i_mu();
-    if (im >= 0 && problem.lower()[im] < problem.upper()[im] && kinked_in_mu(problem.model(), params))
-        curvature_across_kinks(problem, params, Hc);
+    const bool kinked = im >= 0 && problem.lower()[im] < problem.upper()[im] && kinked_in_mu(problem.model(), params);
+    Eigen::MatrixXd across;
+    if (kinked) {
+        across = H;
+        curvature_across_kinks(problem, params, across);
+    }
+    const Eigen::MatrixXd &Hc = kinked ? across : H;
     std::vector<int> f;
     for (int i = 0; i < n; ++i) {
         if (problem.lower()[i] == problem.upper()[i]) {  // held on a cusp or by the caller: no constraint
