@@ -361,7 +361,8 @@ private:
         const int P = P_ > 0 ? P_ : model_.P, Q = Q_ > 0 ? Q_ : model_.Q;
         const bool mean = MU_ >= 0 ? MU_ == 1 : model_.mean == Constant;
         constexpr int NV = P_ > 0 && MU_ >= 0 ? MU_ + 1 + P_ + Q_ : kMaxParams;
-        const int m = m_, N = N_, T = model_.n_obs(), nv = !D_ ? 0 : P_ > 0 && MU_ >= 0 ? NV : nv_, n = model_.n();
+        const int m = m_, N = N_, T = model_.n_obs(), nv = !D_ ? 0 : P_ > 0 && MU_ >= 0 ? NV : nv_,
+                  n = P_ > 0 && MU_ >= 0 ? NV + Obs::shapes : model_.n();  // known when compiled where the orders are
         const int ns = nv * (nv + 1) / 2;
         const int io = mean ? 1 : 0, ib = io + 1 + P;  // omega, the first beta
         const double mu = mean ? params[0] : 0.0, omega = params[io];

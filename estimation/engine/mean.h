@@ -45,8 +45,14 @@ void residuals(const Model &model, const double *y, const R *params, Work<R> &wo
 {
     const int m = model.m(), T = model.n_obs();
     if (!model.arma()) {
-        for (int t = 0; t < T; ++t)
-            work.e[m + t] = y[t] - level(model, params, t);
+        if (model.km == 0) {  // one level for every observation
+            const R lev = level(model, params, 0);
+            for (int t = 0; t < T; ++t)
+                work.e[m + t] = y[t] - lev;
+        } else {
+            for (int t = 0; t < T; ++t)
+                work.e[m + t] = y[t] - level(model, params, t);
+        }
         return;
     }
     for (int t = 0; t < T; ++t)

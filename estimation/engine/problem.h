@@ -23,6 +23,8 @@ inline std::unique_ptr<Gradient> make_dual_gradient(const Model &model, const do
     const int n = model.n();
     if (n <= 4)
         return std::make_unique<GradientN<4>>(model, y);
+    if (n <= 6)
+        return std::make_unique<GradientN<6>>(model, y);
     if (n <= 8)
         return std::make_unique<GradientN<8>>(model, y);
     if (n <= 16)

@@ -30,7 +30,7 @@ struct Threshold : Base {
         const int m = model.m(), T = model.n_obs(), N = m + T;
         R sx(0.0), sy(0.0);
         for (int t = m; t < N; ++t) {
-            prepare(work, t);
+            prepare(work, t, work.e2[t]);
             sx += work.x[t];
             sy += work.y[t];
         }
@@ -50,13 +50,14 @@ struct Threshold : Base {
                 work.h[t] = kern::sq(work.h[t]);
     }
 
-    // The series the kernel reads at t.
+    // The series the kernel reads at t, e2 the square of work.e[t].
     template <class R>
-    static void prepare(Work<R> &work, int t)
+    static void prepare(Work<R> &work, int t, const R &e2)
     {
-        work.x[t] = on_sd ? fabs(work.e[t]) : kern::sq(work.e[t]);
+        work.x[t] = on_sd ? fabs(work.e[t]) : e2;
         work.y[t] = value(work.e[t]) < 0.0 ? work.x[t] : R(0.0);
     }
+    static void prepare(Work<double> &work, int t) { prepare(work, t, kern::sq(work.e[t])); }
 
     // The recursion of the standard deviation steps in work.s.
     static void step(const Model &model, const double *params, Work<double> &work, int t, int)
