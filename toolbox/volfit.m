@@ -354,6 +354,7 @@ se = sqrt(diag(V));
 se_robust = sqrt(diag(Vr));
 tstat = params ./ se;
 tstat_robust = params ./ se_robust;
+pvalues = erfc(abs([tstat, tstat_robust]) / sqrt(2));
 loglik = info(it.loglik);
 persistence = info(it.persistence);
 % The days a shock takes to lose half its effect on the variance: Inf at
@@ -374,8 +375,8 @@ if AR > 0  % the first AR observations start the AR terms
 end
 fit = struct('model', model, 'dist', dist, 'mean', mean, 'P', P, 'O', O, 'Q', Q, 'delta', delta, ...
              'AR', AR, 'MA', MA, 'nobs', numel(y), 'presample', presample, 'params', params, 'names', {names(:)}, ...
-             'se', se, 'se_robust', se_robust, 'tstat', tstat, 'pvalue', erfc(abs(tstat) / sqrt(2)), ...
-             'tstat_robust', tstat_robust, 'pvalue_robust', erfc(abs(tstat_robust) / sqrt(2)), ...
+             'se', se, 'se_robust', se_robust, 'tstat', tstat, 'pvalue', pvalues(:, 1), ...
+             'tstat_robust', tstat_robust, 'pvalue_robust', pvalues(:, 2), ...
              'vcov', V, 'vcov_robust', Vr, 'loglik', loglik, 'aic', -2 * loglik + 2 * n, ...
              'bic', -2 * loglik + n * log(numel(y) - AR), 'y', y, 'h', h, 'z', z, ...
              'iterations', info(it.evaluations), 'newton_steps', info(it.newton_steps), ...
@@ -384,8 +385,8 @@ fit = struct('model', model, 'dist', dist, 'mean', mean, 'P', P, 'O', O, 'Q', Q,
              'message', message(codes, info, status, maxeval, names), ...
              'persistence', persistence, 'unconditional_variance', info(it.unconditional), ...
              'half_life', half, 'fixed', {held_names}, ...
-             'scores', scores, 'options', {varargin}, 'setup', setup, 'X', X, 'XVar', XV, 'seconds', 0);
-fit.seal = fit_seal(fit);  % a forecast or a simulation refuses the fit where its fields change
+             'scores', scores, 'options', {varargin}, 'setup', setup, 'X', X, 'XVar', XV, 'seconds', 0, ...
+             'seal', fit_seal(model, setup, numel(y), params, h));  % a forecast or a simulation refuses the fit where its fields change
 fit.seconds = toc(started);
 end
 
@@ -419,9 +420,15 @@ end
 % table of the blocks, 70 to 100 us).
 function names = parameter_names(mu, kx, AR, MA, P, O, Q, kv, extra)
 if kx + AR + MA + kv == 0 && P == 1 && Q == 1 && O <= 1  % the usual models, in one step
-  lags = {'alpha1', 'gamma1', 'beta1'};
-  head = {'mu', 'omega'};
-  names = [head(2 - mu:2), lags([true, O == 1, true]), extra];
+  if O
+    names = {'mu', 'omega', 'alpha1', 'gamma1', 'beta1'};
+  else
+    names = {'mu', 'omega', 'alpha1', 'beta1'};
+  end
+  if ~mu
+    names(1) = [];
+  end
+  names = [names, extra];
   return
 end
 digit = '12345678';

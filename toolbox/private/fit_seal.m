@@ -1,9 +1,8 @@
-function s = fit_seal(fit)
+function s = fit_seal(model, setup, nobs, params, h)
 % A fit's seal: one number from the fields a forecast or a simulation
 % reads (the model, its engine setup, observations, parameters and last
 % variance), each weighted by its place.  VOLFIT stores it; a fit whose
 % fields were edited since no longer matches it, and is not trusted.
 
-s = sum(double(fit.model)) + (1:numel(fit.setup)) * double(fit.setup(:)) + 1e3 * fit.nobs + ...
-    (1:numel(fit.params)) * fit.params(:) + fit.h(end);
+s = sum(double(model)) + (1:numel(setup)) * double(setup(:)) + 1e3 * nobs + (1:numel(params)) * params(:) + h(end);
 end

@@ -12,7 +12,7 @@ end
 if isfield(arg, 'setup') && isfield(arg, 'y')
   % A fit's fields must agree with one another, and with the seal VOLFIT
   % gave them: one edited by hand is not trusted.
-  if ~fields_agree(arg) || isfield(arg, 'seal') && ~isequal(arg.seal, fit_seal(arg))
+  if ~fields_agree(arg) || isfield(arg, 'seal') && ~isequal(arg.seal, fit_seal(arg.model, arg.setup, arg.nobs, arg.params, arg.h))
     error(['vol:' caller ':model'], ['%s: the fit''s fields disagree with one another (its model, engine setup, ', ...
            'observations, parameters and variances): give the result of volfit unchanged, or a model by its ', ...
            'name and params.'], caller);
