@@ -164,7 +164,14 @@ if nargin >= 1 && ~(isnumeric(y) && isvector(y))  % a single series goes straigh
     return
   end
 end
-codes = volcodes();
+% The engine's codes, and the setup's places of volfit's options, once
+% a session.
+persistent codes slots
+if isempty(codes)
+  codes = volcodes();
+  at = codes.setup;
+  slots = [at.variance, at.dist, at.mean, at.P, at.O, at.Q, at.maxeval, at.optimise, at.stationary, at.AR, at.MA, at.delta];
+end
 models = codes.models;
 if nargin < 2 || isempty(model)
   if nargin < 1
@@ -310,11 +317,6 @@ if ~isempty(fix)
     end
     fixed(i) = double(fix{k + 1});
   end
-end
-persistent slots
-if isempty(slots)
-  at = codes.setup;
-  slots = [at.variance, at.dist, at.mean, at.P, at.O, at.Q, at.maxeval, at.optimise, at.stationary, at.AR, at.MA, at.delta];
 end
 setup = zeros(1, codes.setup_count);
 setup(slots(1:11)) = [codes.model_codes(which), codes.dist_codes(d), codes.mean_codes(mu), P, O, Q, maxeval, optimise, stationary, AR, MA];
