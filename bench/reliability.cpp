@@ -200,8 +200,10 @@ int main(int argc, char **argv)
             const Fit mine = fit(engine, M, y, {});
             double best = mine.loglik;
             for (int s = 0; s < 5; ++s) {
+                // The best maximum found: a climb that did not converge
+                // (it ran out of evaluations along a ridge, say) found none.
                 const Fit f = fit(engine, M, y, s == 0 ? M.truth : other_start(g, M, y));
-                if (f.loglik > best)
+                if (f.ok && f.loglik > best)
                     best = f.loglik;
             }
             converged += mine.ok;

@@ -19,7 +19,10 @@
 %                beta on log h), 5 APARCH(P, O, Q) (a power delta of the
 %                standard deviation), 6 GARCH-M(P, Q) (lambda sqrt(h) in the
 %                mean, MA terms of its residuals); dist: 0 normal, 1
-%                Student's t, 2 generalised error, 3 Hansen's skewed t;
+%                Student's t, 2 generalised error, 3 Hansen's skewed t,
+%                4 skewed normal (halves' scale ratio xi), 5 skewed t
+%                (halves' scale ratio xi), 6 skewed GED (halves' scale
+%                ratio xi);
 %                mean: 0 zero, 1
 %                constant, 2 ARMA(AR, MA) with a constant (the first AR
 %                observations start the AR terms: h and z leave them out);

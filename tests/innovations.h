@@ -104,6 +104,65 @@ inline double skewt_draw(Rng &g, const double *shape)
     return g.uniform(0, 1) < (1 - lam) / 2 ? (-(1 - lam) * v - a) / b : ((1 + lam) * v - a) / b;
 }
 
+// The two-piece skewing by xi of a unit-variance symmetric density f
+// (log f given, m1 = E|w| under it): p(x) = 2 / (xi + 1 / xi) times
+// f(x / xi) for x >= 0 and f(x xi) below, whose mean is m1 (xi - 1 / xi)
+// and variance (1 - m1^2) (xi^2 + 1 / xi^2) + 2 m1^2 - 1; z is x
+// standardised.
+struct TwoPiece {
+    double xi, m1, mu, sigma;
+    TwoPiece(double xi_, double m1_) : xi(xi_), m1(m1_)
+    {
+        mu = m1 * (xi - 1 / xi);
+        sigma = std::sqrt((1 - m1 * m1) * (xi * xi + 1 / (xi * xi)) + 2 * m1 * m1 - 1);
+    }
+    template <class LogF>
+    double log_density(double z, LogF log_f) const
+    {
+        const double x = mu + sigma * z;
+        return std::log(sigma) + std::log(2 / (xi + 1 / xi)) + log_f(x >= 0 ? x / xi : x * xi);
+    }
+    // |w| drawn from f: on the right, times xi, with probability
+    // xi^2 / (1 + xi^2); on the left, over xi, otherwise.
+    double draw(Rng &g, double abs_w) const
+    {
+        const double x = g.uniform(0, 1) < xi * xi / (1 + xi * xi) ? xi * abs_w : -abs_w / xi;
+        return (x - mu) / sigma;
+    }
+};
+inline double t_mean_abs(double nu)
+{
+    return 2 * std::sqrt(nu - 2) * std::tgamma((nu + 1) / 2) / (std::sqrt(kPi) * (nu - 1) * std::tgamma(nu / 2));
+}
+inline double ged_mean_abs(double nu)
+{
+    return ged_lambda(nu) * std::pow(2.0, 1 / nu) * std::tgamma(2 / nu) / std::tgamma(1 / nu);
+}
+inline double snorm_log_density(double z, const double *shape)
+{
+    return TwoPiece(shape[0], std::sqrt(2 / kPi)).log_density(z, [](double w) { return normal_log_density(w, nullptr); });
+}
+inline double snorm_draw(Rng &g, const double *shape)
+{
+    return TwoPiece(shape[0], std::sqrt(2 / kPi)).draw(g, std::fabs(normal(g)));
+}
+inline double sstd_log_density(double z, const double *shape)
+{
+    return TwoPiece(shape[1], t_mean_abs(shape[0])).log_density(z, [&](double w) { return t_log_density(w, shape); });
+}
+inline double sstd_draw(Rng &g, const double *shape)
+{
+    return TwoPiece(shape[1], t_mean_abs(shape[0])).draw(g, std::fabs(student(g, shape[0])));
+}
+inline double sged_log_density(double z, const double *shape)
+{
+    return TwoPiece(shape[1], ged_mean_abs(shape[0])).log_density(z, [&](double w) { return ged_log_density(w, shape); });
+}
+inline double sged_draw(Rng &g, const double *shape)
+{
+    return TwoPiece(shape[1], ged_mean_abs(shape[0])).draw(g, std::fabs(ged_draw(g, shape)));
+}
+
 }  // namespace th
 
 #endif

@@ -9,8 +9,13 @@ function v = voldist(what, dist, shape, x)
 %   The standardised error distributions of VOLFIT (zero mean, unit
 %   variance): dist is 'normal' (shape []), 't' (Student's t, shape nu > 2),
 %   'ged' (generalised error, shape nu > 0: 2 is the normal, below 2
-%   heavier tails) or 'skewt' (Hansen's skewed t, shape [nu, skew],
-%   -1 < skew < 1).  x may be an array; the result has its size.
+%   heavier tails), 'skewt' (Hansen's skewed t, shape [nu, skew],
+%   -1 < skew < 1), or 'snorm' (shape xi), 'sstd' and 'sged' (shape
+%   [nu, xi]): the normal, t and GED skewed by xi > 0, the ratio of the
+%   right half's scale to the left's (1 symmetric), fGarch's
+%   distributions of those names (the family of 'skewt', with
+%   skew = (xi^2 - 1) / (xi^2 + 1)).  x may be an array; the result has
+%   its size.
 %   'es' gives the expected shortfall at level p, E[z | z < quantile(p)],
 %   in closed form (the t's and the GED's partial moments by the
 %   incomplete beta and gamma functions).  The tails are worked in
@@ -271,13 +276,20 @@ end
 
 % A skewed distribution's stretching of its symmetric one (the table's
 % skews): the symmetric distribution base with its shapes w, the skew
-% (the last shape), and z = (x - a) / b, a = 2 skew E|w|,
-% b^2 = 1 + 3 skew^2 - a^2.
+% (the last shape, or from xi, the halves' scale ratio, where that is
+% the last), and z = (x - a) / b, a = 2 skew E|w|, b^2 = 1 + 3 skew^2 - a^2.
 function [base, w, skew, a, b] = stretch(dist, shape)
 codes = volcodes();
-base = codes.skews{strcmp(dist, codes.dists)};
+d = strcmp(dist, codes.dists);
+base = codes.skews{d};
 w = shape(1:end - 1);
 skew = shape(end);
+if strcmp(codes.shapes{d}{end}, 'xi')
+  if ~(skew > 0)
+    error('vol:voldist:shape', 'voldist: xi must be above 0.');
+  end
+  skew = (skew ^ 2 - 1) / (skew ^ 2 + 1);
+end
 a = mean_abs(base, w, 2 * skew);
 b = sqrt(1 + 3 * skew ^ 2 - a ^ 2);
 end

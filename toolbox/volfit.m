@@ -54,7 +54,11 @@ function fit = volfit(y, model, varargin)
 %                    freedom), 'ged' (generalised error with shape nu: 2
 %                    the normal, below 2 heavier tails) or 'skewt' (Hansen's
 %                    skewed t: nu, and skew, Hansen's lambda in (-1, 1), 0
-%                    the t, below 0 a longer left tail); their shape
+%                    the t, below 0 a longer left tail), or 'snorm', 'sstd'
+%                    and 'sged', the normal, the t (nu) and the GED (nu)
+%                    skewed by xi > 0, the ratio of the right half's scale
+%                    to the left's (1 symmetric, below 1 a longer left
+%                    tail), fGarch's distributions of those names; their shape
 %                    parameters are estimated (VOLDIST: their densities,
 %                    distribution functions and quantiles)
 %     'Mean'         'constant' (default), 'zero' or 'arma': a constant, AR

@@ -8,7 +8,8 @@ function [data, opts, theta] = peer_terms(peer, y, p)
 %   peer's likelihood.  peer: 'tseries-garch' (tseries' garch), or
 %   'fgarch-MODEL-DIST' (fGarch's garchFit) with MODEL 'garch', 'gjr'
 %   (fGarch's APARCH with delta fixed at 2), 'tarch' (delta fixed at 1) or
-%   'aparch' (delta estimated), and DIST 'normal', 't' or 'ged'.  With p
+%   'aparch' (delta estimated), and DIST 'normal', 't', 'ged', 'snorm',
+%   'sstd' or 'sged' (fGarch's skew xi before its shape nu).  With p
 %   empty (the peer stopped with an error), volfit's options for the model
 %   with its own presample.
 if strcmp(peer, 'tseries-garch')
@@ -24,6 +25,9 @@ model = parts{2};
 dist = parts{3};
 data = y;
 p = p(:);
+if numel(p) > 1 && any(strcmp(dist, {'sstd', 'sged'}))
+  p([end - 1, end]) = p([end, end - 1]);  % volfit's nu before xi
+end
 if strcmp(model, 'garch') || isempty(p)
   % fGarch's presample is the mean square at its mu: volfit's default.
   % Without estimates (the peer stopped with an error), the model alone.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The peer packages' fits (R: tseries, fGarch), then volfit against them;
-# fGarch's forecasts, then volforecast against them; the distributions'
+# fGarch's forecasts, then volforecast against them; voldist against
+# fGarch's skewed distributions; the distributions'
 # tails against mpmath in 40 digits.
 #   run.sh <module dir> <dem-gbp-returns.csv> <eu-stock-markets.csv> <scratch dir>
 set -euo pipefail
@@ -11,3 +12,5 @@ Rscript "$here/fgarch_predict.R" "$2" > "$4/predict.txt"
 octave-cli --no-gui --norc --no-history "$here/test_predict.m" "$1" "$2" "$4/predict.txt"
 python3 "$here/dist_tails.py" > "$4/tails.txt"
 octave-cli --no-gui --norc --no-history "$here/test_dist_tails.m" "$1" "$4/tails.txt"
+Rscript "$here/fgarch_dist.R" > "$4/fgarch_dist.txt"
+octave-cli --no-gui --norc --no-history "$here/test_fgarch_dist.m" "$1" "$4/fgarch_dist.txt"

@@ -10,6 +10,9 @@
 #include "ged.h"
 #include "quadrature.h"
 #include "normal.h"
+#include "skewged.h"
+#include "skewnormal.h"
+#include "skewstd.h"
 #include "skewt.h"
 #include "studentt.h"
 

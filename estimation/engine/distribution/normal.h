@@ -45,6 +45,16 @@ struct Normal : Base {
         }
     };
 
+    // What a skewing takes (skewed.h): log g(w) = logc - tail(w), and
+    // k E|w| = k sqrt(2 / pi).
+    template <class R>
+    struct Halves {
+        R logc = R(-kLogSqrt2Pi);
+        explicit Halves(const R *) {}
+        R tail(const R &w) const { return 0.5 * kern::sq(w); }
+        R mean_abs(const R &k) const { return k * 0.79788456080286535588; }
+    };
+
     struct Draw {
         explicit Draw(const double *) {}
         double operator()(random::Stream &s) const { return s.normal(); }

@@ -4,8 +4,15 @@
 // by 1 + skew, then shifted and scaled to mean 0 and variance 1:
 //   z = (x - a) / b,  a = 2 skew E|w|,  b^2 = 1 + 3 skew^2 - a^2,
 // with density b g((b z + a) / (1 -+ skew)), the sign by the side of
-// -a / b.  The skew is the last shape parameter, in (-1, 1); 0 is the
-// symmetric home itself.
+// -a / b.  The skew's parameter is the last shape parameter, given in one
+// of two ways (Parameter):
+//   BySkew   the skew itself, in (-1, 1); 0 is the symmetric home;
+//   ByRatio  xi > 0, the right half's scale over the left's being xi^2:
+//            the density 2 / (xi + 1 / xi) (g(x / xi) on the right, g(x xi)
+//            on the left) standardised, which is the stretching above with
+//            skew = (xi^2 - 1) / (xi^2 + 1) (both halves' scales and
+//            weights agree, and a common scale is standardised away); 1 is
+//            the symmetric home.  fGarch's snorm, sstd and sged.
 //
 // Of the symmetric home it takes its shapes, bounds, starts, domain, tails
 // and draws, and its Halves: log g(w) = logc - tail(w), and k E|w|.  A
@@ -15,12 +22,48 @@
 #ifndef VOLK_ENGINE_DISTRIBUTION_SKEWED_H
 #define VOLK_ENGINE_DISTRIBUTION_SKEWED_H
 
+#include <cmath>
+#include <limits>
+
 #include "base.h"
 #include "quadrature.h"
 
 namespace eng::distribution {
 
-template <class Symmetric, const char *SkewOutside>
+// The skew as its own parameter.
+struct BySkew {
+    template <class R>
+    static R skew(const R &s)
+    {
+        return s;
+    }
+    // The parameter of the mirrored distribution (z to -z).
+    template <class R>
+    static R mirrored(const R &s)
+    {
+        return -s;
+    }
+    static bool inside(double s) { return std::fabs(s) < 1.0; }
+    static constexpr double lower = -0.99, upper = 0.99, start = 0.0;
+};
+
+// The skew from the ratio xi of the halves' scales.
+struct ByRatio {
+    template <class R>
+    static R skew(const R &xi)
+    {
+        return (xi * xi - 1.0) / (xi * xi + 1.0);
+    }
+    template <class R>
+    static R mirrored(const R &xi)
+    {
+        return 1.0 / xi;
+    }
+    static bool inside(double xi) { return xi > 0.0 && xi < std::numeric_limits<double>::infinity(); }
+    static constexpr double lower = 0.1, upper = 10.0, start = 1.0;  // skews within -+0.98
+};
+
+template <class Symmetric, const char *SkewOutside, class Parameter = BySkew>
 struct Skewed : Base {
     using Stretched = Symmetric;
     static constexpr int shapes = Symmetric::shapes + 1;
@@ -29,18 +72,18 @@ struct Skewed : Base {
     {
         if (const char *why = Symmetric::outside(shape))
             return why;
-        return std::fabs(shape[skew]) < 1.0 ? nullptr : SkewOutside;
+        return Parameter::inside(shape[skew]) ? nullptr : SkewOutside;
     }
     static void bounds(double *lower, double *upper)
     {
         Symmetric::bounds(lower, upper);
-        lower[skew] = -0.99;
-        upper[skew] = 0.99;
+        lower[skew] = Parameter::lower;
+        upper[skew] = Parameter::upper;
     }
     static void start(double *shape)
     {
         Symmetric::start(shape);
-        shape[skew] = 0.0;
+        shape[skew] = Parameter::start;
     }
     static constexpr bool symmetric = false;
     static constexpr int moment_limit = Symmetric::moment_limit;
@@ -51,7 +94,7 @@ struct Skewed : Base {
     struct Stretch {
         typename Symmetric::template Halves<R> g;
         R skew, a, b;
-        explicit Stretch(const R *shape) : g(shape), skew(shape[Skewed::skew])
+        explicit Stretch(const R *shape) : g(shape), skew(Parameter::skew(shape[Skewed::skew]))
         {
             a = g.mean_abs(2.0 * skew);
             b = sqrt(1.0 + 3.0 * skew * skew - a * a);
@@ -101,7 +144,7 @@ struct Skewed : Base {
         R mirrored[shapes];
         for (int i = 0; i < shapes; ++i)
             mirrored[i] = shape[i];
-        mirrored[skew] = -shape[skew];
+        mirrored[skew] = Parameter::mirrored(shape[skew]);
         return neg_abs_moment(shape, d) + neg_abs_moment(mirrored, d);
     }
 
