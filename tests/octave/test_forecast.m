@@ -100,11 +100,20 @@ if runs('volforecast')
 end
 
 if runs('voldist')
-  % The expected shortfall of each distribution against quadrature.
+  % Each distribution's density by quadrature: mass 1, mean 0, variance 1,
+  % and the distribution function its integral; the expected shortfall
+  % against quadrature.
   codes = volcodes();
   for dist = codes.dists
     dist = dist{1};
     shape = dist_reference(dist);
+    f = @(z) voldist('pdf', dist, shape, z);
+    moments = arrayfun(@(k) integral(@(z) z .^ k .* f(z), -Inf, Inf, 'AbsTol', 1e-14, 'RelTol', 1e-13), 0:2);
+    check(all(abs(moments - [1 0 1]) < 1e-10), sprintf('%s: mass, mean and variance %s', dist, mat2str(moments, 12)));
+    for x = [-2.5 -0.4 0.3 1.7]
+      F = integral(f, -Inf, x, 'AbsTol', 1e-14, 'RelTol', 1e-13);
+      check(abs(voldist('cdf', dist, shape, x) - F) < 1e-10, sprintf('cdf %s at %g', dist, x));
+    end
     for a = [0.01 0.05 0.7]
       q = voldist('quantile', dist, shape, a);
       num = quadgk(@(z) z .* voldist('pdf', dist, shape, z), -Inf, q, 'AbsTol', 1e-13, 'RelTol', 1e-12) / a;
