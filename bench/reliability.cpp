@@ -33,6 +33,7 @@ struct Model {
     // asymmetric models (gjr, tarch, egarch, aparch), delta for aparch,
     // lambda for garch-m
     Vec truth;
+    int seed;  // of its series' generator
     bool asym() const { return eng::kVarianceCodes[variance - 1].asymmetric; }
     bool extra() const { return eng::kVarianceCodes[variance - 1].own[0] != '\0'; }
     int i_beta() const { return asym() ? 4 : 3; }
@@ -160,18 +161,24 @@ int main(int argc, char **argv)
         v.insert(v.end(), truth.begin(), truth.end());
         return v;
     };
+    // Each series' seed stays with its model and distribution as the
+    // registry grows: the first four distributions' as the study first
+    // numbered them (three models each, then the three models added
+    // after them), the later ones' six models each after those.
+    const int first = 4;
+    auto seed = [&](int d, int j) { return 1000 + (d < first ? (j < 3 ? 3 * d + j : 3 * first + 3 * d + j - 3)
+                                                             : 6 * first + 6 * (d - first) + j); };
     for (const eng::DistributionCode &dist : eng::kDistributionCodes) {
         const eng::Distribution d = dist.code;
-        models.push_back({eng::Garch, d, with(d, {0.02, 0.02, 0.08, 0.9})});
-        models.push_back({eng::Gjr, d, with(d, {0.02, 0.02, 0.04, 0.08, 0.9})});
-        models.push_back({eng::Tarch, d, with(d, {0.02, 0.02, 0.05, 0.06, 0.9})});
+        models.push_back({eng::Garch, d, with(d, {0.02, 0.02, 0.08, 0.9}), seed(d, 0)});
+        models.push_back({eng::Gjr, d, with(d, {0.02, 0.02, 0.04, 0.08, 0.9}), seed(d, 1)});
+        models.push_back({eng::Tarch, d, with(d, {0.02, 0.02, 0.05, 0.06, 0.9}), seed(d, 2)});
     }
-    // Added after the first twelve, whose series stay as they were.
     for (const eng::DistributionCode &dist : eng::kDistributionCodes) {
         const eng::Distribution d = dist.code;
-        models.push_back({eng::Egarch, d, with(d, {0.02, -0.1, -0.05, 0.12, 0.95})});
-        models.push_back({eng::Aparch, d, with(d, {0.02, 0.02, 0.06, 0.05, 0.9, 1.5})});
-        models.push_back({eng::Garchm, d, with(d, {0.02, 0.02, 0.08, 0.9, 0.1})});
+        models.push_back({eng::Egarch, d, with(d, {0.02, -0.1, -0.05, 0.12, 0.95}), seed(d, 3)});
+        models.push_back({eng::Aparch, d, with(d, {0.02, 0.02, 0.06, 0.05, 0.9, 1.5}), seed(d, 4)});
+        models.push_back({eng::Garchm, d, with(d, {0.02, 0.02, 0.08, 0.9, 0.1}), seed(d, 5)});
     }
     std::vector<std::string> labels;
     auto name = [](const Model &M) { return eng::kVarianceCodes[M.variance - 1].name; };
@@ -187,7 +194,7 @@ int main(int argc, char **argv)
         const Model &M = models[k];
         if (!listed(wanted, name(M)) || !listed(wanted_dists, dist_name(M)))
             continue;
-        Rng g(1000 + k);
+        Rng g(M.seed);
         std::ofstream series(out + "/reliability-" + labels[k] + ".csv");
         series.precision(17);
         int converged = 0, within = 0;

@@ -163,6 +163,29 @@ inline double sged_draw(Rng &g, const double *shape)
     return TwoPiece(shape[1], ged_mean_abs(shape[0])).draw(g, std::fabs(ged_draw(g, shape)));
 }
 
+// Johnson's SU with gamma = skew and delta = tail: X = sinh((N - gamma) /
+// delta) for a standard normal N, standardised by its mean and variance.
+struct JohnsonSu {
+    double gamma, delta, mean, sd;
+    explicit JohnsonSu(const double *shape) : gamma(shape[0]), delta(shape[1])
+    {
+        const double e = std::exp(1 / (delta * delta));
+        mean = -std::sqrt(e) * std::sinh(gamma / delta);
+        sd = std::sqrt((e - 1) * (e * std::cosh(2 * gamma / delta) + 1) / 2);
+    }
+};
+inline double jsu_log_density(double z, const double *shape)
+{
+    const JohnsonSu j(shape);
+    const double x = j.mean + j.sd * z, n = j.gamma + j.delta * std::asinh(x);
+    return std::log(j.sd * j.delta) - 0.5 * std::log(2 * kPi) - 0.5 * std::log(1 + x * x) - 0.5 * n * n;
+}
+inline double jsu_draw(Rng &g, const double *shape)
+{
+    const JohnsonSu j(shape);
+    return (std::sinh((normal(g) - j.gamma) / j.delta) - j.mean) / j.sd;
+}
+
 }  // namespace th
 
 #endif

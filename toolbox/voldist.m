@@ -14,8 +14,10 @@ function v = voldist(what, dist, shape, x)
 %   [nu, xi]): the normal, t and GED skewed by xi > 0, the ratio of the
 %   right half's scale to the left's (1 symmetric), fGarch's
 %   distributions of those names (the family of 'skewt', with
-%   skew = (xi^2 - 1) / (xi^2 + 1)).  x may be an array; the result has
-%   its size.
+%   skew = (xi^2 - 1) / (xi^2 + 1)); or 'jsu' (Johnson's SU, shape
+%   [skew, tail], its gamma and delta: tail > 0, small for heavy tails;
+%   skew above 0 a longer left tail), in closed form.  x may be an
+%   array; the result has its size.
 %   'es' gives the expected shortfall at level p, E[z | z < quantile(p)],
 %   in closed form (the t's and the GED's partial moments by the
 %   incomplete beta and gamma functions).  The tails are worked in
@@ -70,6 +72,10 @@ function f = pdf(dist, shape, z)
 switch dist
   case {'normal', 't', 'ged'}
     f = exp(log_pdf(dist, shape, z));
+  case 'jsu'
+    [w, o, m, s] = johnson(shape);
+    u = s * z + m;
+    f = s / w ./ sqrt(1 + u .^ 2) .* exp(-0.5 * ((asinh(u) - o) / w) .^ 2) / sqrt(2 * pi);
   otherwise
     [base, w, skew, a, b] = stretch(dist, shape);
     s = 1 + skew * sign(z + a / b);
@@ -149,6 +155,9 @@ switch dist
     tail = exp(lower_log(dist, shape, -abs(z)));
     p = tail;
     p(z > 0) = 1 - tail(z > 0);
+  case 'jsu'
+    [w, o, m, s] = johnson(shape);
+    p = 0.5 * erfc(-(asinh(s * z + m) - o) / w / sqrt(2));
   otherwise
     % Below -a / b, (1 - skew) times the symmetric distribution function F
     % at (b z + a) / (1 - skew); above, (1 - skew) / 2 + (1 + skew) (F - 1/2).
@@ -166,6 +175,9 @@ switch dist
     q = min(p, 1 - p);
     z = lower_quantile(dist, shape, q);
     z(p > 0.5) = -z(p > 0.5);
+  case 'jsu'
+    [w, o, m, s] = johnson(shape);
+    z = (sinh(w * -sqrt(2) * erfcinv(2 * p) + o) - m) / s;
   otherwise
     [base, w, skew, a, b] = stretch(dist, shape);
     low = p < (1 - skew) / 2;
@@ -240,6 +252,13 @@ switch dist
     lambda = ged_lambda(nu);
     K = lambda * 2 ^ (1 / nu - 1) * exp(gammaln(2 / nu) - gammaln(1 / nu));
     m = -K * gammainc(0.5 * abs(q / lambda) .^ nu, 2 / nu, 'upper');
+  case 'jsu'
+    % z = (sinh(w n + o) - m) / s below q, n below c: E[e^(+-w n); n < c]
+    % = e^(w^2 / 2) Phi(c -+ w).
+    [w, o, m, s] = johnson(shape);
+    c = (asinh(s * q + m) - o) / w;
+    Phi = @(x) 0.5 * erfc(-x / sqrt(2));
+    m = (0.5 * (exp(o + w ^ 2 / 2) * Phi(c - w) - exp(-o + w ^ 2 / 2) * Phi(c + w)) - m * Phi(c)) / s;
   otherwise
     % z = (x - a) / b, x = -(1 - skew) |w| with probability (1 - skew) / 2,
     % else (1 + skew) |w|.  Below the mode's side only the left part
@@ -272,6 +291,19 @@ end
 % GED's lambda: lambda^2 = 2^(-2/nu) Gamma(1/nu) / Gamma(3/nu).
 function lambda = ged_lambda(nu)
 lambda = sqrt(2 ^ (-2 / nu) * exp(gammaln(1 / nu) - gammaln(3 / nu)));
+end
+
+% Johnson's SU with shape [skew, tail]: z = (sinh(w n + o) - m) / s for a
+% standard normal n, w = 1 / tail, o = -skew / tail, m and s^2 the mean and
+% variance of sinh(w n + o).
+function [w, o, m, s] = johnson(shape)
+if ~(shape(2) > 0)
+  error('vol:voldist:shape', 'voldist: Johnson''s SU''s tail must be above 0.');
+end
+w = 1 / shape(2);
+o = -shape(1) / shape(2);
+m = exp(w ^ 2 / 2) * sinh(o);
+s = sqrt((exp(w ^ 2) - 1) * (exp(w ^ 2) * cosh(2 * o) + 1) / 2);
 end
 
 % A skewed distribution's stretching of its symmetric one (the table's

@@ -58,7 +58,9 @@ function fit = volfit(y, model, varargin)
 %                    and 'sged', the normal, the t (nu) and the GED (nu)
 %                    skewed by xi > 0, the ratio of the right half's scale
 %                    to the left's (1 symmetric, below 1 a longer left
-%                    tail), fGarch's distributions of those names; their shape
+%                    tail), fGarch's distributions of those names, or 'jsu'
+%                    (Johnson's SU: skew and tail, its gamma and delta;
+%                    tail > 0, small for heavy tails); their shape
 %                    parameters are estimated (VOLDIST: their densities,
 %                    distribution functions and quantiles)
 %     'Mean'         'constant' (default), 'zero' or 'arma': a constant, AR

@@ -51,12 +51,14 @@ if runs('volforecast')
   % errors but at most one (by chance, one in 370 each: two or more one time
   % in 150), and that one within four.  The t distributions' nu is held at 10: the simulated variances'
   % standard error wants E z^4, infinite at DEM/GBP's nu of about 4.
-  % The registry's models and distributions; the t family's polynomial
-  % tails leave EGARCH without E h.
+  % The registry's models and distributions; tails heavier than any
+  % exponential (the t family's polynomial ones, Johnson's SU's) leave
+  % EGARCH without E h.
   codes = volcodes();
   models = codes.models;
   dists = codes.dists;
   t_family = strcmp(dists, 't') | strcmp(codes.skews, 't');
+  no_mgf = t_family | strcmp(dists, 'jsu');
   N = 100000;
   beyond = {};
   compared = 0;
@@ -75,7 +77,7 @@ if runs('volforecast')
       for k = [5 20]
         what = sprintf('%s-%s horizon %d', models{i}, dists{j}, k);
         if ~f.variance_exists(k)
-          check(isnan(f.variance(k)) && strcmp(models{i}, 'egarch') && t_family(j) && ~isempty(strfind(f.method, 'does not exist')) && ...
+          check(isnan(f.variance(k)) && strcmp(models{i}, 'egarch') && no_mgf(j) && ~isempty(strfind(f.method, 'does not exist')) && ...
                 ~isempty(f.notes) && f.variance_median(k) > 0, [what ': no E h, said so']);
           continue
         end
@@ -94,7 +96,7 @@ if runs('volforecast')
   end
 
   check(numel(beyond) <= 1, ['beyond three standard errors: ', strjoin(beyond, ', ')]);
-  want = 2 * (numel(models) * numel(dists) - any(strcmp(models, 'egarch')) * sum(t_family));
+  want = 2 * (numel(models) * numel(dists) - any(strcmp(models, 'egarch')) * sum(no_mgf));
   check(compared == want, sprintf('%d comparisons, not %d', compared, want));
   printf('forecasts against simulation beyond three standard errors: %d of %d %s\n', numel(beyond), compared, strjoin(beyond, ', '));
 end

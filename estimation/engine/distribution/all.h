@@ -8,6 +8,7 @@
 
 #include "../codes.h"
 #include "ged.h"
+#include "johnsonsu.h"
 #include "quadrature.h"
 #include "normal.h"
 #include "skewged.h"
@@ -109,12 +110,18 @@ constexpr int code_of(const char *name)
             return d.code;
     return -1;
 }
+template <class Home, class = void>
+struct stretches : std::false_type {
+};
+template <class Home>
+struct stretches<Home, std::void_t<typename Home::Stretched>> : std::true_type {
+};
 template <Distribution D>
 constexpr bool stretches_as_listed()
 {
     constexpr int base = code_of(kDistributionCodes[D].skews);
     if constexpr (base < 0)
-        return kDistributionCodes[D].skews[0] == 0 && HomeOf<D>::type::symmetric;
+        return kDistributionCodes[D].skews[0] == 0 && !stretches<typename HomeOf<D>::type>::value;
     else
         return std::is_same_v<typename HomeOf<D>::type::Stretched,
                               typename HomeOf<static_cast<Distribution>(base)>::type>;
