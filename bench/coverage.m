@@ -35,6 +35,12 @@ sets = {
   'garch-m-normal', 'garch-m', 'normal', 'normal', [0 0.02 0.08 0.9 0.1], {};
   'garch-ged', 'garch', 'ged', 'ged', [0.05 0.02 0.08 0.9 1.4], {};
   'garch-skewt', 'garch', 'skewt', 'skewt', [0.05 0.02 0.08 0.9 8 -0.2], {};
+  'nagarch-normal', 'nagarch', 'normal', 'normal', [0.05 0.02 0.07 0.85 0.8], {};
+  'nagarch-t', 'nagarch', 't', 't', [0.05 0.02 0.07 0.85 0.8 8], {};
+  'garch-snorm', 'garch', 'snorm', 'snorm', [0.05 0.02 0.08 0.9 0.85], {};
+  'garch-sstd', 'garch', 'sstd', 'sstd', [0.05 0.02 0.08 0.9 8 0.85], {};
+  'garch-sged', 'garch', 'sged', 'sged', [0.05 0.02 0.08 0.9 1.4 0.85], {};
+  'garch-jsu', 'garch', 'jsu', 'jsu', [0.05 0.02 0.08 0.9 0.4 1.8], {};
 };
 if ~isnan(least)
   sets = sets([1 5 7 8], :);

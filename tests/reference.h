@@ -78,6 +78,7 @@ inline const VarianceReference kVarianceReference[] = {
     {"egarch", {0.01, -0.05, -0.06, 0.12, 0.96}, {}},
     {"aparch", {0.0, 0.02, 0.1, 0.05, 0.85, 1.4}, {0.8, 2.5}},
     {"garch-m", {0.01, 0.02, 0.1, 0.8, 0.1}, {-0.3, 0.3}},
+    {"nagarch", {0.01, 0.02, 0.08, 0.8, 0.6}, {-1.0, 1.0}},
 };
 
 static_assert(std::size(kVarianceReference) == std::size(eng::kVarianceCodes),

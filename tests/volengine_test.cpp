@@ -119,6 +119,24 @@ double reference_loglik(const Vec &y, int variance, int dist, int mean, int P, i
         }
         return ll;
     }
+    if (variance == eng::Nagarch) {  // the news shifted by theta sd; before the sample its mean, (1 + theta^2) b
+        const double theta = th[1 + P + Q];
+        for (int t = 0; t < m; ++t)
+            h[t] = b;
+        double ll = 0;
+        for (int t = m; t < m + T; ++t) {
+            double v = th[0];
+            for (int i = 1; i <= P; ++i) {
+                const double shifted = e[t - i] - theta * std::sqrt(h[t - i]);
+                v += th[i] * (t - i < m ? (1 + theta * theta) * b : shifted * shifted);
+            }
+            for (int j = 1; j <= Q; ++j)
+                v += th[P + j] * h[t - j];
+            h[t] = v;
+            ll += log_density(dist, e[t] / std::sqrt(v), th + 2 + P + Q) - 0.5 * std::log(v);
+        }
+        return ll;
+    }
     const bool sd = variance == eng::Tarch;  // a recursion of the standard deviation
     auto news = [&](int t) { return sd ? std::fabs(e[t]) : e[t] * e[t]; };
     auto bad_news = [&](int t) { return e[t] < 0 ? news(t) : 0.0; };

@@ -42,11 +42,17 @@ function fit = volfit(y, model, varargin)
 %              power delta estimated (or fixed with 'Delta')
 %     'garch-m' GARCH(P, Q) with lambda sqrt(h(t)) in the mean (parameter
 %              lambda), and MA terms of the mean's residuals ('MA')
+%     'nagarch' NAGARCH(P, Q): h(t) = omega + sum alpha(i) (e(t-i) -
+%              theta sd(t-i))^2 + sum beta(j) h(t-j), the news shifted by
+%              theta standard deviations before it is squared (theta > 0:
+%              bad news raises the variance more); before the sample the
+%              news term is its mean, (1 + theta^2) times the squared
+%              residual's
 %
 %   Options (names are not case-sensitive):
 %     'P', 'O', 'Q'  lag orders of the news terms (alpha), of the asymmetric
 %                    terms (gamma; for 'egarch' the |z| terms) and of the
-%                    lagged variances (beta); default 1, 1 (0 for 'garch'), 1
+%                    lagged variances (beta); default 1, 1 (0 for 'garch', 'garch-m' and 'nagarch'), 1
 %     'Delta'        for 'aparch': a fixed power (0 < delta <= 4); [] (default)
 %                    estimates it
 %     'Dist'         error distribution, with unit variance: 'normal'
@@ -82,7 +88,7 @@ function fit = volfit(y, model, varargin)
 %                    variances, two set them apart, a third sets the
 %                    asymmetric terms' squared residuals (by default half
 %                    the first); always on the variance scale.  'garch'
-%                    uses two, 'gjr', 'tarch' and 'aparch' three, 'egarch'
+%                    and 'nagarch' use two, 'gjr', 'tarch' and 'aparch' three, 'egarch'
 %                    and 'garch-m' one (the variance: their news before
 %                    the sample is 0)
 %     'Start'        starting values, in the order of fit.names
@@ -102,7 +108,8 @@ function fit = volfit(y, model, varargin)
 %                    + sum beta(j), d = 2 ('garch', 'gjr', 'garch-m'), 1
 %                    ('tarch') or delta ('aparch', which then also keeps
 %                    delta below t errors' nu, where E|z|^delta ends);
-%                    for 'egarch', sum(beta)
+%                    for 'egarch', sum(beta); for 'nagarch',
+%                    (1 + theta^2) sum alpha(i) + sum beta(j)
 %     'Optimise'     true (default); false evaluates the model at Start:
 %                    its log-likelihood, standard errors and series there
 %     'Scores'       true: fit.scores holds each observation's score at the
@@ -132,7 +139,7 @@ function fit = volfit(y, model, varargin)
 %   vcov_robust; loglik, aic, bic; h (conditional variances) and z
 %   (standardised residuals); persistence (as 'Stationary' defines it),
 %   unconditional_variance (omega / (1 - persistence) for 'garch', 'gjr',
-%   'garch-m' and 'aparch' with delta 2; E[sd^2] from the errors' moments
+%   'garch-m', 'nagarch' and 'aparch' with delta 2; E[sd^2] from the errors' moments
 %   for 'tarch' of orders 1, 1, 1 and 'aparch' with delta 1; Inf where it
 %   does not exist, NaN where the model has no closed form) and half_life
 %   (the days a shock takes to lose half its effect);

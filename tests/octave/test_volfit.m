@@ -81,6 +81,15 @@ if runs('volfit')
   gm = volfit(y, 'garch-m', 'MA', 1, 'Dist', 't');
   check(gm.converged && isequal(gm.names, {'mu'; 'ma1'; 'omega'; 'alpha1'; 'beta1'; 'lambda'; 'nu'}), 'garch-m');
   check(~isempty(strfind(evalc('volsummary(gm)'), 'GARCH-M(1,1)')), 'garch-m summary');
+  % NAGARCH: a series simulated from known parameters gives them back
+  % (each within three standard errors), and no asymmetric terms of its own.
+  truth = [0.02; 0.03; 0.07; 0.85; 0.9];
+  ns = volsimulate(struct('model', 'nagarch', 'params', truth), 5000, 1, 'Seed', 3);
+  na = volfit(ns.y, 'nagarch');
+  check(na.converged && isequal(na.names, {'mu'; 'omega'; 'alpha1'; 'beta1'; 'theta'}) && ...
+        all(abs(na.params - truth) < 3 * na.se) && abs(na.persistence - (na.params(3) * (1 + na.params(5) ^ 2) + na.params(4))) < 1e-12, ...
+        sprintf('nagarch recovers its parameters: %s', mat2str(na.params', 4)));
+  fails(@() volfit(y, 'nagarch', 'O', 1), 'volfit: the nagarch model has no asymmetric terms: O must be 0 (use ''gjr'').', 'nagarch with O');
   % A regressor of the mean: a step up halfway is found as such.
   step = [zeros(987, 1); ones(987, 1)];
   xr = volfit(y + 0.5 * step, 'garch', 'X', step);

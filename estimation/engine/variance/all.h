@@ -10,6 +10,7 @@
 #include "garch.h"
 #include "garchm.h"
 #include "gjr.h"
+#include "nagarch.h"
 #include "tarch.h"
 
 namespace eng {
