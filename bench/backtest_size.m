@@ -12,10 +12,10 @@ addpath(args{1});
 N = str2double(args{2});
 R = str2double(args{3});
 designs = [250 0.01; 1000 0.01; 250 0.05; 1000 0.05];
-tests = {'pof', 'ind', 'cc', 'tuff', 'duration', 'es'};
+tests = {'pof', 'ind', 'cc', 'tuff', 'duration', 'dq', 'es'};
 started = tic;
 printf('%d null sequences a design, %d Monte Carlo replicates; rejections at 5%%\n\n', N, R);
-printf('| days | alpha | p-values | pof | ind | cc | tuff | duration | es |\n|---|---|---|---|---|---|---|---|---|\n');
+printf('| days | alpha | p-values | pof | ind | cc | tuff | duration | dq | es |\n|---|---|---|---|---|---|---|---|---|---|\n');
 for d = 1:size(designs, 1)
   n = designs(d, 1);
   alpha = designs(d, 2);

@@ -30,6 +30,15 @@ function bt = volbacktest(y, VaR, alpha, varargin)
 %               Weibull (its shape searched from 0.05 to 20) against
 %               exponential, LR against chi-square(1);
 %               NaN with fewer than two violations
+%     dq        the dynamic quantile test: the hit sequence less alpha
+%               regressed on a constant, its own 'Lags' lags (default
+%               4), the VaR and any 'Regressors' (a matrix with a row per
+%               return), the fit's sum of squares over alpha (1 - alpha)
+%               against chi-square with as many degrees of freedom as
+%               independent regressors (a rank-deficient regression, as
+%               with no violation or a constant VaR, by its projection);
+%               NaN where the rows after the lags do not outnumber the
+%               regressors
 %     traffic   the Basel traffic light: zone ('green' below a cumulative
 %               binomial probability of 95%, 'yellow' below 99.99%, else
 %               'red'), that probability, and the type I error of
@@ -40,7 +49,7 @@ function bt = volbacktest(y, VaR, alpha, varargin)
 %               and one-sided p-value from Student's t; NaN with fewer
 %               than two violations
 %
-%   The chi-square laws of pof, ind, cc, tuff and duration hold only for
+%   The chi-square laws of pof, ind, cc, tuff, duration and dq hold only for
 %   long samples (at 250 days and 1% the duration test rejects a correct
 %   model one time in five at 5%): their pvalue is a Monte Carlo p-value,
 %   exact at any sample size, from 'MonteCarlo' R hit sequences drawn
@@ -96,6 +105,8 @@ sd = ones(T, 1);
 loss = false;
 replicates = 999;
 seed = 0;
+lags = 4;
+X = zeros(T, 0);
 if mod(numel(varargin), 2) ~= 0
   error('vol:volbacktest:options', 'volbacktest: options come in name-value pairs.');
 end
@@ -128,6 +139,14 @@ for k = 1:2:numel(varargin)
         error('vol:volbacktest:options', 'volbacktest: Seed must be a whole number from 0 to 2^53 - 1.');
       end
       seed = double(seed);
+    case 'lags'
+      lags = count_of(varargin{k + 1}, 50, 'volbacktest', 'Lags must be a whole number from 0 to 50');
+    case 'regressors'
+      X = varargin{k + 1};
+      if ~isnumeric(X) || ~isreal(X) || size(X, 1) ~= T || ndims(X) > 2 || any(~isfinite(X(:)))
+        error('vol:volbacktest:options', 'volbacktest: Regressors must be a real matrix of finite values with %d rows.', T);
+      end
+      X = double(X);
     case 'volatility'
       sd = varargin{k + 1};
       if ~isnumeric(sd) || ~isreal(sd) || numel(sd) ~= T || any(~(sd(:) > 0)) || any(~isfinite(sd(:)))
@@ -165,8 +184,16 @@ for l = 1:L
     e = (y(hits) - ES(hits, l)) ./ sd(hits);
   end
   r = tests(hits, alpha(l), e);
+  Z = [VaR(:, l), X];  % the dynamic quantile test's regressors beside its lags
+  [statistic, rank] = dq_stat(hits, alpha(l), lags, Z);
+  r.dq = outcome(statistic, NaN, '');
+  if ~isnan(statistic)
+    r.dq.pvalue = chi2_upper(statistic, rank);
+  else
+    r.dq.note = 'too few days beyond the lags for the regressors';
+  end
   if replicates > 0
-    r = monte_carlo(r, hits, alpha(l), replicates, seed);
+    r = monte_carlo(r, hits, alpha(l), replicates, seed, @(H) dq_stat(H, alpha(l), lags, Z));
     r.es = es_bootstrap(r.es, e, replicates, seed);
   end
   % What was tested, for VOLPLOT: the returns, and VaR and ES as return
@@ -251,7 +278,8 @@ ind = max(ind, 0);
 end
 
 % Monte Carlo p-values of the proportion of failures, independence,
-% conditional coverage, first failure and duration tests (the technique of exact Monte Carlo tests with
+% conditional coverage, first failure, duration and dynamic quantile tests
+% (the technique of exact Monte Carlo tests with
 % randomised ties): R hit sequences drawn under the null, independent
 % Bernoulli(alpha) days (normal draws of our generator below the normal
 % alpha-quantile), each one's statistics computed as the data's;
@@ -260,7 +288,7 @@ end
 % these.  The duration test's replicates count where they have two
 % violations (its statistic exists).  The chi-square p-values stay as
 % pvalue_asymptotic.
-function r = monte_carlo(r, hits, alpha, R, seed)
+function r = monte_carlo(r, hits, alpha, R, seed, dq)
 n = numel(hits);
 Z = normal_draws(n + 1, R + 1, seed);
 H = Z(1:n, 1:R) < -sqrt(2) * erfcinv(2 * alpha);
@@ -269,7 +297,7 @@ x = sum(H, 1);
 pof = kupiec_lr(n, x, alpha);
 ind = independence_lr(H);
 duration = duration_lr(H);
-replicates = struct('pof', pof, 'ind', ind, 'cc', pof + ind, 'tuff', tuff_lr(H, alpha), 'duration', duration);
+replicates = struct('pof', pof, 'ind', ind, 'cc', pof + ind, 'tuff', tuff_lr(H, alpha), 'duration', duration, 'dq', dq(H));
 for name = fieldnames(replicates)'
   s = r.(name{1});
   s.pvalue_asymptotic = s.pvalue;
@@ -309,6 +337,37 @@ function Z = normal_draws(n, R, seed)
 noise = volsimulate(struct('model', 'garch', 'params', [0 1 0 0]), n, R, 'Start', 'unconditional', 'Burn', 0, ...
                     'Seed', seed);
 Z = noise.z;
+end
+
+% The dynamic quantile statistic of each column of hit sequences H at
+% level p: the hits less p on days K + 1 .. n regressed on a constant,
+% their K lags and the columns of Z, the fitted sum of squares (by the
+% projection onto the regressors' span, so that a rank-deficient
+% regression has one) over p (1 - p), and the first column's rank; NaN
+% where the days do not outnumber the regressors.
+function [s, rank] = dq_stat(H, p, K, Z)
+[n, R] = size(H);
+rows = (K + 1:n)';
+s = NaN(1, R);
+rank = NaN;
+if numel(rows) <= 1 + K + size(Z, 2)
+  return
+end
+for r = 1:R
+  h = double(H(:, r)) - p;
+  lagged = zeros(numel(rows), K);
+  for i = 1:K
+    lagged(:, i) = h(rows - i);
+  end
+  A = [ones(numel(rows), 1), lagged, Z(rows, :)];
+  [U, S] = svd(A, 0);
+  kept = diag(S) > max(size(A)) * eps(max(diag(S)));
+  f = U(:, kept)' * h(rows);
+  s(r) = (f' * f) / (p * (1 - p));
+  if r == 1
+    rank = sum(kept);
+  end
+end
 end
 
 function s = outcome(statistic, pvalue, note)

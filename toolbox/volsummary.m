@@ -128,7 +128,8 @@ for l = 1:numel(bt)
           b.traffic.probability, b.traffic.type1);
   tests = {'pof', 'Kupiec proportion of failures'; 'ind', 'Christoffersen independence'; ...
            'cc', 'Christoffersen conditional coverage'; 'tuff', 'Kupiec time until first failure'; ...
-           'duration', 'Christoffersen-Pelletier duration'; 'es', 'McNeil-Frey expected shortfall (t)'};
+           'duration', 'Christoffersen-Pelletier duration'; 'dq', 'dynamic quantile'; ...
+           'es', 'McNeil-Frey expected shortfall (t)'};
   for k = 1:size(tests, 1)
     t = b.(tests{k, 1});
     note = '';

@@ -301,6 +301,28 @@ if runs('volbacktest')
     check(abs(bt.pof.statistic - G) < 1e-9 * max(1, G) && bt.pof.pvalue >= 0 && bt.pof.pvalue <= 1, ...
           sprintf('Kupiec %d of %d: %g against %g', x, n, bt.pof.statistic, G));
   end
+  % The dynamic quantile test against its regression written out: the hits
+  % less alpha on a constant, two lags, the VaR and a regressor, the fitted
+  % sum of squares over alpha (1 - alpha), chi-square with 5 degrees of
+  % freedom; with no violation the constant explains the hits, and a
+  % constant VaR counts once (one degree of freedom).
+  yq = y(1:600);
+  V = -0.6 - 0.4 * abs(sin((1:600)' / 7));
+  x = cos((1:600)' / 5);
+  h = (yq < V) - 0.05;
+  rows = (3:600)';
+  A = [ones(numel(rows), 1), h(rows - 1), h(rows - 2), V(rows), x(rows)];
+  fitted = A * (A \ h(rows));
+  want = (fitted' * fitted) / (0.05 * 0.95);
+  bt = volbacktest(yq, V, 0.05, 'Lags', 2, 'Regressors', x, 'MonteCarlo', 0);
+  check(abs(bt.dq.statistic - want) < 1e-9 * want && abs(bt.dq.pvalue - gammainc(want / 2, 2.5, 'upper')) < 1e-12, ...
+        sprintf('dynamic quantile test: %.10g against %.10g', bt.dq.statistic, want));
+  bt = volbacktest(ones(300, 1), -0.5 * ones(300, 1), 0.01, 'MonteCarlo', 99);
+  want = 296 * 0.01 / 0.99;
+  check(abs(bt.dq.statistic - want) < 1e-9 && abs(bt.dq.pvalue_asymptotic - gammainc(want / 2, 0.5, 'upper')) < 1e-12 && ...
+        bt.dq.pvalue > 0 && bt.dq.pvalue <= 1 && bt.dq.replicates == 99, 'dynamic quantile test with no violation');
+  fails(@() volbacktest(yq, V, 0.05, 'Lags', -1), 'volbacktest: Lags must be a whole number from 0 to 50.', 'dq lags');
+  fails(@() volbacktest(yq, V, 0.05, 'Regressors', x(1:10)), 'volbacktest: Regressors must be a real matrix of finite values with 600 rows.', 'dq regressors');
   bt = volbacktest(-[ones(253, 1); zeros(4270, 1)], -0.5 * ones(4523, 1), 0.05);
   check(bt.pof.pvalue > 0.05 && bt.pof.pvalue < 0.1, sprintf('253 in 4,523 at 5%%: p = %g (not 1)', bt.pof.pvalue));
   % Christoffersen: the likelihood ratio as a product of transition
