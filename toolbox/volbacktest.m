@@ -62,6 +62,17 @@ function bt = volbacktest(y, VaR, alpha, varargin)
 %   rejected by the bootstrap, 0.6-3.0% by Student's t; 4.4% and 3.6% at
 %   50 violations).  Sizes: bench/backtest_size.md.
 %
+%   Losses (bt.loss, means over the days; lower is better, for comparing
+%   models on the same returns):
+%     quantile  the quantile (tick) loss (alpha - 1(y < VaR)) (y - VaR)
+%     fz0       with 'ES': the joint loss of VaR and ES that their true
+%               values minimise, -1(y < VaR) (VaR - y) / (alpha ES)
+%               + VaR / ES + log(-ES) - 1 (NaN where an ES is not below 0)
+%     qlike     with 'Volatility': the variance forecasts h = sd^2 against
+%               the proxy s (squared returns, or 'Proxy', a realised
+%               measure): s / h - log(s / h) - 1 (days with s = 0 left out)
+%     mse       with 'Volatility': (s - h)^2
+%
 %   The result also holds n, violations, expected (n alpha), rate, alpha, hits (the
 %   violation days), and what was tested: y, VaR and ES (as return
 %   quantiles, a loss negative; [] without ES).  Print it with
@@ -107,6 +118,8 @@ replicates = 999;
 seed = 0;
 lags = 4;
 X = zeros(T, 0);
+proxy = [];
+given_sd = false;
 if mod(numel(varargin), 2) ~= 0
   error('vol:volbacktest:options', 'volbacktest: options come in name-value pairs.');
 end
@@ -147,7 +160,14 @@ for k = 1:2:numel(varargin)
         error('vol:volbacktest:options', 'volbacktest: Regressors must be a real matrix of finite values with %d rows.', T);
       end
       X = double(X);
+    case 'proxy'
+      proxy = varargin{k + 1};
+      if ~isnumeric(proxy) || ~isreal(proxy) || numel(proxy) ~= T || any(~(proxy(:) >= 0)) || any(~isfinite(proxy(:)))
+        error('vol:volbacktest:options', 'volbacktest: Proxy must hold %d values at or above 0.', T);
+      end
+      proxy = double(proxy(:));
     case 'volatility'
+      given_sd = true;
       sd = varargin{k + 1};
       if ~isnumeric(sd) || ~isreal(sd) || numel(sd) ~= T || any(~(sd(:) > 0)) || any(~isfinite(sd(:)))
         error('vol:volbacktest:options', 'volbacktest: Volatility must hold %d positive values.', T);
@@ -196,6 +216,7 @@ for l = 1:L
     r = monte_carlo(r, hits, alpha(l), replicates, seed, @(H) dq_stat(H, alpha(l), lags, Z));
     r.es = es_bootstrap(r.es, e, replicates, seed);
   end
+  r.loss = losses(y, VaR(:, l), ES, l, alpha(l), sd, given_sd, proxy);
   % What was tested, for VOLPLOT: the returns, and VaR and ES as return
   % quantiles (a loss negative, whatever 'Loss' said).
   r.y = y;
@@ -367,6 +388,28 @@ for r = 1:R
   if r == 1
     rank = sum(kept);
   end
+end
+end
+
+% The mean losses of the day's forecasts: the quantile loss; with ES the
+% joint VaR-ES loss; with volatilities the variances' QLIKE and squared
+% error against the proxy (squared returns unless given).
+function s = losses(y, v, ES, l, p, sd, given_sd, proxy)
+s = struct('quantile', mean((p - (y < v)) .* (y - v)), 'fz0', NaN, 'qlike', NaN, 'mse', NaN);
+if ~isempty(ES)
+  e = ES(:, l);
+  if all(e < 0)
+    s.fz0 = mean(-(y < v) .* (v - y) ./ (p * e) + v ./ e + log(-e) - 1);
+  end
+end
+if given_sd
+  if isempty(proxy)
+    proxy = y .^ 2;
+  end
+  h = sd .^ 2;
+  q = proxy ./ h;
+  s.qlike = mean(q(q > 0) - log(q(q > 0)) - 1);
+  s.mse = mean((proxy - h) .^ 2);
 end
 end
 

@@ -138,6 +138,12 @@ for l = 1:numel(bt)
     end
     fprintf('  %-38s %10.4g  p = %-8.4g%s\n', tests{k, 2}, t.statistic, t.pvalue, note);
   end
+  if isfield(b, 'loss')
+    kinds = {'quantile', 'quantile'; 'fz0', 'FZ0 (VaR and ES)'; 'qlike', 'QLIKE'; 'mse', 'MSE'};
+    given = cellfun(@(f) isfinite(b.loss.(f)), kinds(:, 1));
+    parts = cellfun(@(f, label) sprintf('%s %.5g', label, b.loss.(f)), kinds(given, 1), kinds(given, 2), 'UniformOutput', false);
+    fprintf('  mean losses: %s\n', strjoin(parts', ', '));
+  end
 end
 end
 

@@ -322,6 +322,26 @@ if runs('volbacktest')
   check(abs(bt.dq.statistic - want) < 1e-9 && abs(bt.dq.pvalue_asymptotic - gammainc(want / 2, 0.5, 'upper')) < 1e-12 && ...
         bt.dq.pvalue > 0 && bt.dq.pvalue <= 1 && bt.dq.replicates == 99, 'dynamic quantile test with no violation');
   fails(@() volbacktest(yq, V, 0.05, 'Lags', -1), 'volbacktest: Lags must be a whole number from 0 to 50.', 'dq lags');
+  % The losses are consistent: on normal returns the quantile loss is
+  % least at the true quantile, the joint VaR-ES loss at the true pair,
+  % QLIKE and the squared error at the true variance (each against
+  % forecasts 0.2 off either way, on the same returns).
+  n = 50000;
+  sim = volsimulate(struct('model', 'garch', 'params', [0 1 0 0]), n, 1, 'Start', 'unconditional', 'Burn', 0, 'Seed', 9);
+  q = voldist('quantile', 'normal', [], 0.025);
+  es = voldist('es', 'normal', [], 0.025);
+  L = zeros(3, 3, 4);
+  for i = 1:3
+    for j = 1:3
+      d = 0.2 * ([i j] - 2);
+      b = volbacktest(sim.z, (q + d(1)) * ones(n, 1), 0.025, 'ES', min(es + d(2), q + d(1)) * ones(n, 1), ...
+                      'Volatility', (1 + d(2)) * ones(n, 1), 'MonteCarlo', 0);
+      L(i, j, :) = [b.loss.quantile, b.loss.fz0, b.loss.qlike, b.loss.mse];
+    end
+  end
+  least = @(v) find(v == min(v(:)));
+  check(least(L(:, 2, 1)) == 2 && least(L(:, :, 2)) == 5 && least(L(2, :, 3)) == 2 && least(L(2, :, 4)) == 2, ...
+        'the losses are least at the true forecasts');
   fails(@() volbacktest(yq, V, 0.05, 'Regressors', x(1:10)), 'volbacktest: Regressors must be a real matrix of finite values with 600 rows.', 'dq regressors');
   bt = volbacktest(-[ones(253, 1); zeros(4270, 1)], -0.5 * ones(4523, 1), 0.05);
   check(bt.pof.pvalue > 0.05 && bt.pof.pvalue < 0.1, sprintf('253 in 4,523 at 5%%: p = %g (not 1)', bt.pof.pvalue));
@@ -430,7 +450,7 @@ if runs('volbacktest')
   check(exact.pof.statistic == 0 && 1 / exact.pof.statistic > 0, 'Kupiec at the expected count: 0, not -0');
   a = volbacktest(-hits, r, 0.01, 'ES', r - 0.2);
   b = volbacktest(-hits, -r, 0.01, 'ES', -r + 0.2, 'Loss', true);
-  check(isequal(a, b) && a.violations == 3, 'VaR and ES as positive losses');
+  check(isequaln(a, b) && a.violations == 3, 'VaR and ES as positive losses');
 end
 
 if runs('volroll')
