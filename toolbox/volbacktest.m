@@ -58,8 +58,8 @@ function bt = volbacktest(y, VaR, alpha, varargin)
 %   alone).  The ES test's pvalue likewise comes from R bootstrap samples
 %   of its exceedance residuals centred at 0 (its Student t one as
 %   pvalue_asymptotic).  With fewer than about 20 violations the ES test
-%   is conservative under either law (at 5%, 1.2-2.6% of correct models
-%   rejected by the bootstrap, 0.6-3.0% by Student's t; 4.4% and 3.6% at
+%   is conservative under either law (at 5%, 0.8-2.8% of correct models
+%   rejected by the bootstrap, 1.1-2.5% by Student's t; 4.3% and 3.7% at
 %   50 violations).  Sizes: bench/backtest_size.md.
 %
 %   Losses (bt.loss, means over the days; lower is better, for comparing
