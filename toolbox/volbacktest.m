@@ -352,14 +352,6 @@ s.pvalue = (1 + sum(t <= s.statistic)) / (R + 1);
 s.replicates = R;
 end
 
-% n x R standard normal draws of our generator from the seed (the shocks
-% of a unit-variance model without dynamics).
-function Z = normal_draws(n, R, seed)
-noise = volsimulate(struct('model', 'garch', 'params', [0 1 0 0]), n, R, 'Start', 'unconditional', 'Burn', 0, ...
-                    'Seed', seed);
-Z = noise.z;
-end
-
 % The dynamic quantile statistic of each column of hit sequences H at
 % level p: the hits less p on days K + 1 .. n regressed on a constant,
 % their K lags and the columns of Z, the fitted sum of squares (by the

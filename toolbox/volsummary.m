@@ -5,6 +5,7 @@ function volsummary(fit, varargin)
 %   volsummary(forecast)     a result of VOLFORECAST
 %   volsummary(backtest)     a result of VOLBACKTEST
 %   volsummary(roll)         a result of VOLROLL: the run and its backtest
+%   volsummary(comparison)   a result of VOLCOMPARE
 %
 %   Prints the model, the sample, the log-likelihood with AIC and BIC, how
 %   the fit ended (converged or not, the Newton decrement, evaluations and
@@ -24,7 +25,9 @@ function volsummary(fit, varargin)
 %   bootstrap interval where asked), and the VaR and ES of the one-period
 %   and the cumulative return at each level.  A backtest: a block per
 %   level with the violations against their expected number, each test's
-%   statistic and p-value, and the traffic light.
+%   statistic and p-value, and the traffic light.  A comparison: a row per
+%   model with its mean loss, its MCS p-value and whether it lies in the
+%   model confidence set, then the Diebold-Mariano statistics of the pairs.
 %
 %   Example
 %     fit = volfit(0.5 * randn(1000, 1));
@@ -51,8 +54,30 @@ elseif isfield(fit, 'backtest') && isfield(fit, 'failed')
   roll_table(fit);
 elseif isfield(fit, 'params') && isfield(fit, 'names')
   fit_table(fit);
+elseif isfield(fit, 'mcs') && isfield(fit, 'dm')
+  compare_table(fit);
 else
-  error('vol:volsummary:usage', 'volsummary: give the result of volfit, volforecast, volbacktest or volroll.');
+  error('vol:volsummary:usage', 'volsummary: give the result of volfit, volforecast, volbacktest, volroll or volcompare.');
+end
+end
+
+function compare_table(c)
+M = numel(c.names);
+fprintf('Model confidence set at %g%% (%d stationary-bootstrap replicates, mean block %g days)\n', ...
+        100 * (1 - c.mcs.alpha), c.options.replicates, c.options.block);
+fprintf('  %-16s %12s %10s  %s\n', 'model', 'mean loss', 'MCS p', 'in the set');
+for m = 1:M
+  mark = 'no';
+  if c.mcs.included(m)
+    mark = 'yes';
+  end
+  fprintf('  %-16s %12.6g %10.4g  %s\n', c.names{m}, c.mean(m), c.mcs.pvalue(m), mark);
+end
+fprintf('Diebold-Mariano (row over column; > 0: the row''s losses higher; %d lags):\n', c.dm.lags);
+fprintf('  %-16s%s\n', '', sprintf(' %14s', c.names{:}));
+for i = 1:M
+  cells = arrayfun(@(j) sprintf(' %7.3f (%.3f)', c.dm.statistic(i, j), c.dm.pvalue(i, j)), 1:M, 'UniformOutput', false);
+  fprintf('  %-16s%s\n', c.names{i}, [cells{:}]);
 end
 end
 

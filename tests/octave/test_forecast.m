@@ -453,6 +453,40 @@ if runs('volbacktest')
   check(isequaln(a, b) && a.violations == 3, 'VaR and ES as positive losses');
 end
 
+if runs('volcompare')
+  % Three models' losses on 1,000 days with a common shock: two of the
+  % same mean, one 0.3 higher.  Diebold-Mariano tells the worse one
+  % apart and not the two others (its statistic against the ratio written
+  % out with the Bartlett long-run variance); the confidence set keeps the
+  % two and drops the worse, whose MCS p-value is below 0.1.
+  s = volsimulate(struct('model', 'garch', 'params', [0 1 0 0]), 1000, 4, 'Start', 'unconditional', 'Burn', 0, 'Seed', 4);
+  Z = s.z;
+  L = [1 + Z(:, 4) + 0.5 * Z(:, 1), 1 + Z(:, 4) + 0.5 * Z(:, 2), 1.3 + Z(:, 4) + 0.5 * Z(:, 3)];
+  c = volcompare(L, 'Names', {'a', 'b', 'worse'}, 'Lags', 3);
+  d = L(:, 3) - L(:, 1);
+  u = d - mean(d);
+  g = arrayfun(@(k) (u(k + 1:end)' * u(1:end - k)) / 1000, 0:3);
+  want = mean(d) / sqrt((g(1) + 2 * sum((1 - (1:3) / 4) .* g(2:4))) / 1000);
+  check(abs(c.dm.statistic(3, 1) - want) < 1e-12 * abs(want) && c.dm.statistic(1, 3) == -c.dm.statistic(3, 1), ...
+        sprintf('Diebold-Mariano: %.12g against %.12g', c.dm.statistic(3, 1), want));
+  check(c.dm.pvalue(3, 1) < 1e-6 && c.dm.pvalue(1, 2) > 0.1, 'Diebold-Mariano tells the worse model apart');
+  check(isequal(c.mcs.included, [true true false]) && c.mcs.pvalue(3) < 0.1 && max(c.mcs.pvalue) == 1 && ...
+        c.mcs.order(1) == 3, sprintf('model confidence set %s, p-values %s', mat2str(c.mcs.included), mat2str(c.mcs.pvalue, 3)));
+  again = volcompare(L, 'Names', {'a', 'b', 'worse'}, 'Lags', 3);
+  check(isequal(again, c), 'the same seed, the same set');
+  printed = evalc('volsummary(c)');
+  check(~isempty(strfind(printed, 'Model confidence set at 90%')) && ~isempty(strfind(printed, 'worse')), 'volcompare summary');
+  refusals = {
+    {ones(100, 1)}, 'volcompare: L must hold finite losses, a column per model (at least two) and at least 10 days.';
+    {L, 'Alpha', 2}, 'volcompare: Alpha must lie between 0 and 1.';
+    {L, 'Replicates', 10}, 'volcompare: Replicates must be a whole number from 99 to 10^5.';
+    {L, 'Blok', 3}, 'volcompare: unknown option ''Blok''.';
+  };
+  for i = 1:size(refusals, 1)
+    fails(@() volcompare(refusals{i, 1}{:}), refusals{i, 2}, sprintf('volcompare refusal %d', i));
+  end
+end
+
 if runs('volroll')
   % A rolling run of 1,000 windows over a series with a constant stretch:
   % the windows inside it cannot be fitted (nor, mostly, those that reach
