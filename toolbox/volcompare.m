@@ -29,6 +29,12 @@ function c = volcompare(L, varargin)
 %          it), c.mcs.order (the models in the order they left, the set's
 %          last).
 %
+%   Both lean towards rejecting in samples of backtests' length: at 250
+%   days Diebold-Mariano rejects 11% of equal models at 5% where their
+%   loss differences are autocorrelated (AR(1), 0.5; more 'Lags' mend
+%   it), and the set at 10% leaves out one of three equal models 13-20%
+%   of the time (bench/compare_size.md).
+%
 %   The result also holds names, the mean losses (c.mean) and the options.
 %   Print it with VOLSUMMARY.
 %
