@@ -72,6 +72,10 @@ function bt = volbacktest(y, VaR, alpha, varargin)
 %               the proxy s (squared returns, or 'Proxy', a realised
 %               measure): s / h - log(s / h) - 1 (days with s = 0 left out)
 %     mse       with 'Volatility': (s - h)^2
+%   and with 'Volatility' the Mincer-Zarnowitz regression of the proxy on
+%   the variance forecasts, s = a + b h + u (bt.mz: a, b, their Newey-West
+%   standard errors with 'Lags' lags, and the Wald test of a = 0 and b = 1
+%   against chi-square(2): unbiased forecasts keep it).
 %
 %   The result also holds n, violations, expected (n alpha), rate, alpha, hits (the
 %   violation days), and what was tested: y, VaR and ES (as return
@@ -217,6 +221,7 @@ for l = 1:L
     r.es = es_bootstrap(r.es, e, replicates, seed);
   end
   r.loss = losses(y, VaR(:, l), ES, l, alpha(l), sd, given_sd, proxy);
+  r.mz = mincer_zarnowitz(y, sd, given_sd, proxy, lags);
   % What was tested, for VOLPLOT: the returns, and VaR and ES as return
   % quantiles (a loss negative, whatever 'Loss' said).
   r.y = y;
@@ -403,6 +408,39 @@ if given_sd
   s.qlike = mean(q(q > 0) - log(q(q > 0)) - 1);
   s.mse = mean((proxy - h) .^ 2);
 end
+end
+
+% The proxy (squared returns unless given) regressed on the variance
+% forecasts: a and b, their Newey-West covariance with q lags (Bartlett
+% weights), the Wald statistic of a = 0, b = 1; NaN without forecasts.
+function m = mincer_zarnowitz(y, sd, given_sd, proxy, q)
+m = struct('a', NaN, 'b', NaN, 'se', [NaN NaN], 'wald', NaN, 'pvalue', NaN);
+if ~given_sd
+  return
+end
+if isempty(proxy)
+  proxy = y .^ 2;
+end
+X = [ones(numel(y), 1), sd .^ 2];
+if rank(X) < 2
+  return
+end
+coef = X \ proxy;
+u = proxy - X * coef;
+n = numel(y);
+S = (X .* u)' * (X .* u) / n;
+for k = 1:min(q, n - 1)
+  G = (X(k + 1:end, :) .* u(k + 1:end))' * (X(1:end - k, :) .* u(1:end - k)) / n;
+  S = S + (1 - k / (q + 1)) * (G + G');
+end
+Q = inv(X' * X / n);
+V = Q * S * Q / n;
+m.a = coef(1);
+m.b = coef(2);
+m.se = sqrt(diag(V))';
+e = coef - [0; 1];
+m.wald = e' * (V \ e);
+m.pvalue = chi2_upper(m.wald, 2);
 end
 
 function s = outcome(statistic, pvalue, note)

@@ -169,6 +169,10 @@ for l = 1:numel(bt)
     parts = cellfun(@(f, label) sprintf('%s %.5g', label, b.loss.(f)), kinds(given, 1), kinds(given, 2), 'UniformOutput', false);
     fprintf('  mean losses: %s\n', strjoin(parts', ', '));
   end
+  if isfield(b, 'mz') && isfinite(b.mz.b)
+    fprintf('  Mincer-Zarnowitz: a %.4g (%.3g), b %.4g (%.3g); a = 0, b = 1: Wald %.4g, p = %.4g\n', ...
+            b.mz.a, b.mz.se(1), b.mz.b, b.mz.se(2), b.mz.wald, b.mz.pvalue);
+  end
 end
 end
 

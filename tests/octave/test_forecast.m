@@ -339,6 +339,20 @@ if runs('volbacktest')
       L(i, j, :) = [b.loss.quantile, b.loss.fz0, b.loss.qlike, b.loss.mse];
     end
   end
+  % The Mincer-Zarnowitz regression on a GARCH's own variances keeps
+  % a = 0, b = 1; on variances 1.3 times too large it rejects them; with no
+  % lags its covariance is White's, (X'X)^-1 X' diag(u^2) X (X'X)^-1.
+  g = volsimulate(struct('model', 'garch', 'params', [0 0.05 0.1 0.85]), 4000, 1, 'Seed', 5);
+  qv = -sqrt(2) * erfcinv(0.02) * sqrt(g.h);
+  right = volbacktest(g.y, qv, 0.01, 'Volatility', sqrt(g.h), 'MonteCarlo', 0);
+  wrong = volbacktest(g.y, qv, 0.01, 'Volatility', sqrt(1.3 * g.h), 'MonteCarlo', 0);
+  white = volbacktest(g.y, qv, 0.01, 'Volatility', sqrt(g.h), 'MonteCarlo', 0, 'Lags', 0);
+  X = [ones(4000, 1), g.h];
+  u = g.y .^ 2 - X * (X \ g.y .^ 2);
+  W = inv(X' * X) * (X' * (X .* u .^ 2)) * inv(X' * X);
+  check(right.mz.pvalue > 0.05 && abs(right.mz.b - 1) < 3 * right.mz.se(2) && wrong.mz.pvalue < 1e-6 && ...
+        max(abs(white.mz.se - sqrt(diag(W))') ./ sqrt(diag(W))') < 1e-10, ...
+        sprintf('Mincer-Zarnowitz: p %.3g right, %.3g wrong', right.mz.pvalue, wrong.mz.pvalue));
   least = @(v) find(v == min(v(:)));
   check(least(L(:, 2, 1)) == 2 && least(L(:, :, 2)) == 5 && least(L(2, :, 3)) == 2 && least(L(2, :, 4)) == 2, ...
         'the losses are least at the true forecasts');
