@@ -392,21 +392,18 @@ end
 % joint VaR-ES loss; with volatilities the variances' QLIKE and squared
 % error against the proxy (squared returns unless given).
 function s = losses(y, v, ES, l, p, sd, given_sd, proxy)
-s = struct('quantile', mean((p - (y < v)) .* (y - v)), 'fz0', NaN, 'qlike', NaN, 'mse', NaN);
+e = [];
 if ~isempty(ES)
   e = ES(:, l);
-  if all(e < 0)
-    s.fz0 = mean(-(y < v) .* (v - y) ./ (p * e) + v ./ e + log(-e) - 1);
-  end
 end
+h = [];
 if given_sd
-  if isempty(proxy)
-    proxy = y .^ 2;
-  end
   h = sd .^ 2;
-  q = proxy ./ h;
-  s.qlike = mean(q(q > 0) - log(q(q > 0)) - 1);
-  s.mse = mean((proxy - h) .^ 2);
+end
+d = day_losses(y, v, e, p, h, proxy);
+s = struct('quantile', mean(d.quantile), 'fz0', mean(d.fz0), 'qlike', mean(d.qlike(~isnan(d.qlike))), 'mse', mean(d.mse));
+if ~given_sd
+  s.qlike = NaN;
 end
 end
 

@@ -3,11 +3,17 @@ function c = volcompare(L, varargin)
 %
 %   c = volcompare(L)
 %   c = volcompare(L, 'Names', {'garch', 'gjr', 'egarch'}, 'Alpha', 0.1)
+%   c = volcompare(runs, 'Loss', 'fz0', 'Level', 1)
 %
 %   L holds the losses of M models' forecasts on the same T days, a column
 %   per model (lower is better): each day's quantile loss, joint VaR-ES
 %   loss, QLIKE or squared error, for example, as VOLBACKTEST's bt.loss
-%   averages them.  Two comparisons:
+%   averages them.  Or the runs of VOLROLL on several models (a struct
+%   array on the same days): their losses by 'Loss', 'quantile' (default)
+%   or 'fz0' at the VaR level 'Level' (its index, default 1), or 'qlike'
+%   or 'mse' of the variance forecasts against squared returns (days
+%   where a loss is not defined, as QLIKE's at a return of 0, left out),
+%   the runs' labels as names.  Two comparisons:
 %
 %     dm   the Diebold-Mariano test of each pair: the mean loss difference
 %          d of model i over model j, over its standard error by a Newey
@@ -51,12 +57,18 @@ function c = volcompare(L, varargin)
 if nargin < 1
   error('vol:volcompare:usage', 'volcompare: call volcompare(L, ...) with a column of losses per model.');
 end
+names = {};
+if isstruct(L)
+  [L, names, varargin] = run_losses(L, varargin);
+end
 if ~isnumeric(L) || ~isreal(L) || ndims(L) > 2 || size(L, 2) < 2 || size(L, 1) < 10 || any(~isfinite(L(:)))
   error('vol:volcompare:data', 'volcompare: L must hold finite losses, a column per model (at least two) and at least 10 days.');
 end
 L = double(L);
 [T, M] = size(L);
-names = arrayfun(@(m) sprintf('model %d', m), 1:M, 'UniformOutput', false);
+if isempty(names)
+  names = arrayfun(@(m) sprintf('model %d', m), 1:M, 'UniformOutput', false);
+end
 alpha = 0.1;
 lags = floor(4 * (T / 100) ^ (2 / 9));
 block = ceil(T ^ (1 / 3));
@@ -103,6 +115,54 @@ c.mean = mean(L, 1);
 c.dm = diebold_mariano(L, lags);
 c.mcs = confidence_set(L, alpha, stationary_means(L, block, B, seed));
 c.options = struct('alpha', alpha, 'lags', lags, 'block', block, 'replicates', B, 'seed', seed);
+end
+
+% The losses of VOLROLL's runs of several models, by the options 'Loss'
+% and 'Level' (taken out of the others), a column per run; its labels.
+function [L, names, rest] = run_losses(runs, opts)
+if ~all(isfield(runs, {'VaR', 'ES', 'variance', 'y', 'index', 'levels'})) || numel(runs) < 2
+  error('vol:volcompare:data', 'volcompare: give a matrix of losses or the runs of volroll on two or more models.');
+end
+kind = 'quantile';
+level = 1;
+rest = {};
+for k = 1:2:numel(opts) - 1
+  switch lower(opts{k})
+    case 'loss'
+      kind = opts{k + 1};
+      if ~ischar(kind) || ~any(strcmpi(kind, {'quantile', 'fz0', 'qlike', 'mse'}))
+        error('vol:volcompare:options', 'volcompare: Loss is ''quantile'', ''fz0'', ''qlike'' or ''mse''.');
+      end
+      kind = lower(kind);
+    case 'level'
+      level = count_of(opts{k + 1}, numel(runs(1).levels), 'volcompare', ...
+                       sprintf('Level must be the index of one of the runs'' %d levels', numel(runs(1).levels)));
+      if level < 1
+        error('vol:volcompare:options', 'volcompare: Level must be the index of one of the runs'' %d levels.', numel(runs(1).levels));
+      end
+    otherwise
+      rest(end + 1:end + 2) = opts(k:k + 1);
+  end
+end
+if mod(numel(opts), 2) ~= 0
+  rest{end + 1} = opts{end};
+end
+for k = 2:numel(runs)
+  if ~isequal(runs(k).index, runs(1).index) || ~isequal(runs(k).levels, runs(1).levels)
+    error('vol:volcompare:data', 'volcompare: the runs must forecast the same days at the same levels.');
+  end
+end
+L = zeros(numel(runs(1).y), numel(runs));
+for k = 1:numel(runs)
+  r = runs(k);
+  d = day_losses(r.y, r.VaR(:, level), r.ES(:, level), r.levels(level), r.variance, []);
+  L(:, k) = d.(kind);
+end
+L = L(all(isfinite(L), 2), :);
+names = arrayfun(@(k) sprintf('model %d', k), 1:numel(runs), 'UniformOutput', false);
+if isfield(runs, 'label')
+  names = {runs.label};
+end
 end
 
 % The Diebold-Mariano statistics of every pair (i, j): the mean of

@@ -41,6 +41,10 @@ function r = volroll(y, model, varargin)
 %
 %   Many series (a T x N matrix, a cell array or a table, as VOLFIT takes
 %   them) give a struct array of runs, with 'Parallel' as VOLFIT takes it.
+%   Several models (a cell of names, or of cells {name, option, value,
+%   ...}, for example {'garch', {'gjr', 'Dist', 't'}}) are rolled on the
+%   same windows of one series, each with the options given and its own:
+%   a struct array of runs with their labels, which VOLCOMPARE compares.
 %
 %   Example
 %     y = dlmread('dem-gbp-returns.csv', ',', 1, 0);
@@ -55,6 +59,10 @@ if nargin < 2
   error('vol:volroll:usage', 'volroll: call volroll(y, model, ''Window'', w, ...).');
 end
 codes = volcodes();
+if iscell(model)
+  r = several(y, model, varargin);
+  return
+end
 if ~ischar(model) || ~any(strcmpi(model, codes.models))
   error('vol:volroll:model', 'volroll: unknown model %s: the models are %s (a matrix is rolled one series at a time; MVOLFIT fits multivariate models).', ...
         quoted(model), names_list(codes.models, 'and'));
@@ -194,6 +202,38 @@ r = struct('index', index, 'y', y(index), 'variance', variance, 'volatility', sq
            'levels', levels, 'VaR', VaR, 'ES', ES, 'variance_path', paths, 'fits', ends + 0, 'params', params, ...
            'failed', failed, 'failed_message', {failed_message}, 'window', w, 'refit_every', every, 'type', type, ...
            'model', lower(model), 'options', {opts}, 'backtest', backtest, 'seconds', toc(started));
+end
+
+% Several models on the same windows and data: a run of each, in a
+% struct array, each with its label (its name and options).
+function r = several(y, models, opts)
+if ~(isnumeric(y) && isvector(y))
+  error('vol:volroll:model', 'volroll: several models take one series (a vector of returns).');
+end
+if isempty(models)
+  error('vol:volroll:model', 'volroll: give at least one model.');
+end
+r = [];
+for k = 1:numel(models)
+  spec = models{k};
+  if ischar(spec)
+    spec = {spec};
+  end
+  if ~iscell(spec) || isempty(spec) || ~ischar(spec{1})
+    error('vol:volroll:model', 'volroll: each model of a cell is a name or a cell {name, option, value, ...}.');
+  end
+  one = volroll(y, spec{1}, opts{:}, spec{2:end});
+  label = spec{1};
+  for i = 2:2:numel(spec) - 1
+    value = spec{i + 1};
+    if ~ischar(value)
+      value = mat2str(value);
+    end
+    label = sprintf('%s %s %s', label, spec{i}, value);
+  end
+  one.label = label;
+  r = [r, one];
+end
 end
 
 % A window's fit, from the last estimates, and again from the engine's

@@ -50,6 +50,11 @@ elseif isfield(fit, 'horizon') && isfield(fit, 'VaR')
   forecast_table(fit);
 elseif isfield(fit, 'traffic')
   backtest_table(fit);
+elseif isfield(fit, 'backtest') && isfield(fit, 'failed') && isfield(fit, 'label')
+  for k = 1:numel(fit)  % VOLROLL on several models
+    fprintf('%s\n', fit(k).label);
+    roll_table(fit(k));
+  end
 elseif isfield(fit, 'backtest') && isfield(fit, 'failed')
   roll_table(fit);
 elseif isfield(fit, 'params') && isfield(fit, 'names')

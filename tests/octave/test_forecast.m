@@ -502,6 +502,15 @@ if runs('volcompare')
 end
 
 if runs('volroll')
+  % Several models on the same windows: a run of each with its label, and
+  % volcompare of the runs takes the losses their backtests average.
+  two = volroll(y(1:700), {'garch', {'garch', 'Dist', 't'}}, 'Window', 600, 'RefitEvery', 50, 'Progress', false);
+  c = volcompare(two, 'Replicates', 199);
+  one = volroll(y(1:700), 'garch', 'Window', 600, 'RefitEvery', 50, 'Progress', false, 'Dist', 't');
+  check(isequal({two.label}, {'garch', 'garch Dist t'}) && isequal(two(2).VaR, one.VaR) && ...
+        isequal(c.names, {two.label}) && max(abs(c.mean - [two(1).backtest(1).loss.quantile, two(2).backtest(1).loss.quantile])) < 1e-15, ...
+        'volroll on several models, compared');
+  fails(@() volroll(y(1:700), {'garch', 3}, 'Window', 600), 'volroll: each model of a cell is a name or a cell {name, option, value, ...}.', 'volroll several: a bad model');
   % A rolling run of 1,000 windows over a series with a constant stretch:
   % the windows inside it cannot be fitted (nor, mostly, those that reach
   % into it); the run lists them and goes on with the last estimates.
