@@ -41,8 +41,10 @@ function c = volcompare(L, varargin)
 %   it), and the set at 10% leaves out one of three equal models 13-20%
 %   of the time (bench/compare_size.md).
 %
-%   The result also holds names, the mean losses (c.mean) and the options.
-%   Print it with VOLSUMMARY.
+%   The result also holds names, the losses compared (c.losses: days where
+%   a run's loss is not defined left out) and their means (c.mean), and
+%   the options.  Print it with VOLSUMMARY; VOLPLOT draws each model's
+%   cumulative loss over the best one's.
 %
 %   Example
 %     y = dlmread('dem-gbp-returns.csv', ',', 1, 0);
@@ -111,6 +113,7 @@ if T * B > 2 ^ 25
 end
 
 c.names = names;
+c.losses = L;
 c.mean = mean(L, 1);
 c.dm = diebold_mariano(L, lags);
 c.mcs = confidence_set(L, alpha, stationary_means(L, block, B, seed));

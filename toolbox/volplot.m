@@ -5,6 +5,7 @@ function h = volplot(fit, varargin)
 %   volplot(forecast)        a result of VOLFORECAST
 %   volplot(roll)            a result of VOLROLL
 %   volplot(backtest)        a result of VOLBACKTEST
+%   volplot(comparison)      a result of VOLCOMPARE
 %   volplot(..., 'Name', value, ...)
 %   handle = volplot(...)
 %
@@ -24,7 +25,10 @@ function h = volplot(fit, varargin)
 %   A rolling run: the returns with each level's VaR and its violations
 %   marked (a marker per level), and the forecast volatility.  A
 %   backtest: the returns, each level's VaR (and ES where it was given)
-%   and violations, and a table of the tests at each level.  Each panel's
+%   and violations, and a table of the tests at each level.  A comparison:
+%   each model's cumulative loss over the best model's (the lowest mean
+%   loss) by day, the key giving each model's MCS p-value and whether it
+%   lies in the confidence set.  Each panel's
 %   key stands to its right, so that it covers no data and the panels'
 %   axes line up.
 %
@@ -59,8 +63,8 @@ function h = volplot(fit, varargin)
 
 if nargin < 1 || ~isstruct(fit) || isempty(fit) || ...
    ~(isfield(fit, 'h') && isfield(fit, 'z') || isfield(fit, 'horizon') || isfield(fit, 'backtest') || ...
-     isfield(fit, 'layout') || isfield(fit, 'pof') && isfield(fit, 'VaR'))
-  error('vol:volplot:usage', 'volplot: give the result of volfit, volforecast, volroll or volbacktest.');
+     isfield(fit, 'layout') || isfield(fit, 'pof') && isfield(fit, 'VaR') || isfield(fit, 'mcs') && isfield(fit, 'losses'))
+  error('vol:volplot:usage', 'volplot: give the result of volfit, volforecast, volroll, volbacktest or volcompare.');
 end
 kind = 'fit';
 multivariate = isfield(fit, 'layout') || isfield(fit, 'portfolio');
@@ -73,8 +77,12 @@ elseif isfield(fit, 'backtest')
   kind = 'roll';
 elseif isfield(fit, 'pof')
   kind = 'backtest';
+elseif isfield(fit, 'mcs')
+  kind = 'compare';
 end
 switch kind
+  case 'compare'
+    nobs = size(fit.losses, 1);
   case 'forecast'
     nobs = numel(fit(1).horizon);
   case 'backtest'
@@ -158,6 +166,8 @@ switch kind
     roll(parent, fit, dates);
   case 'backtest'
     backtest(parent, fit, dates);
+  case 'compare'
+    compare(parent, fit, dates);
   otherwise
     if numel(fit) > 1
       batch(parent, fit, dates, nobs);
@@ -333,6 +343,27 @@ ax = axes('Parent', parent, 'Position', rects(2, :), 'FontSize', 9);
 plot(ax, t, r.volatility, 'b');
 plot_time(ax, t, dates);
 title(ax, 'Forecast volatility', 'FontSize', 10);
+end
+
+% A comparison of models' losses: each one's cumulative loss over the
+% best model's, keyed with its MCS p-value.
+function compare(parent, c, dates)
+t = time_of(dates, (1:size(c.losses, 1))');
+[~, best] = min(c.mean);
+ax = axes('Parent', parent, 'Position', plot_rects(1), 'FontSize', 9);
+colors = plot_colors(numel(c.names));
+hold(ax, 'on');
+handles = zeros(1, numel(c.names));
+labels = cell(1, numel(c.names));
+for m = 1:numel(c.names)
+  handles(m) = plot(ax, t, cumsum(c.losses(:, m) - c.losses(:, best)), 'Color', colors(m, :), 'LineWidth', 1.2);
+  labels{m} = sprintf('%s: p %.2g%s', c.names{m}, c.mcs.pvalue(m), pick(c.mcs.included(m), ' (in)', ''));
+end
+hold(ax, 'off');
+plot_key(ax, handles, labels);
+plot_time(ax, t, dates);
+title(ax, sprintf('Cumulative loss over %s''s; MCS p-values, (in) the set at %g%%', c.names{best}, 100 * (1 - c.mcs.alpha)), ...
+      'FontSize', 10);
 end
 
 % A backtest: the returns with each level's VaR, ES and violations, and

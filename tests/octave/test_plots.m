@@ -93,6 +93,16 @@ clf(f);
 volplot(bt);
 rows = each(findobj(f, 'type', 'text'), 'string');
 check(sum(~cellfun(@isempty, regexp(rows, '^(1|5)%\s+\d+'))) == 2, 'the backtest''s table, a row per level');
+% A comparison: a line per model, the best model's flat at 0, the key
+% with each model's MCS p-value.
+clf(f);
+s = volsimulate(struct('model', 'garch', 'params', [0 1 0 0]), 300, 3, 'Start', 'unconditional', 'Burn', 0, 'Seed', 8);
+c = volcompare(1 + s.z + [0 0 0.5], 'Names', {'a', 'b', 'c'}, 'Replicates', 199);
+volplot(c);
+lines_drawn = findobj(f, 'type', 'line');
+flat = arrayfun(@(l) all(get(l, 'ydata') == 0), lines_drawn);
+texts = each(findobj(f, 'type', 'text'), 'string');
+check(numel(lines_drawn) >= 3 && sum(flat) >= 1 && any(~cellfun(@isempty, regexp(texts, '^c: p '))), 'the comparison''s plot');
 close(f);
 
 fails(@() volplot(bt, 'Dates', days), sprintf('volplot: Dates must be %d dates (date numbers or datetime), one per observation.', bt(1).n), ...
