@@ -42,7 +42,10 @@ function bt = volbacktest(y, VaR, alpha, varargin)
 %     traffic   the Basel traffic light: zone ('green' below a cumulative
 %               binomial probability of 95%, 'yellow' below 99.99%, else
 %               'red'), that probability, and the type I error of
-%               rejecting a correct model at this count, P(X >= x)
+%               rejecting a correct model at this count, P(X >= x), and
+%               the capital multiplier 3 + plus with its plus factor (the
+%               table for 250 days at 1%; other samples by their count's
+%               cumulative probability)
 %     es        with 'ES': McNeil and Frey's test of the exceedance
 %               residuals (y - ES) / sd on violation days (sd from
 %               'Volatility', else 1), mean 0 against below 0: t statistic
@@ -561,7 +564,19 @@ elseif cdf < 0.9999
 else
   zone = 'red';
 end
-s = struct('zone', zone, 'probability', cdf, 'type1', 1 - binocdf_(x - 1, n, p));
+% The plus factor of the capital multiplier (3 + plus): 0 in the green
+% zone, 1 in the red; in the yellow, Basel's table for 250 days at 1%
+% (0.40, 0.50, 0.65, 0.75 and 0.85 at 5 to 9 exceptions), elsewhere by
+% where the count's cumulative probability falls among that table's (the
+% probabilities of 5 to 8 exceptions in 250 days at 1%).
+plus = 1;
+if strcmp(zone, 'green')
+  plus = 0;
+elseif strcmp(zone, 'yellow')
+  yellow = [0.40 0.50 0.65 0.75 0.85];
+  plus = yellow(1 + sum(cdf > arrayfun(@(k) binocdf_(k, 250, 0.01), 5:8) * (1 + 1e-12)));
+end
+s = struct('zone', zone, 'probability', cdf, 'type1', 1 - binocdf_(x - 1, n, p), 'plus', plus, 'multiplier', 3 + plus);
 end
 
 % P(X <= x), X binomial(n, p), by the regularised incomplete beta.

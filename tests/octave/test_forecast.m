@@ -274,7 +274,8 @@ end
 if runs('volbacktest')
   % Backtests.  The Basel committee's table for 250 days at 99%: zones and
   % cumulative probabilities by number of exceptions.
-  table = [0 8.11; 1 28.58; 2 54.32; 3 75.81; 4 89.22; 5 95.88; 6 98.63; 7 99.60; 8 99.89; 9 99.97; 10 99.99];
+  table = [0 8.11 0; 1 28.58 0; 2 54.32 0; 3 75.81 0; 4 89.22 0; 5 95.88 0.4; 6 98.63 0.5; 7 99.60 0.65; 8 99.89 0.75; ...
+           9 99.97 0.85; 10 99.99 1; 14 100 1];
   for i = 1:size(table, 1)
     x = table(i, 1);
     hits = [ones(x, 1); zeros(250 - x, 1)];
@@ -285,8 +286,9 @@ if runs('volbacktest')
     elseif x >= 5
       zone = 'yellow';
     end
-    check(strcmp(bt.traffic.zone, zone) && abs(100 * bt.traffic.probability - table(i, 2)) < 0.006, ...
-          sprintf('traffic light at %d: %s %.4f', x, bt.traffic.zone, bt.traffic.probability));
+    check(strcmp(bt.traffic.zone, zone) && abs(100 * bt.traffic.probability - table(i, 2)) < 0.006 && ...
+          bt.traffic.plus == table(i, 3) && bt.traffic.multiplier == 3 + table(i, 3), ...
+          sprintf('traffic light at %d: %s %.4f, plus %g', x, bt.traffic.zone, bt.traffic.probability, bt.traffic.plus));
   end
   % Kupiec as the G statistic 2 sum O log(O / E); no violation, half the
   % days (more is refused: below), and 253 in 4,523 days at 5% (where a
