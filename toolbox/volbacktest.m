@@ -52,6 +52,17 @@ function bt = volbacktest(y, VaR, alpha, varargin)
 %               and one-sided p-value from Student's t; NaN with fewer
 %               than two violations
 %
+%     z1, z2    with 'ES', 'Volatility' and 'Distribution', {dist, shape}
+%               (the standardised law of every day's return, as VOLDIST
+%               names it; the day's mean is where that law puts VaR): the
+%               expected shortfall tests of Acerbi and Szekely, Z1 the
+%               mean of y / ES over the violation days less 1, Z2 the sum
+%               of y 1(y < VaR) / (T alpha ES) less 1, near 0 where the
+%               forecasts are right and above it where the losses beyond
+%               VaR are larger than ES says; p-values from 'MonteCarlo'
+%               returns drawn from the forecast laws (NaN without them;
+%               Z1 NaN with no violation)
+%
 %   The chi-square laws of pof, ind, cc, tuff, duration and dq hold only for
 %   long samples (at 250 days and 1% the duration test rejects a correct
 %   model one time in five at 5%): their pvalue is a Monte Carlo p-value,
@@ -127,6 +138,7 @@ lags = 4;
 X = zeros(T, 0);
 proxy = [];
 given_sd = false;
+law = {};
 if mod(numel(varargin), 2) ~= 0
   error('vol:volbacktest:options', 'volbacktest: options come in name-value pairs.');
 end
@@ -167,6 +179,12 @@ for k = 1:2:numel(varargin)
         error('vol:volbacktest:options', 'volbacktest: Regressors must be a real matrix of finite values with %d rows.', T);
       end
       X = double(X);
+    case 'distribution'
+      law = varargin{k + 1};
+      codes = volcodes();
+      if ~iscell(law) || numel(law) ~= 2 || ~ischar(law{1}) || ~any(strcmpi(law{1}, codes.dists)) || ~isnumeric(law{2})
+        error('vol:volbacktest:options', 'volbacktest: Distribution must be {dist, shape}, a distribution of volfit with its shape parameters.');
+      end
     case 'proxy'
       proxy = varargin{k + 1};
       if ~isnumeric(proxy) || ~isreal(proxy) || numel(proxy) ~= T || any(~(proxy(:) >= 0)) || any(~isfinite(proxy(:)))
@@ -225,6 +243,7 @@ for l = 1:L
   end
   r.loss = losses(y, VaR(:, l), ES, l, alpha(l), sd, given_sd, proxy);
   r.mz = mincer_zarnowitz(y, sd, given_sd, proxy, lags);
+  [r.z1, r.z2] = shortfall_tests(y, VaR(:, l), ES, l, alpha(l), sd, given_sd, law, replicates, seed);
   % What was tested, for VOLPLOT: the returns, and VaR and ES as return
   % quantiles (a loss negative, whatever 'Loss' said).
   r.y = y;
@@ -408,6 +427,48 @@ s = struct('quantile', mean(d.quantile), 'fz0', mean(d.fz0), 'qlike', mean(d.qli
 if ~given_sd
   s.qlike = NaN;
 end
+end
+
+% The expected shortfall tests Z1 and Z2 of the returns y against VaR v
+% and ES at level p, with Monte Carlo p-values from R returns drawn from
+% each day's law, m + sd z, z of the standardised law given (our
+% generator's draws) and m where that law puts v.
+function [s1, s2] = shortfall_tests(y, v, ES, l, p, sd, given_sd, law, R, seed)
+s1 = outcome(NaN, NaN, 'needs ES, Volatility and Distribution');
+s2 = s1;
+if isempty(ES) || ~given_sd || isempty(law)
+  return
+end
+e = ES(:, l);
+n = numel(y);
+[z1, z2] = shortfall_statistics(y, v, e, p, n);
+s1 = outcome(z1, NaN, '');
+s2 = outcome(z2, NaN, '');
+if R > 0
+  shape = double(law{2}(:)');
+  m = v - sd * voldist('quantile', law{1}, shape, p);
+  % The law's draws by the engine: a model without dynamics.
+  draws = volsimulate(struct('model', 'garch', 'dist', law{1}, 'params', [0 1 0 0, shape]), n, R, ...
+                      'Start', 'unconditional', 'Burn', 0, 'Seed', seed + 2);
+  Y = m + sd .* draws.z;
+  [Z1, Z2] = shortfall_statistics(Y, v, e, p, n);
+  s1.pvalue = (1 + sum(Z1(isfinite(Z1)) >= z1)) / (sum(isfinite(Z1)) + 1);
+  s2.pvalue = (1 + sum(Z2 >= z2)) / (R + 1);
+  s1.replicates = sum(isfinite(Z1));
+  s2.replicates = R;
+end
+if ~isfinite(z1)
+  s1.pvalue = NaN;
+  s1.note = 'no violation';
+end
+end
+
+% Z1 and Z2 of each column of returns Y.
+function [z1, z2] = shortfall_statistics(Y, v, e, p, n)
+I = Y < v;
+ratio = Y ./ e;
+z1 = sum(ratio .* I, 1) ./ sum(I, 1) - 1;
+z2 = sum(ratio .* I, 1) / (n * p) - 1;
 end
 
 % The proxy (squared returns unless given) regressed on the variance

@@ -163,8 +163,11 @@ for l = 1:numel(bt)
   tests = {'pof', 'Kupiec proportion of failures'; 'ind', 'Christoffersen independence'; ...
            'cc', 'Christoffersen conditional coverage'; 'tuff', 'Kupiec time until first failure'; ...
            'duration', 'Christoffersen-Pelletier duration'; 'dq', 'dynamic quantile'; ...
-           'es', 'McNeil-Frey expected shortfall (t)'};
+           'es', 'McNeil-Frey expected shortfall (t)'; 'z1', 'Acerbi-Szekely Z1 (ES)'; 'z2', 'Acerbi-Szekely Z2 (ES)'};
   for k = 1:size(tests, 1)
+    if ~isfield(b, tests{k, 1})
+      continue
+    end
     t = b.(tests{k, 1});
     note = '';
     if ~isempty(t.note)

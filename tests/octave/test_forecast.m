@@ -355,6 +355,20 @@ if runs('volbacktest')
   check(right.mz.pvalue > 0.05 && abs(right.mz.b - 1) < 3 * right.mz.se(2) && wrong.mz.pvalue < 1e-6 && ...
         max(abs(white.mz.se - sqrt(diag(W))') ./ sqrt(diag(W))') < 1e-10, ...
         sprintf('Mincer-Zarnowitz: p %.3g right, %.3g wrong', right.mz.pvalue, wrong.mz.pvalue));
+  % The expected shortfall tests Z1 and Z2 with p-values from the forecast
+  % laws: t(5) returns with their own t forecasts keep them; the same
+  % returns against normal forecasts, whose ES is too shallow, fail Z1.
+  g = volsimulate(struct('model', 'garch', 'dist', 't', 'params', [0 0.05 0.1 0.85 5]), 1000, 1, 'Seed', 5);
+  gs = sqrt(g.h);
+  law = @(d, s) {voldist('quantile', d, s, 0.025) * gs, 'ES', voldist('es', d, s, 0.025) * gs, 'Volatility', gs, ...
+                 'Distribution', {d, s}};
+  given = law('t', 5);
+  right = volbacktest(g.y, given{1}, 0.025, given{2:end});
+  normal_law = law('normal', []);
+  wrong = volbacktest(g.y, normal_law{1}, 0.025, normal_law{2:end});
+  check(right.z1.pvalue > 0.1 && right.z2.pvalue > 0.1 && wrong.z1.pvalue < 0.05 && wrong.z1.statistic > 0 && ...
+        isnan(volbacktest(g.y, given{1}, 0.025).z2.statistic), ...
+        sprintf('Acerbi-Szekely: p %.3g, %.3g right; Z1 p %.3g wrong', right.z1.pvalue, right.z2.pvalue, wrong.z1.pvalue));
   least = @(v) find(v == min(v(:)));
   check(least(L(:, 2, 1)) == 2 && least(L(:, :, 2)) == 5 && least(L(2, :, 3)) == 2 && least(L(2, :, 4)) == 2, ...
         'the losses are least at the true forecasts');
