@@ -39,6 +39,10 @@ function bt = volbacktest(y, VaR, alpha, varargin)
 %               with no violation or a constant VaR, by its projection);
 %               NaN where the rows after the lags do not outnumber the
 %               regressors
+%     multinomial  with two or more levels: the multinomial test of them
+%               together, each day's count of levels breached against its
+%               law (LR against chi-square with a degree of freedom a
+%               level; the same in every level's result)
 %     traffic   the Basel traffic light: zone ('green' below a cumulative
 %               binomial probability of 95%, 'yellow' below 99.99%, else
 %               'red'), that probability, and the type I error of
@@ -253,6 +257,51 @@ for l = 1:L
     r.ES = ES(:, l);
   end
   bt(l) = r;
+end
+% Several levels at once: the multinomial test, the same in each level's
+% result.
+joint = multinomial(y < VaR, alpha, replicates, seed);
+for l = 1:L
+  bt(l).multinomial = joint;
+end
+end
+
+% The multinomial test of several VaR levels at once: each day's count of
+% levels breached against its law under the null, where a day breaches
+% the levels at or above its uniform draw, P(count = k) the gap between
+% the k-th and (k+1)-th largest levels (1 - the largest for none); LR
+% against chi-square with as many degrees of freedom as levels, and a
+% Monte Carlo p-value from the null's days (the draws of the other tests,
+% so that the levels' hit sequences are drawn together).  NaN with one
+% level.
+function s = multinomial(H, alpha, R, seed)
+L = numel(alpha);
+if L < 2
+  s = outcome(NaN, NaN, 'one level: the proportion of failures tests it');
+  return
+end
+n = size(H, 1);
+a = sort(alpha, 'descend');
+prob = -diff([1, a, 0]);  % P(count = 0), .., P(count = L)
+lr = @(counts) 2 * sum(xlogy(counts, counts ./ (n * prob')), 1);
+cells = @(C) sum(C == (0:L)', 2);  % the counts of each column of day counts, by 0 .. L
+stat = lr(cells(sum(H, 2)'));
+s = outcome(stat, chi2_upper(stat, L), 'joint over the levels');
+if R > 0
+  Z = normal_draws(n + 1, R + 1, seed);
+  q = -sqrt(2) * erfcinv(2 * alpha);
+  C = zeros(n, R);
+  for l = 1:L
+    C = C + (Z(1:n, 1:R) < q(l));
+  end
+  S = zeros(1, R);
+  for r = 1:R
+    S(r) = lr(cells(C(:, r)'));
+  end
+  tie = Z(n + 1, :);
+  s.pvalue_asymptotic = s.pvalue;
+  s.pvalue = (1 + sum(S > stat) + sum(S == stat & tie(1:R) >= tie(R + 1))) / (R + 1);
+  s.replicates = R;
 end
 end
 

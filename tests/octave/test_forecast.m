@@ -303,6 +303,19 @@ if runs('volbacktest')
     check(abs(bt.pof.statistic - G) < 1e-9 * max(1, G) && bt.pof.pvalue >= 0 && bt.pof.pvalue <= 1, ...
           sprintf('Kupiec %d of %d: %g against %g', x, n, bt.pof.statistic, G));
   end
+  % The multinomial test of two levels: 12 days below both VaRs, 38 below
+  % the 5% one only, in 1,000: the G statistic of the counts against
+  % 10, 40 and 950 expected, chi-square with 2 degrees of freedom; one
+  % level has none.
+  yy = [-3 * ones(12, 1); -1.5 * ones(38, 1); zeros(950, 1)];
+  mt = volbacktest(yy, repmat([-2 -1], 1000, 1), [0.01 0.05], 'MonteCarlo', 199);
+  O = [950 38 12];
+  E = [950 40 10];
+  G = 2 * sum(O .* log(O ./ E));
+  check(abs(mt(1).multinomial.statistic - G) < 1e-12 && isequal(mt(1).multinomial, mt(2).multinomial) && ...
+        abs(mt(1).multinomial.pvalue_asymptotic - exp(-G / 2)) < 1e-12 && mt(1).multinomial.pvalue > 0.05 && ...
+        isnan(volbacktest(yy, -2 * ones(1000, 1), 0.01).multinomial.statistic), ...
+        sprintf('multinomial test: %.10g against %.10g', mt(1).multinomial.statistic, G));
   % The dynamic quantile test against its regression written out: the hits
   % less alpha on a constant, two lags, the VaR and a regressor, the fitted
   % sum of squares over alpha (1 - alpha), chi-square with 5 degrees of
