@@ -206,6 +206,9 @@ for k = 1:2:numel(varargin)
       error('vol:volbacktest:options', 'volbacktest: unknown option ''%s''.', varargin{k});
   end
 end
+if isempty(proxy)
+  proxy = y .^ 2;
+end
 % VaR (and ES) given as positive losses: the return quantiles are their
 % negatives.
 if loss
@@ -226,6 +229,13 @@ for l = 1:L
     end
   end
 end
+% The null's draws of the Monte Carlo tests, the same for every level (so
+% that the levels' hit sequences are drawn together), and the tie-breakers
+% in their last row.
+Z = [];
+if replicates > 0
+  Z = normal_draws(T + 1, replicates + 1, seed);
+end
 for l = 1:L
   hits = y < VaR(:, l);
   e = [];
@@ -233,8 +243,8 @@ for l = 1:L
     e = (y(hits) - ES(hits, l)) ./ sd(hits);
   end
   r = tests(hits, alpha(l), e);
-  Z = [VaR(:, l), X];  % the dynamic quantile test's regressors beside its lags
-  [statistic, rank] = dq_stat(hits, alpha(l), lags, Z);
+  regressors = [VaR(:, l), X];  % the dynamic quantile test's beside its lags
+  [statistic, rank] = dq_stat(hits, alpha(l), lags, regressors);
   r.dq = outcome(statistic, NaN, '');
   if ~isnan(statistic)
     r.dq.pvalue = chi2_upper(statistic, rank);
@@ -242,7 +252,7 @@ for l = 1:L
     r.dq.note = 'too few days beyond the lags for the regressors';
   end
   if replicates > 0
-    r = monte_carlo(r, hits, alpha(l), replicates, seed, @(H) dq_stat(H, alpha(l), lags, Z));
+    r = monte_carlo(r, Z, alpha(l), @(H) dq_stat(H, alpha(l), lags, regressors));
     r.es = es_bootstrap(r.es, e, replicates, seed);
   end
   r.loss = losses(y, VaR(:, l), ES, l, alpha(l), sd, given_sd, proxy);
@@ -260,7 +270,7 @@ for l = 1:L
 end
 % Several levels at once: the multinomial test, the same in each level's
 % result.
-joint = multinomial(y < VaR, alpha, replicates, seed);
+joint = multinomial(y < VaR, alpha, Z);
 for l = 1:L
   bt(l).multinomial = joint;
 end
@@ -271,38 +281,45 @@ end
 % the levels at or above its uniform draw, P(count = k) the gap between
 % the k-th and (k+1)-th largest levels (1 - the largest for none); LR
 % against chi-square with as many degrees of freedom as levels, and a
-% Monte Carlo p-value from the null's days (the draws of the other tests,
-% so that the levels' hit sequences are drawn together).  NaN with one
-% level.
-function s = multinomial(H, alpha, R, seed)
+% Monte Carlo p-value from the null's draws Z (none: empty).  NaN with
+% one level.
+function s = multinomial(H, alpha, Z)
 L = numel(alpha);
 if L < 2
   s = outcome(NaN, NaN, 'one level: the proportion of failures tests it');
   return
 end
 n = size(H, 1);
-a = sort(alpha, 'descend');
-prob = -diff([1, a, 0]);  % P(count = 0), .., P(count = L)
-lr = @(counts) 2 * sum(xlogy(counts, counts ./ (n * prob')), 1);
-cells = @(C) sum(C == (0:L)', 2);  % the counts of each column of day counts, by 0 .. L
-stat = lr(cells(sum(H, 2)'));
+prob = -diff([1, sort(alpha, 'descend'), 0]);  % P(count = 0), .., P(count = L)
+lr = @(C) count_lr(C, n * prob');
+stat = lr(sum(H, 2));
 s = outcome(stat, chi2_upper(stat, L), 'joint over the levels');
-if R > 0
-  Z = normal_draws(n + 1, R + 1, seed);
-  q = -sqrt(2) * erfcinv(2 * alpha);
-  C = zeros(n, R);
+if ~isempty(Z)
+  C = zeros(n, size(Z, 2) - 1);
   for l = 1:L
-    C = C + (Z(1:n, 1:R) < q(l));
+    C = C + (Z(1:n, 1:end - 1) < -sqrt(2) * erfcinv(2 * alpha(l)));
   end
-  S = zeros(1, R);
-  for r = 1:R
-    S(r) = lr(cells(C(:, r)'));
-  end
-  tie = Z(n + 1, :);
   s.pvalue_asymptotic = s.pvalue;
-  s.pvalue = (1 + sum(S > stat) + sum(S == stat & tie(1:R) >= tie(R + 1))) / (R + 1);
-  s.replicates = R;
+  s.pvalue = tied_pvalue(lr(C), stat, Z(n + 1, :));
+  s.replicates = size(C, 2);
 end
+end
+
+% The LR of each column of day counts C against the expected numbers E of
+% days of each count 0 .. L.
+function lr = count_lr(C, E)
+O = zeros(numel(E), size(C, 2));
+for k = 1:numel(E)
+  O(k, :) = sum(C == k - 1, 1);
+end
+lr = 2 * sum(xlogy(O, O ./ E), 1);
+end
+
+% An exact Monte Carlo p-value with randomised ties: the replicates' S
+% against the data's s, u the replicates' uniform tie-breakers and the
+% data's last, p = (1 + #{S > s} + #{S = s, u >= u_data}) / (R + 1).
+function p = tied_pvalue(S, s, u)
+p = (1 + sum(S > s) + sum(S == s & u(1:end - 1) >= u(end))) / (numel(S) + 1);
 end
 
 function r = tests(hits, p, e)
@@ -385,10 +402,9 @@ end
 % these.  The duration test's replicates count where they have two
 % violations (its statistic exists).  The chi-square p-values stay as
 % pvalue_asymptotic.
-function r = monte_carlo(r, hits, alpha, R, seed, dq)
-n = numel(hits);
-Z = normal_draws(n + 1, R + 1, seed);
-H = Z(1:n, 1:R) < -sqrt(2) * erfcinv(2 * alpha);
+function r = monte_carlo(r, Z, alpha, dq)
+n = size(Z, 1) - 1;
+H = Z(1:n, 1:end - 1) < -sqrt(2) * erfcinv(2 * alpha);
 tie = Z(n + 1, :);
 x = sum(H, 1);
 pof = kupiec_lr(n, x, alpha);
@@ -399,11 +415,10 @@ for name = fieldnames(replicates)'
   s = r.(name{1});
   s.pvalue_asymptotic = s.pvalue;
   S = replicates.(name{1});
-  u = tie(1:R);
   if isfinite(s.statistic)
-    u = u(isfinite(S));
-    S = S(isfinite(S));
-    s.pvalue = (1 + sum(S > s.statistic) + sum(S == s.statistic & u >= tie(R + 1))) / (numel(S) + 1);
+    kept = [isfinite(S), true];  % the data's tie-breaker last
+    S = S(kept(1:end - 1));
+    s.pvalue = tied_pvalue(S, s.statistic, tie(kept));
   end
   s.replicates = numel(S);
   r.(name{1}) = s;
@@ -461,7 +476,7 @@ end
 
 % The mean losses of the day's forecasts: the quantile loss; with ES the
 % joint VaR-ES loss; with volatilities the variances' QLIKE and squared
-% error against the proxy (squared returns unless given).
+% error against the proxy.
 function s = losses(y, v, ES, l, p, sd, given_sd, proxy)
 e = [];
 if ~isempty(ES)
@@ -473,9 +488,6 @@ if given_sd
 end
 d = day_losses(y, v, e, p, h, proxy);
 s = struct('quantile', mean(d.quantile), 'fz0', mean(d.fz0), 'qlike', mean(d.qlike(~isnan(d.qlike))), 'mse', mean(d.mse));
-if ~given_sd
-  s.qlike = NaN;
-end
 end
 
 % The expected shortfall tests Z1 and Z2 of the returns y against VaR v
@@ -520,16 +532,13 @@ z1 = sum(ratio .* I, 1) ./ sum(I, 1) - 1;
 z2 = sum(ratio .* I, 1) / (n * p) - 1;
 end
 
-% The proxy (squared returns unless given) regressed on the variance
+% The proxy regressed on the variance
 % forecasts: a and b, their Newey-West covariance with q lags (Bartlett
 % weights), the Wald statistic of a = 0, b = 1; NaN without forecasts.
 function m = mincer_zarnowitz(y, sd, given_sd, proxy, q)
 m = struct('a', NaN, 'b', NaN, 'se', [NaN NaN], 'wald', NaN, 'pvalue', NaN);
 if ~given_sd
   return
-end
-if isempty(proxy)
-  proxy = y .^ 2;
 end
 X = [ones(numel(y), 1), sd .^ 2];
 if rank(X) < 2

@@ -121,7 +121,8 @@ c.options = struct('alpha', alpha, 'lags', lags, 'block', block, 'replicates', B
 end
 
 % The losses of VOLROLL's runs of several models, by the options 'Loss'
-% and 'Level' (taken out of the others), a column per run; its labels.
+% and 'Level' (taken out of the others), a column per run; its labels
+% (none without them).
 function [L, names, rest] = run_losses(runs, opts)
 if ~all(isfield(runs, {'VaR', 'ES', 'variance', 'y', 'index', 'levels'})) || numel(runs) < 2
   error('vol:volcompare:data', 'volcompare: give a matrix of losses or the runs of volroll on two or more models.');
@@ -158,11 +159,11 @@ end
 L = zeros(numel(runs(1).y), numel(runs));
 for k = 1:numel(runs)
   r = runs(k);
-  d = day_losses(r.y, r.VaR(:, level), r.ES(:, level), r.levels(level), r.variance, []);
+  d = day_losses(r.y, r.VaR(:, level), r.ES(:, level), r.levels(level), r.variance, r.y .^ 2);
   L(:, k) = d.(kind);
 end
 L = L(all(isfinite(L), 2), :);
-names = arrayfun(@(k) sprintf('model %d', k), 1:numel(runs), 'UniformOutput', false);
+names = {};  % volcompare's own defaults without labels
 if isfield(runs, 'label')
   names = {runs.label};
 end
@@ -225,8 +226,8 @@ in = true(1, M);
 order = [];
 pvalue = ones(1, M);
 running = 0;
-centred = means - mean(L, 1);
 bar = mean(L, 1);
+centred = means - bar;
 while sum(in) > 1
   k = find(in);
   D = bar(k)' - bar(k);                                   % d_ij, i over j

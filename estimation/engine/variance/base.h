@@ -222,11 +222,13 @@ inline bool sd_recursion_forecast(const Model &model, const double *params, cons
     return true;
 }
 
-// The forecasts of the linear recursion h = omega + sum alpha(i) e^2
-// + sum gamma(i) e^2 1(e < 0) + sum beta(j) h, any orders: E e^2 = E h and
-// E[e^2; e < 0] = n2 E h ahead, what happened before s.
-inline void linear_forecast(const Model &model, const double *params, double n2, const Work<double> &work, int s, int H,
-                            double *v)
+// The forecasts of the linear recursion h = omega + sum alpha(i) news(t-i)
+// + sum gamma(i) e^2 1(e < 0) + sum beta(j) h, any orders: E news = w E h
+// and E[e^2; e < 0] = n2 E h ahead; before s, the news that happened,
+// news(lag) (by default e^2, with w = 1).
+template <class News>
+void linear_forecast(const Model &model, const double *params, double n2, double w, News news,
+                     const Work<double> &work, int s, int H, double *v)
 {
     const double *omega = params + model.i_omega(), *alpha = omega + 1, *gamma = alpha + model.P,
                  *beta = gamma + model.O;
@@ -236,7 +238,7 @@ inline void linear_forecast(const Model &model, const double *params, double n2,
         const int t = s + k;
         double sum = omega[0];
         for (int i = 0; i < model.P; ++i)
-            sum += alpha[i] * (t - 1 - i >= s ? h(t - 1 - i) : kern::sq(work.e[t - 1 - i]));
+            sum += alpha[i] * (t - 1 - i >= s ? w * h(t - 1 - i) : news(t - 1 - i));
         for (int i = 0; i < model.O; ++i) {
             const int lag = t - 1 - i;
             sum += gamma[i] * (lag >= s ? n2 * h(lag) : work.e[lag] < 0.0 ? kern::sq(work.e[lag]) : 0.0);
@@ -245,6 +247,11 @@ inline void linear_forecast(const Model &model, const double *params, double n2,
             sum += beta[j] * h(t - 1 - j);
         v[k] = sum;
     }
+}
+inline void linear_forecast(const Model &model, const double *params, double n2, const Work<double> &work, int s, int H,
+                            double *v)
+{
+    linear_forecast(model, params, n2, 1.0, [&](int lag) { return kern::sq(work.e[lag]); }, work, s, H, v);
 }
 
 // Parameter i scaled by f, on the diagonal of the change's Jacobian.

@@ -45,21 +45,10 @@ struct Nagarch : Base {
     static bool expected_variance(const Model &model, const double *params, const Work<double> &work, int s, int H,
                                   double *v)
     {
-        const double *omega = params + model.i_omega(), *alpha = omega + 1, *beta = alpha + model.P;
-        const double theta = params[model.i_own()], w = 1.0 + theta * theta;
-        auto h = [&](int t) { return t < s ? work.h[t] : v[t - s]; };
-        v[0] = work.h[s];
-        for (int k = 1; k < H; ++k) {
-            const int t = s + k;
-            double sum = omega[0];
-            for (int i = 0; i < model.P; ++i) {
-                const int lag = t - 1 - i;
-                sum += alpha[i] * (lag >= s ? w * h(lag) : kern::sq(work.e[lag] - theta * std::sqrt(work.h[lag])));
-            }
-            for (int j = 0; j < model.Q; ++j)
-                sum += beta[j] * h(t - 1 - j);
-            v[k] = sum;
-        }
+        const double theta = params[model.i_own()];
+        linear_forecast(model, params, 0.0, 1.0 + theta * theta,
+                        [&](int lag) { return kern::sq(work.e[lag] - theta * std::sqrt(work.h[lag])); }, work, s, H,
+                        v);
         return true;
     }
 
