@@ -8,7 +8,7 @@
 %
 %   octave-cli backtest_size.m <module dir> <N> <R>
 args = argv();
-addpath(args{1});
+addpath(args{1}, fileparts(mfilename('fullpath')));
 N = str2double(args{2});
 R = str2double(args{3});
 designs = [250 0.01; 1000 0.01; 250 0.05; 1000 0.05];
@@ -40,13 +40,7 @@ for d = 1:size(designs, 1)
     if strcmp(kind{1}, 'asymptotic')
       P = asym;
     end
-    row = sprintf('| %d | %g | %s |', n, alpha, kind{1});
-    for k = 1:numel(tests)
-      ok = isfinite(P(:, k));
-      r = mean(P(ok, k) < 0.05);
-      row = sprintf('%s %.1f%% (%.1f) |', row, 100 * r, 100 * sqrt(r * (1 - r) / max(sum(ok), 1)));
-    end
-    printf('%s\n', row);
+    printf('| %d | %g | %s |%s\n', n, alpha, kind{1}, rejection_cells(P, 0.05));
   end
 end
 printf('\n(tuff counts the sequences with a violation, the duration and ES tests those with two or more; %.0f s)\n', toc(started));

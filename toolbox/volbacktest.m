@@ -56,16 +56,30 @@ function bt = volbacktest(y, VaR, alpha, varargin)
 %               and one-sided p-value from Student's t; NaN with fewer
 %               than two violations
 %
-%     z1, z2    with 'ES', 'Volatility' and 'Distribution', {dist, shape}
-%               (the standardised law of every day's return, as VOLDIST
-%               names it; the day's mean is where that law puts VaR): the
-%               expected shortfall tests of Acerbi and Szekely, Z1 the
-%               mean of y / ES over the violation days less 1, Z2 the sum
-%               of y 1(y < VaR) / (T alpha ES) less 1, near 0 where the
-%               forecasts are right and above it where the losses beyond
-%               VaR are larger than ES says; p-values from 'MonteCarlo'
-%               returns drawn from the forecast laws (NaN without them;
-%               Z1 NaN with no violation)
+%   With 'Volatility' and 'Distribution', {dist, shape} (the standardised
+%   law of every day's return, as VOLDIST names it; the day's mean is where
+%   that law puts VaR), the tests of the forecast distributions, each with
+%   a p-value from 'MonteCarlo' samples of returns drawn from those laws
+%   (NaN without them; NaN statistics with no violation):
+%     z1, z2    with 'ES': Acerbi and Szekely's expected shortfall tests,
+%               Z1 the mean of y / ES over the violation days less 1, Z2
+%               the sum of y 1(y < VaR) / (T alpha ES) less 1
+%     z3        their third: each day's law applied to the ranks of all
+%               the days, the mean over the days of the sample's tail mean
+%               (of its floor(T alpha) lowest returns) over that mean's
+%               expectation, less 1; NaN where T alpha < 1
+%               (Z1, Z2 and Z3 near 0 where the forecasts are right and
+%               above it where the losses beyond VaR exceed what they say)
+%     de        Du and Escanciano's unconditional test: the cumulative
+%               violations H = (alpha - u) 1(u < alpha) / alpha of the
+%               probability integral transforms u, their mean less alpha/2
+%               over its standard error sqrt(alpha (1/3 - alpha/4) / T),
+%               two-sided (asymptotic p-value from the normal)
+%     de_cond   their conditional test: T times the sum of the first
+%               'Lags' squared autocorrelations of H about alpha / 2
+%               (asymptotic p-value from chi-square('Lags'))
+%   and the ES test's p-value comes from the same samples (its statistic
+%   unchanged), of the right size where violations are few.
 %
 %   The chi-square laws of pof, ind, cc, tuff, duration and dq hold only for
 %   long samples (at 250 days and 1% the duration test rejects a correct
@@ -73,12 +87,13 @@ function bt = volbacktest(y, VaR, alpha, varargin)
 %   exact at any sample size, from 'MonteCarlo' R hit sequences drawn
 %   under the null (default 999; ties broken at random; 'Seed', default
 %   0), and pvalue_asymptotic the chi-square one ('MonteCarlo', 0: that
-%   alone).  The ES test's pvalue likewise comes from R bootstrap samples
-%   of its exceedance residuals centred at 0 (its Student t one as
-%   pvalue_asymptotic).  With fewer than about 20 violations the ES test
-%   is conservative under either law (at 5%, 0.8-2.8% of correct models
-%   rejected by the bootstrap, 1.1-2.5% by Student's t; 4.3% and 3.7% at
-%   50 violations).  Sizes: bench/backtest_size.md.
+%   alone).  Without the forecast laws the ES test's pvalue comes from R
+%   bootstrap samples of its exceedance residuals centred at 0 (its
+%   Student t one as pvalue_asymptotic); with fewer than about 20
+%   violations it is then conservative under either law (at 5%, 0.8-2.8%
+%   of correct models rejected by the bootstrap, 1.1-2.5% by Student's t;
+%   4.3% and 3.7% at 50 violations), which the laws' p-value is not.
+%   Sizes: bench/backtest_size.md and bench/es_size.md.
 %
 %   Losses (bt.loss, means over the days; lower is better, for comparing
 %   models on the same returns):
@@ -189,6 +204,11 @@ for k = 1:2:numel(varargin)
       if ~iscell(law) || numel(law) ~= 2 || ~ischar(law{1}) || ~any(strcmpi(law{1}, codes.dists)) || ~isnumeric(law{2})
         error('vol:volbacktest:options', 'volbacktest: Distribution must be {dist, shape}, a distribution of volfit with its shape parameters.');
       end
+      law{2} = double(law{2}(:)');
+      if numel(law{2}) ~= numel(codes.shapes{strcmpi(law{1}, codes.dists)})
+        error('vol:volbacktest:options', 'volbacktest: Distribution ''%s'' takes %d shape parameter(s).', law{1}, ...
+              numel(codes.shapes{strcmpi(law{1}, codes.dists)}));
+      end
     case 'proxy'
       proxy = varargin{k + 1};
       if ~isnumeric(proxy) || ~isreal(proxy) || numel(proxy) ~= T || any(~(proxy(:) >= 0)) || any(~isfinite(proxy(:)))
@@ -208,6 +228,9 @@ for k = 1:2:numel(varargin)
 end
 if isempty(proxy)
   proxy = y .^ 2;
+end
+if ~isempty(law) && ~given_sd
+  error('vol:volbacktest:options', 'volbacktest: Distribution needs Volatility, each day''s standard deviation, to place its law.');
 end
 % VaR (and ES) given as positive losses: the return quantiles are their
 % negatives.
@@ -238,9 +261,9 @@ if replicates > 0
 end
 for l = 1:L
   hits = y < VaR(:, l);
-  e = [];
-  if ~isempty(ES)
-    e = (y(hits) - ES(hits, l)) ./ sd(hits);
+  e = es_of(ES, l);
+  if ~isempty(e)
+    e = (y(hits) - e(hits)) ./ sd(hits);
   end
   r = tests(hits, alpha(l), e);
   regressors = [VaR(:, l), X];  % the dynamic quantile test's beside its lags
@@ -253,11 +276,13 @@ for l = 1:L
   end
   if replicates > 0
     r = monte_carlo(r, Z, alpha(l), @(H) dq_stat(H, alpha(l), lags, regressors));
-    r.es = es_bootstrap(r.es, e, replicates, seed);
+    if isempty(law)  % else the forecast laws give its p-value
+      r.es = es_bootstrap(r.es, e, replicates, seed);
+    end
   end
-  r.loss = losses(y, VaR(:, l), ES, l, alpha(l), sd, given_sd, proxy);
+  r.loss = losses(y, VaR(:, l), es_of(ES, l), alpha(l), sd, given_sd, proxy);
   r.mz = mincer_zarnowitz(y, sd, given_sd, proxy, lags);
-  [r.z1, r.z2] = shortfall_tests(y, VaR(:, l), ES, l, alpha(l), sd, given_sd, law, replicates, seed);
+  r = law_tests(r, y, VaR(:, l), es_of(ES, l), alpha(l), sd, law, replicates, seed, lags);
   % What was tested, for VOLPLOT: the returns, and VaR and ES as return
   % quantiles (a loss negative, whatever 'Loss' said).
   r.y = y;
@@ -477,11 +502,7 @@ end
 % The mean losses of the day's forecasts: the quantile loss; with ES the
 % joint VaR-ES loss; with volatilities the variances' QLIKE and squared
 % error against the proxy.
-function s = losses(y, v, ES, l, p, sd, given_sd, proxy)
-e = [];
-if ~isempty(ES)
-  e = ES(:, l);
-end
+function s = losses(y, v, e, p, sd, given_sd, proxy)
 h = [];
 if given_sd
   h = sd .^ 2;
@@ -490,46 +511,140 @@ d = day_losses(y, v, e, p, h, proxy);
 s = struct('quantile', mean(d.quantile), 'fz0', mean(d.fz0), 'qlike', mean(d.qlike(~isnan(d.qlike))), 'mse', mean(d.mse));
 end
 
-% The expected shortfall tests Z1 and Z2 of the returns y against VaR v
-% and ES at level p, with Monte Carlo p-values from R returns drawn from
-% each day's law, m + sd z, z of the standardised law given (our
-% generator's draws) and m where that law puts v.
-function [s1, s2] = shortfall_tests(y, v, ES, l, p, sd, given_sd, law, R, seed)
-s1 = outcome(NaN, NaN, 'needs ES, Volatility and Distribution');
-s2 = s1;
-if isempty(ES) || ~given_sd || isempty(law)
+% The tests that need each day's forecast law, m + sd z with z of the
+% standardised law given and m where that law puts the VaR v: Acerbi and
+% Szekely's Z1 and Z2 (with ES e) and Z3, Du and Escanciano's tests of the
+% cumulative violations, and with ES the Monte Carlo p-value of McNeil and
+% Frey's test; each p-value from R returns drawn from the same laws (our
+% generator's draws), the data's statistics in the first column.
+function r = law_tests(r, y, v, e, p, sd, law, R, seed, lags)
+r.z1 = outcome(NaN, NaN, 'needs ES, Volatility and Distribution');
+r.z2 = r.z1;
+r.z3 = outcome(NaN, NaN, 'needs Volatility and Distribution');
+r.de = r.z3;
+r.de_cond = r.z3;
+if isempty(law)
   return
 end
-e = ES(:, l);
+dist = law{1};
+shape = law{2};
 n = numel(y);
-[z1, z2] = shortfall_statistics(y, v, e, p, n);
-s1 = outcome(z1, NaN, '');
-s2 = outcome(z2, NaN, '');
+q = voldist('quantile', dist, shape, p);
+m = v - sd * q;
+z = (y - m) ./ sd;
 if R > 0
-  shape = double(law{2}(:)');
-  m = v - sd * voldist('quantile', law{1}, shape, p);
   % The law's draws by the engine: a model without dynamics.
-  draws = volsimulate(struct('model', 'garch', 'dist', law{1}, 'params', [0 1 0 0, shape]), n, R, ...
+  draws = volsimulate(struct('model', 'garch', 'dist', dist, 'params', [0 1 0 0, shape]), n, R, ...
                       'Start', 'unconditional', 'Burn', 0, 'Seed', seed + 2);
-  Y = m + sd .* draws.z;
-  [Z1, Z2] = shortfall_statistics(Y, v, e, p, n);
-  s1.pvalue = (1 + sum(Z1(isfinite(Z1)) >= z1)) / (sum(isfinite(Z1)) + 1);
-  s2.pvalue = (1 + sum(Z2 >= z2)) / (R + 1);
-  s1.replicates = sum(isfinite(Z1));
-  s2.replicates = R;
+  z = [z, draws.z];
 end
-if ~isfinite(z1)
-  s1.pvalue = NaN;
-  s1.note = 'no violation';
+tie = normal_draws(1, size(z, 2), seed + 3);
+S = law_statistics(z, m, sd, v, e, p, lags, expected_tail_mean(dist, shape, n, p), @(x) voldist('cdf', dist, shape, x));
+notes = struct('z1', '', 'z2', '', 'z3', '', 'de', 'two-sided', 'de_cond', sprintf('%d lags', lags), 'es', '');
+sides = struct('z1', 1, 'z2', 1, 'z3', 1, 'de', 2, 'de_cond', 1, 'es', -1);
+asymptotic = struct('de', erfc(abs(S.de(1)) / sqrt(2)), 'de_cond', chi2_upper(S.de_cond(1), lags));
+for name = fieldnames(S)'
+  k = name{1};
+  s = S.(k);
+  o = outcome(s(1), NaN, notes.(k));
+  if isfield(asymptotic, k)
+    o.pvalue = asymptotic.(k);
+  end
+  if R > 0 && isfinite(s(1))
+    if isfield(asymptotic, k)
+      o.pvalue_asymptotic = o.pvalue;
+    end
+    kept = isfinite(s);
+    u = tie(kept);
+    s = s(kept);
+    if sides.(k) == 2
+      s = abs(s);
+    elseif sides.(k) < 0
+      s = -s;
+    end
+    o.pvalue = tied_pvalue(s(2:end), s(1), [u(2:end), u(1)]);
+    o.replicates = numel(s) - 1;
+  end
+  if ~isfinite(s(1))
+    o.note = 'no violation';
+  end
+  if strcmp(k, 'es')
+    % McNeil and Frey's statistic stays as the exceedance residuals'; its
+    % p-value is now the forecast laws'.
+    o.note = 'one-sided: p-value from returns drawn from the forecast laws';
+    if ~isfinite(s(1)) || R == 0
+      o = r.es;
+    end
+  end
+  r.(k) = o;
 end
 end
 
-% Z1 and Z2 of each column of returns Y.
-function [z1, z2] = shortfall_statistics(Y, v, e, p, n)
-I = Y < v;
-ratio = Y ./ e;
-z1 = sum(ratio .* I, 1) ./ sum(I, 1) - 1;
-z2 = sum(ratio .* I, 1) / (n * p) - 1;
+% The statistics of each column of standardised returns Z (day t's return
+% m(t) + sd(t) Z(t, :)) against VaR v and ES e at level p:
+%   z1, z2   Acerbi and Szekely's, with e: the mean of y / e over the
+%            violations less 1, and the sum of y / e on them over n p less 1;
+%   z3       their third, from the ranks of the whole sample: the mean over
+%            the days of the sample's tail mean (of its floor(n p) lowest
+%            standardised returns) as day t's return over its expectation
+%            A (the law's), less 1;
+%   de       Du and Escanciano's: the cumulative violations
+%            H = (p - u) 1(u < p) / p of the probability integral transforms
+%            u, their mean less p / 2 over its standard error
+%            sqrt(p (1/3 - p/4) / n);
+%   de_cond  their conditional test: n times the sum of H's first 'lags'
+%            squared autocorrelations about p / 2;
+%   es       with e: McNeil and Frey's t statistic of (y - e) / sd on the
+%            violation days (NaN below two).
+function S = law_statistics(Z, m, sd, v, e, p, lags, A, cdf)
+[n, R] = size(Z);
+I = Z < (v - m) ./ sd;
+k = sum(I, 1);
+if ~isempty(e)
+  Y = m + sd .* Z;
+  ratio = Y ./ e .* I;
+  S.z1 = sum(ratio, 1) ./ k - 1;
+  S.z2 = sum(ratio, 1) / (n * p) - 1;
+  E = (Y - e) ./ sd .* I;
+  centre = sum(E, 1) ./ k;
+  spread = sqrt(sum(((E - centre) .* I) .^ 2, 1) ./ (k - 1));
+  S.es = centre ./ (spread ./ sqrt(k));
+  S.es(k < 2) = NaN;
+end
+N = floor(n * p);
+if N >= 1
+  tail = sort(Z, 1);
+  tail = mean(tail(1:N, :), 1);
+  D = m + sd * A;
+  S.z3 = mean(m ./ D) + mean(sd ./ D) * tail - 1;
+else
+  S.z3 = NaN(1, R);
+end
+H = zeros(n, R);
+H(I) = (p - cdf(Z(I))) / p;
+S.de = (mean(H, 1) - p / 2) / sqrt(p * (1 / 3 - p / 4) / n);
+C = H - p / 2;
+g0 = mean(C .^ 2, 1);
+S.de_cond = zeros(1, R);
+for j = 1:min(lags, n - 1)
+  rho = mean(C(j + 1:end, :) .* C(1:end - j, :), 1) ./ g0;
+  S.de_cond = S.de_cond + rho .^ 2;
+end
+S.de_cond = n * S.de_cond;
+end
+
+% The expected tail mean of n draws of the standardised law: E of the mean
+% of its floor(n p) = N lowest, (n / N) times the integral of
+% P(Bin(n - 1, F(z)) < N) z f(z) (the order statistics' densities summed).
+function A = expected_tail_mean(dist, shape, n, p)
+N = floor(n * p);
+A = NaN;
+if N < 1
+  return
+end
+f = @(z) betainc(1 - voldist('cdf', dist, shape, z), n - N, N) .* z .* voldist('pdf', dist, shape, z);
+c = voldist('quantile', dist, shape, min(N / n, 0.5));
+A = n / N * (integral(f, -Inf, c, 'AbsTol', 1e-13, 'RelTol', 1e-11) + integral(f, c, Inf, 'AbsTol', 1e-13, 'RelTol', 1e-11));
 end
 
 % The proxy regressed on the variance
@@ -560,6 +675,14 @@ m.se = sqrt(diag(V))';
 e = coef - [0; 1];
 m.wald = e' * (V \ e);
 m.pvalue = chi2_upper(m.wald, 2);
+end
+
+% Level l's column of ES ([] without ES).
+function e = es_of(ES, l)
+e = [];
+if ~isempty(ES)
+  e = ES(:, l);
+end
 end
 
 function s = outcome(statistic, pvalue, note)

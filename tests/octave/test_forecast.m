@@ -382,6 +382,50 @@ if runs('volbacktest')
   check(right.z1.pvalue > 0.1 && right.z2.pvalue > 0.1 && wrong.z1.pvalue < 0.05 && wrong.z1.statistic > 0 && ...
         isnan(volbacktest(g.y, given{1}, 0.025).z2.statistic), ...
         sprintf('Acerbi-Szekely: p %.3g, %.3g right; Z1 p %.3g wrong', right.z1.pvalue, right.z2.pvalue, wrong.z1.pvalue));
+  % Z3 and Du and Escanciano's tests written out from their definitions on
+  % a small sample: day t's law m(t) + sd(t) z, z t(5); Z3 from the
+  % probability integral transforms put through every day's quantile
+  % function, the tail mean's expectation from the order statistics' beta
+  % densities; the cumulative violations and their autocorrelations by
+  % loops.  McNeil and Frey's statistic is the same with or without the
+  % laws.
+  n = 120;
+  pz = 0.05;
+  yz = g.y(1:n);
+  sz = gs(1:n);
+  nu = 5;
+  mz = 0.02 * (1:n)' / n;
+  vz = mz + sz * voldist('quantile', 't', nu, pz);
+  ez = mz + sz * voldist('es', 't', nu, pz);
+  bz = volbacktest(yz, vz, pz, 'ES', ez, 'Volatility', sz, 'Distribution', {'t', nu}, 'MonteCarlo', 99, 'Lags', 3);
+  u = voldist('cdf', 't', nu, (yz - mz) ./ sz);
+  N = floor(n * pz);
+  order = 0;
+  for i = 1:N
+    density = @(x) exp(gammaln(n + 1) - gammaln(i) - gammaln(n - i + 1) + (i - 1) * log(x) + (n - i) * log1p(-x));
+    order = order + integral(@(x) density(x) .* voldist('quantile', 't', nu, min(max(x, 1e-300), 1 - 1e-16)), 0, 1, 'AbsTol', 1e-13, 'RelTol', 1e-12) / N;
+  end
+  ratio = zeros(n, 1);
+  for t = 1:n
+    x = sort(mz(t) + sz(t) * voldist('quantile', 't', nu, u));
+    ratio(t) = mean(x(1:N)) / (mz(t) + sz(t) * order);
+  end
+  H = (pz - u) .* (u < pz) / pz;
+  c = H - pz / 2;
+  cond = 0;
+  for j = 1:3
+    cond = cond + (sum(c(j + 1:n) .* c(1:n - j)) / (n - j) / mean(c .^ 2)) ^ 2;
+  end
+  plain = volbacktest(yz, vz, pz, 'ES', ez, 'Volatility', sz, 'MonteCarlo', 99);
+  check(abs(bz.z3.statistic - (mean(ratio) - 1)) < 1e-9 && ...
+        abs(bz.de.statistic - (mean(H) - pz / 2) / sqrt(pz * (1 / 3 - pz / 4) / n)) < 1e-12 && ...
+        abs(bz.de_cond.statistic - n * cond) < 1e-10 && abs(bz.es.statistic - plain.es.statistic) < 1e-12 && ...
+        bz.z3.replicates == 99 && isnan(plain.z3.statistic), ...
+        sprintf('Z3 %.6g against %.6g; de %.6g, de_cond %.6g', bz.z3.statistic, mean(ratio) - 1, bz.de.statistic, bz.de_cond.statistic));
+  fails(@() volbacktest(yz, vz, pz, 'Distribution', {'t', nu}), ...
+        'volbacktest: Distribution needs Volatility, each day''s standard deviation, to place its law.', 'law without volatility');
+  fails(@() volbacktest(yz, vz, pz, 'Volatility', sz, 'Distribution', {'t', [5 0.2]}), ...
+        'volbacktest: Distribution ''t'' takes 1 shape parameter(s).', 'law''s shape');
   least = @(v) find(v == min(v(:)));
   check(least(L(:, 2, 1)) == 2 && least(L(:, :, 2)) == 5 && least(L(2, :, 3)) == 2 && least(L(2, :, 4)) == 2, ...
         'the losses are least at the true forecasts');
