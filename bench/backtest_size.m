@@ -1,46 +1,46 @@
-% The size of volbacktest's tests: N hit sequences under the null (returns
-% from our generator's normal draws against their true alpha-quantile and
-% expected shortfall, so that violations are independent Bernoulli(alpha)
-% days), each tested at 5%, for a few lengths and levels: the share
-% rejected by each test, with the Monte Carlo (or bootstrap) p-values (R
-% replicates) and the asymptotic ones.  Prints a markdown table; binomial
-% standard errors in brackets.
+% The size of volbacktest's VaR tests, and their power beside it: N
+% samples a design of n returns (250, 1,000 and 2,500 days) with unit
+% variance, tested against the normal's 1% and 5% quantiles and expected
+% shortfalls, at 5%: under the null the returns are normal (violations
+% independent Bernoulli(alpha) days); the power design draws standardised
+% t(4) returns (a normal VaR on heavier tails).  The share rejected by
+% each test, with the Monte Carlo (or the ES test's bootstrap) p-values of
+% R replicates and the asymptotic ones, and the multinomial test of both
+% levels at once; a markdown table, binomial standard errors in brackets.
+% The samples run on as many workers as asked (default the machine's
+% cores).
 %
-%   octave-cli backtest_size.m <module dir> <N> <R>
+%   octave-cli backtest_size.m <module dir> <N> <R> [workers]
 args = argv();
 addpath(args{1}, fileparts(mfilename('fullpath')));
 N = str2double(args{2});
 R = str2double(args{3});
-designs = [250 0.01; 1000 0.01; 250 0.05; 1000 0.05];
+workers = nproc();
+if numel(args) > 3
+  workers = str2double(args{4});
+end
+pkg('load', 'parallel');
+alpha = [0.01 0.05];
+designs = {'normal (null)', 'normal', []; 't(4) (power)', 't', 4};
 tests = {'pof', 'ind', 'cc', 'tuff', 'duration', 'dq', 'es'};
+K = numel(tests);
 started = tic;
-printf('%d null sequences a design, %d Monte Carlo replicates; rejections at 5%%\n\n', N, R);
-printf('| days | alpha | p-values | pof | ind | cc | tuff | duration | dq | es |\n|---|---|---|---|---|---|---|---|---|---|\n');
-for d = 1:size(designs, 1)
-  n = designs(d, 1);
-  alpha = designs(d, 2);
-  q = -sqrt(2) * erfcinv(2 * alpha);
-  es = -exp(-q ^ 2 / 2) / sqrt(2 * pi) / alpha;
-  draws = volsimulate(struct('model', 'garch', 'params', [0 1 0 0]), n, N, 'Start', 'unconditional', 'Burn', 0, 'Seed', d);
-  [mc, asym] = deal(NaN(N, numel(tests)));
-  for s = 1:N
-    bt = volbacktest(draws.z(:, s), q * ones(n, 1), alpha, 'ES', es * ones(n, 1), 'MonteCarlo', R, 'Seed', 1000 * d + s);
-    for k = 1:numel(tests)
-      t = bt.(tests{k});
-      mc(s, k) = t.pvalue;
-      if isfield(t, 'pvalue_asymptotic')
-        asym(s, k) = t.pvalue_asymptotic;
-      else
-        asym(s, k) = t.pvalue;
+printf('%d samples a design, %d Monte Carlo replicates; rejections at 5%%\n\n', N, R);
+printf('| days | returns | alpha | p-values |%s multinomial (1%% and 5%%) |\n|---|---|---|---|%s\n', ...
+       sprintf(' %s |', tests{:}), repmat('---|', 1, K + 1));
+for n = [250 1000 2500]
+  for d = 1:size(designs, 1)
+    rows = parcellfun(workers, @(s) backtest_size_series(s, n, designs{d, 2}, designs{d, 3}, alpha, R), ...
+                      num2cell(1:N), 'UniformOutput', false, 'VerboseLevel', 0);
+    rows = cell2mat(rows(:));
+    kinds = {'Monte Carlo', 'asymptotic'};
+    for l = 1:numel(alpha)
+      for k = 1:2
+        at = (l - 1) * 2 * K + (k - 1) * K + (1:K);
+        printf('| %d | %s | %g | %s |%s%s\n', n, designs{d, 1}, alpha(l), kinds{k}, rejection_cells(rows(:, at), 0.05), ...
+               rejection_cells(rows(:, end - 2 + k), 0.05));
       end
     end
   end
-  for kind = {'Monte Carlo', 'asymptotic'}
-    P = mc;
-    if strcmp(kind{1}, 'asymptotic')
-      P = asym;
-    end
-    printf('| %d | %g | %s |%s\n', n, alpha, kind{1}, rejection_cells(P, 0.05));
-  end
 end
-printf('\n(tuff counts the sequences with a violation, the duration and ES tests those with two or more; %.0f s)\n', toc(started));
+printf('\n(tuff counts the samples with a violation, the duration and ES tests those with two or more; %.0f s)\n', toc(started));

@@ -57,8 +57,9 @@ function bt = volbacktest(y, VaR, alpha, varargin)
 %               than two violations
 %
 %   With 'Volatility' and 'Distribution', {dist, shape} (the standardised
-%   law of every day's return, as VOLDIST names it; the day's mean is where
-%   that law puts VaR), the tests of the forecast distributions, each with
+%   law of the returns, as VOLDIST names it, shape a row for every day or
+%   a row per day; the day's mean is where its law puts VaR), the tests of
+%   the forecast distributions, each with
 %   a p-value from 'MonteCarlo' samples of returns drawn from those laws
 %   (NaN without them; NaN statistics with no violation):
 %     z1, z2    with 'ES': Acerbi and Szekely's expected shortfall tests,
@@ -67,7 +68,8 @@ function bt = volbacktest(y, VaR, alpha, varargin)
 %     z3        their third: each day's law applied to the ranks of all
 %               the days, the mean over the days of the sample's tail mean
 %               (of its floor(T alpha) lowest returns) over that mean's
-%               expectation, less 1; NaN where T alpha < 1
+%               expectation, less 1; NaN where T alpha < 1, and where
+%               the shape differs by day
 %               (Z1, Z2 and Z3 near 0 where the forecasts are right and
 %               above it where the losses beyond VaR exceed what they say)
 %     de        Du and Escanciano's unconditional test: the cumulative
@@ -204,11 +206,7 @@ for k = 1:2:numel(varargin)
       if ~iscell(law) || numel(law) ~= 2 || ~ischar(law{1}) || ~any(strcmpi(law{1}, codes.dists)) || ~isnumeric(law{2})
         error('vol:volbacktest:options', 'volbacktest: Distribution must be {dist, shape}, a distribution of volfit with its shape parameters.');
       end
-      law{2} = double(law{2}(:)');
-      if numel(law{2}) ~= numel(codes.shapes{strcmpi(law{1}, codes.dists)})
-        error('vol:volbacktest:options', 'volbacktest: Distribution ''%s'' takes %d shape parameter(s).', law{1}, ...
-              numel(codes.shapes{strcmpi(law{1}, codes.dists)}));
-      end
+      law = law_of(law, codes, T);
     case 'proxy'
       proxy = varargin{k + 1};
       if ~isnumeric(proxy) || ~isreal(proxy) || numel(proxy) ~= T || any(~(proxy(:) >= 0)) || any(~isfinite(proxy(:)))
@@ -256,8 +254,10 @@ end
 % that the levels' hit sequences are drawn together), and the tie-breakers
 % in their last row.
 Z = [];
+drawn = [];
 if replicates > 0
   Z = normal_draws(T + 1, replicates + 1, seed);
+  drawn = law_draws(law, T, replicates, seed);
 end
 for l = 1:L
   hits = y < VaR(:, l);
@@ -282,7 +282,7 @@ for l = 1:L
   end
   r.loss = losses(y, VaR(:, l), es_of(ES, l), alpha(l), sd, given_sd, proxy);
   r.mz = mincer_zarnowitz(y, sd, given_sd, proxy, lags);
-  r = law_tests(r, y, VaR(:, l), es_of(ES, l), alpha(l), sd, law, replicates, seed, lags);
+  r = law_tests(r, y, VaR(:, l), es_of(ES, l), alpha(l), sd, law, drawn, seed, lags);
   % What was tested, for VOLPLOT: the returns, and VaR and ES as return
   % quantiles (a loss negative, whatever 'Loss' said).
   r.y = y;
@@ -517,7 +517,7 @@ end
 % cumulative violations, and with ES the Monte Carlo p-value of McNeil and
 % Frey's test; each p-value from R returns drawn from the same laws (our
 % generator's draws), the data's statistics in the first column.
-function r = law_tests(r, y, v, e, p, sd, law, R, seed, lags)
+function r = law_tests(r, y, v, e, p, sd, law, drawn, seed, lags)
 r.z1 = outcome(NaN, NaN, 'needs ES, Volatility and Distribution');
 r.z2 = r.z1;
 r.z3 = outcome(NaN, NaN, 'needs Volatility and Distribution');
@@ -526,21 +526,21 @@ r.de_cond = r.z3;
 if isempty(law)
   return
 end
-dist = law{1};
-shape = law{2};
 n = numel(y);
-q = voldist('quantile', dist, shape, p);
-m = v - sd * q;
-z = (y - m) ./ sd;
-if R > 0
-  % The law's draws by the engine: a model without dynamics.
-  draws = volsimulate(struct('model', 'garch', 'dist', dist, 'params', [0 1 0 0, shape]), n, R, ...
-                      'Start', 'unconditional', 'Burn', 0, 'Seed', seed + 2);
-  z = [z, draws.z];
-end
+q = law_eval(law, 'quantile', p, (1:n)');
+m = v - sd .* q;
+z = [(y - m) ./ sd, drawn];
 tie = normal_draws(1, size(z, 2), seed + 3);
-S = law_statistics(z, m, sd, v, e, p, lags, expected_tail_mean(dist, shape, n, p), @(x) voldist('cdf', dist, shape, x));
+R = size(drawn, 2);
+A = NaN;
+if size(law.shapes, 1) == 1
+  A = expected_tail_mean(law.dist, law.shapes, n, p);
+end
+S = law_statistics(z, m, sd, v, e, p, lags, A, @(x, day) law_eval(law, 'cdf', x, day));
 notes = struct('z1', '', 'z2', '', 'z3', '', 'de', 'two-sided', 'de_cond', sprintf('%d lags', lags), 'es', '');
+if isnan(A) && n * p >= 1
+  notes.z3 = 'needs one law for every day';
+end
 sides = struct('z1', 1, 'z2', 1, 'z3', 1, 'de', 2, 'de_cond', 1, 'es', -1);
 asymptotic = struct('de', erfc(abs(S.de(1)) / sqrt(2)), 'de_cond', chi2_upper(S.de_cond(1), lags));
 for name = fieldnames(S)'
@@ -565,7 +565,7 @@ for name = fieldnames(S)'
     o.pvalue = tied_pvalue(s(2:end), s(1), [u(2:end), u(1)]);
     o.replicates = numel(s) - 1;
   end
-  if ~isfinite(s(1))
+  if ~isfinite(s(1)) && isempty(o.note)
     o.note = 'no violation';
   end
   if strcmp(k, 'es')
@@ -621,7 +621,8 @@ else
   S.z3 = NaN(1, R);
 end
 H = zeros(n, R);
-H(I) = (p - cdf(Z(I))) / p;
+[day, ~] = find(I);
+H(I) = (p - cdf(Z(I), day)) / p;
 S.de = (mean(H, 1) - p / 2) / sqrt(p * (1 / 3 - p / 4) / n);
 C = H - p / 2;
 g0 = mean(C .^ 2, 1);
@@ -631,6 +632,61 @@ for j = 1:min(lags, n - 1)
   S.de_cond = S.de_cond + rho .^ 2;
 end
 S.de_cond = n * S.de_cond;
+end
+
+% R standardised returns of every day drawn from its law by the engine,
+% models without dynamics, a seed a law (seed + 2 the first's, seed + 2 + g
+% the g-th's after it); empty without a law.
+function Z = law_draws(law, n, R, seed)
+Z = [];
+if isempty(law)
+  return
+end
+Z = zeros(n, R);
+for g = 1:size(law.shapes, 1)
+  rows = law.day == g;
+  one = volsimulate(struct('model', 'garch', 'dist', law.dist, 'params', [0 1 0 0, law.shapes(g, :)]), sum(rows), R, ...
+                    'Start', 'unconditional', 'Burn', 0, 'Seed', seed + 2 + (g > 1) * g);
+  Z(rows, :) = one.z;
+end
+end
+
+% The forecast law of 'Distribution', {dist, shape}: its distribution,
+% its G different shapes (a row each) and each day's among them; shape is
+% a row for every day or a row per day.
+function law = law_of(given, codes, T)
+d = find(strcmpi(given{1}, codes.dists));
+k = numel(codes.shapes{d});
+shape = double(given{2});
+if k == 0 && isempty(shape)
+  shape = zeros(1, 0);
+elseif isvector(shape) && numel(shape) == k
+  shape = shape(:)';
+end
+if size(shape, 2) ~= k || ~any(size(shape, 1) == [1, T]) || any(~isfinite(shape(:)))
+  error('vol:volbacktest:options', ['volbacktest: Distribution ''%s'' takes %d shape parameter(s), ', ...
+         'a row for every day or a row per day (%d).'], given{1}, k, T);
+end
+[shapes, ~, day] = unique(shape, 'rows');
+if size(shape, 1) == 1
+  day = ones(T, 1);
+end
+law = struct('dist', codes.dists{d}, 'shapes', shapes, 'day', day(:));
+end
+
+% voldist's what of x under each value's law, day(i) the day of x(i) (a
+% scalar x taken for every day).
+function v = law_eval(law, what, x, day)
+v = zeros(size(day));
+g = law.day(day);
+for k = unique(g(:))'
+  at = g == k;
+  if isscalar(x)
+    v(at) = voldist(what, law.dist, law.shapes(k, :), x);
+  else
+    v(at) = voldist(what, law.dist, law.shapes(k, :), x(at));
+  end
+end
 end
 
 % The expected tail mean of n draws of the standardised law: E of the mean

@@ -25,6 +25,19 @@ function r = volroll(y, model, varargin)
 %                   from each origin (VOLFORECAST; slower), H at most 1000
 %     'Levels'      VaR levels, tail probabilities below 0.5 (default
 %                   [0.01 0.05])
+%     'Days'        k > 1: also the VaR and ES of the return over the next
+%                   k days (10 for the Basel horizon), from each origin's
+%                   simulated paths (VOLFORECAST's cumulative VaR and ES,
+%                   'Paths' of them, default 10,000), not the square root
+%                   of time rule of the one-day VaR (which is exact only
+%                   for a constant variance and normal returns, with no
+%                   mean); backtested on windows that do not overlap
+%                   (from every k-th origin), or with 'Overlap', true, on
+%                   every origin's window, each test's p-value then k
+%                   times the least of the k interleaved sequences of
+%                   windows that do not overlap (their violations are not
+%                   independent: Bonferroni's bound keeps the size at or
+%                   below its level)
 %     'Progress'    true (default): progress on runs of more than a
 %                   few seconds
 %   and any option of VOLFIT ('Dist', 'P', 'O', 'Q', 'Mean', ...), for
@@ -34,10 +47,13 @@ function r = volroll(y, model, varargin)
 %   The result is a struct: index (the forecast observations) and y
 %   (their returns); variance, volatility and mean (the one-step
 %   forecasts); levels, VaR and ES (a column per level); with 'Horizon',
-%   variance_path (a row per origin, a column per horizon); fits (the
+%   variance_path (a row per origin, a column per horizon); with 'Days',
+%   days, overlap, y_days (the return over the days after each origin),
+%   VaR_days, ES_days (NaN where not forecast) and backtest_days; fits (the
 %   window ends refitted), params (their estimates, a row each), failed
 %   (the window ends whose fit failed, with failed_message); backtest
-%   (VOLBACKTEST's result, one per level); seconds.
+%   (VOLBACKTEST's result, one per level, its tests of the forecast
+%   distributions from each day's fitted law); seconds.
 %
 %   Many series (a T x N matrix, a cell array or a table, as VOLFIT takes
 %   them) give a struct array of runs, with 'Parallel' as VOLFIT takes it.
@@ -80,6 +96,7 @@ end
 y = double(y(:));
 T = numel(y);
 w = []; every = 1; type = 'moving'; H = 1; levels = [0.01 0.05]; show = true; opts = {};
+days = 1; overlap = false; npaths = 10000;
 if mod(numel(varargin), 2) ~= 0
   error('vol:volroll:options', 'volroll: options come in name-value pairs.');
 end
@@ -109,6 +126,15 @@ for k = 1:2:numel(varargin)
         error('vol:volroll:options', 'volroll: Levels are tail probabilities, between 0 and 0.5 (0.01 for a 99%% VaR).');
       end
       levels = double(value(:)');
+    case 'days'
+      days = whole(value, 'Days');
+      if days > 250
+        error('vol:volroll:options', 'volroll: Days must be at most 250 (the VaR of the return over that many days).');
+      end
+    case 'overlap'
+      overlap = flag_of(value, 'Overlap', 'volroll');
+    case 'paths'
+      npaths = whole(value, 'Paths');
     case 'progress'
       show = flag_of(value, 'Progress', 'volroll');
     case 'parallel'
@@ -137,6 +163,19 @@ paths = [];
 if H > 1
   paths = NaN(n, H);
 end
+% The multi-day forecasts: from every origin whose window of days ends in
+% the sample, or (without overlap) from every days-th of them.
+[VaR_days, ES_days] = deal(NaN(n, L));
+y_days = NaN(n, 1);
+ahead = false(n, 1);
+if days > 1
+  ahead(1:max(n - days + 1, 0)) = true;
+  if ~overlap
+    ahead = ahead & mod((1:n)' - 1, days) == 0;
+  end
+  sums = cumsum([0; y]);
+  y_days(ahead) = sums(origins(ahead) + days + 1) - sums(origins(ahead) + 1);
+end
 ends = origins(1:every:end);
 params = [];
 failed = zeros(0, 1);
@@ -159,6 +198,7 @@ for b = 1:numel(ends)
   end
   if isempty(params) && ~isempty(last)
     params = NaN(numel(ends), numel(last.params));
+    shapes = NaN(n, numel(shape_params(last)));
   end
   if ~isempty(last)
     params(b, :) = last.params';
@@ -174,14 +214,20 @@ for b = 1:numel(ends)
     variance(block) = h;
     mu(block) = m;
     shape = shape_params(last);
+    shapes(block, :) = repmat(shape(:)', numel(block), 1);
     VaR(block, :) = m + sqrt(h) * voldist('quantile', last.dist, shape, levels);
     ES(block, :) = m + sqrt(h) * voldist('es', last.dist, shape, levels);
+    run.is_fit = true;
     if H > 1
-      run.is_fit = true;
       for i = 1:numel(block)
         f = volforecast(run, H, 'Origin', at(i) - 1, 'Paths', 1000, 'Levels', levels);
         paths(block(i), :) = f.variance';
       end
+    end
+    for i = find(ahead(block))'
+      f = volforecast(run, days, 'Origin', at(i) - 1, 'Paths', npaths, 'Levels', levels);
+      VaR_days(block(i), :) = f.VaR_cumulative(end, :);
+      ES_days(block(i), :) = f.ES_cumulative(end, :);
     end
   end
   p = progress(p, b);
@@ -193,15 +239,72 @@ if any(ok)
   % The run's own forecasts: a backtest that refuses them (a VaR above
   % most returns) leaves the forecasts in place and says why.
   try
-    backtest = volbacktest(y(index(ok)), VaR(ok, :), levels, 'ES', ES(ok, :), 'Volatility', sqrt(variance(ok)));
+    backtest = volbacktest(y(index(ok)), VaR(ok, :), levels, 'ES', ES(ok, :), 'Volatility', sqrt(variance(ok)), ...
+                           'Distribution', {last.dist, shapes(ok, :)});
   catch err
     warning('vol:volroll:backtest', 'volroll: no backtest of the forecasts: %s', regexprep(err.message, '^volbacktest: ', ''));
   end
 end
+backtest_days = [];
+if days > 1
+  backtest_days = days_backtest(y_days, VaR_days, ES_days, levels, days, overlap);
+end
 r = struct('index', index, 'y', y(index), 'variance', variance, 'volatility', sqrt(variance), 'mean', mu, ...
            'levels', levels, 'VaR', VaR, 'ES', ES, 'variance_path', paths, 'fits', ends + 0, 'params', params, ...
            'failed', failed, 'failed_message', {failed_message}, 'window', w, 'refit_every', every, 'type', type, ...
-           'model', lower(model), 'options', {opts}, 'backtest', backtest, 'seconds', toc(started));
+           'model', lower(model), 'options', {opts}, 'backtest', backtest, 'days', days, 'overlap', overlap, ...
+           'y_days', y_days, 'VaR_days', VaR_days, 'ES_days', ES_days, 'backtest_days', backtest_days, ...
+           'seconds', toc(started));
+end
+
+% The backtest of the multi-day forecasts: of the windows that do not
+% overlap, or with overlap, of each of the days interleaved sequences of
+% windows that do not (those starting days apart), every p-value then
+% days times the least of theirs (Bonferroni's bound: overlapping windows'
+% violations are not independent, and the interleaved sequences are not
+% independent of each other); the counts those of all the windows.
+function bt = days_backtest(y, VaR, ES, levels, days, overlap)
+bt = [];
+have = find(isfinite(y) & isfinite(VaR(:, 1)));
+if isempty(have)
+  return
+end
+test = @(w) volbacktest(y(w), VaR(w, :), levels, 'ES', ES(w, :));
+try
+  if ~overlap
+    bt = test(have);
+    return
+  end
+  bt = test(have);
+  parts = cell(1, days);
+  for j = 1:days
+    parts{j} = test(have(mod(have - have(1), days) == j - 1));
+  end
+catch err
+  warning('vol:volroll:backtest', 'volroll: no backtest of the %d-day forecasts: %s', days, ...
+          regexprep(err.message, '^volbacktest: ', ''));
+  bt = [];
+  return
+end
+for l = 1:numel(bt)
+  for name = fieldnames(bt(l))'
+    t = bt(l).(name{1});
+    if ~isstruct(t) || ~isscalar(t) || ~isfield(t, 'pvalue') || ~isfield(t, 'statistic')
+      continue
+    end
+    p = cellfun(@(b) b(l).(name{1}).pvalue, parts);
+    t.statistic = NaN;
+    t.pvalue = min(1, days * min(p(isfinite(p))));
+    if isempty(t.pvalue)
+      t.pvalue = NaN;
+    end
+    t.note = sprintf('overlapping windows: %d times the least p-value of the %d interleaved sequences', days, days);
+    if isfield(t, 'pvalue_asymptotic')
+      t.pvalue_asymptotic = NaN;
+    end
+    bt(l).(name{1}) = t;
+  end
+end
 end
 
 % Several models on the same windows and data: a run of each, in a

@@ -205,6 +205,14 @@ end
 if ~isempty(r.backtest)
   backtest_table(r.backtest);
 end
+if isfield(r, 'backtest_days') && ~isempty(r.backtest_days)
+  kind = 'windows that do not overlap';
+  if r.overlap
+    kind = 'overlapping windows';
+  end
+  fprintf('The %d-day return, from its forecasts'' paths, on %s:\n', r.days, kind);
+  backtest_table(r.backtest_days);
+end
 end
 
 function batch_table(b)
