@@ -1,30 +1,39 @@
-% The size of volcompare's tests under the null: N samples of T days of
-% three models' losses with the same mean, a common shock and each its own
-% AR(1) noise (phi), so that the loss differences are autocorrelated.
-% The share of samples where Diebold-Mariano rejects models 1 and 2 at 5%,
-% and where the model confidence set at 10% leaves out a model (each
-% should be near or below its level).  Prints a markdown table.
+% The size of volcompare's tests, and their power: N samples a design of
+% T days of three models' losses (COMPARE_SIZE_SERIES): under the null
+% the same mean, with independent (phi 0) or autocorrelated (phi 0.5)
+% loss differences; the power designs compare on t(4) returns the true
+% forecasts with the normal's and the t(6)'s, by the 1% quantile loss or
+% the 2.5% joint VaR-ES loss.  The
+% share of samples where Diebold-Mariano rejects models 1 and 2 at 5% (its
+% default, self-normalised, and the Bartlett form), and where the model
+% confidence set at 10% leaves a model out (the power design: the normal
+% VaR).  Prints a markdown table; the samples run on as many workers as
+% asked (default the machine's cores).
 %
-%   octave-cli compare_size.m <module dir> <N> <replicates>
+%   octave-cli compare_size.m <module dir> <N> <replicates> [workers]
 args = argv();
-addpath(args{1});
+addpath(args{1}, fileparts(mfilename('fullpath')));
 N = str2double(args{2});
 B = str2double(args{3});
+workers = nproc();
+if numel(args) > 3
+  workers = str2double(args{4});
+end
+pkg('load', 'parallel');
 started = tic;
-printf('| days | phi | DM rejects at 5%% | MCS at 10%% leaves one out |\n|---|---|---|---|\n');
-for design = [250 0; 250 0.5; 1000 0; 1000 0.5]'
+printf('| days | losses | DM rejects at 5%%, self-normalised | DM, Bartlett | MCS at 10%% leaves out |\n|---|---|---|---|---|\n');
+for design = [250 0; 250 0.5; 1000 0; 1000 0.5; 2500 0.5; 250 -1; 1000 -1; 2500 -1; 250 -2; 1000 -2; 2500 -2]'
   [T, phi] = deal(design(1), design(2));
-  [dm, mcs] = deal(0);
-  for s = 1:N
-    sim = volsimulate(struct('model', 'garch', 'params', [0 1 0 0]), T + 50, 4, 'Start', 'unconditional', 'Burn', 0, ...
-                      'Seed', 10000 * T + 100 * round(10 * phi) + s);
-    Z = filter(1, [1 -phi], sim.z(:, 1:3));
-    L = 1 + sim.z(51:end, 4) + 0.5 * Z(51:end, :);
-    c = volcompare(L, 'Replicates', B, 'Seed', s);
-    dm = dm + (c.dm.pvalue(1, 2) < 0.05);
-    mcs = mcs + ~all(c.mcs.included);
+  rows = parcellfun(workers, @(s) compare_size_series(s, T, phi, B), num2cell(1:N), 'UniformOutput', false, ...
+                    'VerboseLevel', 0);
+  rows = cell2mat(rows(:));
+  kind = sprintf('equal, AR(1) %g', phi);
+  if phi < 0
+    kind = 'power: t(4), normal, t(6): 1% quantile loss';
   end
-  se = @(r) 100 * sqrt(r * (1 - r) / N);
-  printf('| %d | %g | %.1f%% (%.1f) | %.1f%% (%.1f) |\n', T, phi, 100 * dm / N, se(dm / N), 100 * mcs / N, se(mcs / N));
+  if phi < -1
+    kind = 'power: t(4), normal, t(6): 2.5% FZ0 loss';
+  end
+  printf('| %d | %s |%s\n', T, kind, rejection_cells(1 - rows, 0.5));
 end
 printf('\n(%d samples a design, %d bootstrap replicates; binomial standard errors in brackets; %.0f s)\n', N, B, toc(started));

@@ -16,30 +16,40 @@ function c = volcompare(L, varargin)
 %   the runs' labels as names.  Two comparisons:
 %
 %     dm   the Diebold-Mariano test of each pair: the mean loss difference
-%          d of model i over model j, over its standard error by a Newey
-%          and West (Bartlett) estimate of its long-run variance with
-%          'Lags' lags (default floor(4 (T / 100)^(2/9))); against the
-%          normal law, two-sided.  c.dm.statistic(i, j) > 0: model i's
-%          losses are higher; c.dm.pvalue(i, j).
+%          d of model i over model j, over its standard error, two-sided.
+%          By default self-normalised: sqrt(T) mean(d) over the root of
+%          the partial sums' sum of squares, sum_t S_t^2 / T^2 (S_t the
+%          sum of d less its mean up to day t), whose square has a law
+%          free of the differences' autocorrelation (W(1)^2 over the
+%          integral of the squared Brownian bridge; its p-value exact, by
+%          one integral: 5% at 45.4); with 'Lags', q, over a Newey and
+%          West (Bartlett) estimate of the long-run variance with q lags,
+%          against the normal law.  c.dm.statistic(i, j) > 0: model i's
+%          losses are higher; c.dm.pvalue(i, j); c.dm.method.
 %     mcs  the model confidence set at level 'Alpha' (default 0.1): the
 %          models that the data do not tell apart from the best.  From all
 %          M, the range statistic max |t_ij| of the pairs' mean differences
-%          over their bootstrap standard errors is tested against its
-%          bootstrap law; where it rejects, the model with the largest t
-%          against another leaves, until the test no longer rejects.  The
-%          bootstrap is the stationary one (blocks of random length, mean
-%          'Block', default ceil(T^(1/3)); 'Replicates', default 1000, at
-%          most 2^25 / T; 'Seed', default 0), on our generator: the same draws on every
-%          machine.  c.mcs.included (logical, a model each), c.mcs.pvalue
-%          (a model's MCS p-value: it lies in the set at every level below
+%          over their standard errors (as Diebold-Mariano's) is tested
+%          against its bootstrap law, each resample's differences over
+%          that resample's own standard error; where it rejects, the model
+%          with the largest t against another leaves, until the test no
+%          longer rejects.  The bootstrap is the stationary one (blocks of
+%          random length, mean 'Block', default ceil(T^(1/3));
+%          'Replicates', default 1000, at most 2^25 / T; 'Seed', default
+%          0), on our generator: the same draws on every machine.
+%          c.mcs.included (logical, a model each), c.mcs.pvalue (a
+%          model's MCS p-value: it lies in the set at every level below
 %          it), c.mcs.order (the models in the order they left, the set's
 %          last).
 %
-%   Both lean towards rejecting in samples of backtests' length: at 250
-%   days Diebold-Mariano rejects 11% of equal models at 5% where their
-%   loss differences are autocorrelated (AR(1), 0.5; more 'Lags' mend
-%   it), and the set at 10% leaves out one of three equal models 13-20%
-%   of the time (bench/compare_size.md).
+%   Sizes in samples of backtests' length (bench/compare_size.md, 250 and
+%   1,000 days, loss differences independent or AR(1) with 0.5):
+%   Diebold-Mariano self-normalised rejects 4.9-5.8% of equal models at
+%   5%, where the Bartlett form with floor(4 (T / 100)^(2/9)) lags rejects
+%   up to 10%; the set at 10% leaves out one of three equal models about
+%   10% of the time, where bootstrap standard errors (the usual form) left
+%   out 12-19%.  The self-normalised test has somewhat less power than the
+%   Bartlett one where the latter holds its size.
 %
 %   The result also holds names, the losses compared (c.losses: days where
 %   a run's loss is not defined left out) and their means (c.mean), and
@@ -72,7 +82,7 @@ if isempty(names)
   names = arrayfun(@(m) sprintf('model %d', m), 1:M, 'UniformOutput', false);
 end
 alpha = 0.1;
-lags = floor(4 * (T / 100) ^ (2 / 9));
+lags = -1;  % self-normalised
 block = ceil(T ^ (1 / 3));
 B = 1000;
 seed = 0;
@@ -116,8 +126,9 @@ c.names = names;
 c.losses = L;
 c.mean = mean(L, 1);
 c.dm = diebold_mariano(L, lags);
-c.mcs = confidence_set(L, alpha, stationary_means(L, block, B, seed));
-c.options = struct('alpha', alpha, 'lags', lags, 'block', block, 'replicates', B, 'seed', seed);
+c.mcs = confidence_set(L, alpha, stationary_days(T, block, B, seed), lags);
+c.options = struct('alpha', alpha, 'lags', max(lags, 0), 'standard_error', c.dm.method, 'block', block, 'replicates', B, ...
+                   'seed', seed);
 end
 
 % The losses of VOLROLL's runs of several models, by the options 'Loss'
@@ -170,34 +181,77 @@ end
 end
 
 % The Diebold-Mariano statistics of every pair (i, j): the mean of
-% d = L_i - L_j over sqrt(S / T), S = g0 + 2 sum_k (1 - k / (q + 1)) g_k the
-% Bartlett-weighted autocovariances of d; 0 where d does not vary.
+% d = L_i - L_j over its standard error, 0 where d does not vary.  By
+% default self-normalised: sqrt(T) mean(d) / sqrt(V), V = sum_t S_t^2 / T^2
+% with S_t the partial sums of d less its mean, whose square's law is that
+% of W(1)^2 over the integral of the Brownian bridge's square (no lags, no
+% long-run variance); with q lags (q >= 0) over sqrt(S / T), S the
+% Bartlett-weighted autocovariances g0 + 2 sum_k (1 - k / (q + 1)) g_k,
+% against the normal law.
 function dm = diebold_mariano(L, q)
-[T, M] = size(L);
+M = size(L, 2);
 stat = zeros(M);
 for i = 1:M
   for j = i + 1:M
     d = L(:, i) - L(:, j);
-    u = d - mean(d);
-    S = (u' * u) / T;
-    for k = 1:q
-      S = S + 2 * (1 - k / (q + 1)) * (u(k + 1:end)' * u(1:end - k)) / T;
-    end
-    if S > 0
-      stat(i, j) = mean(d) / sqrt(S / T);
+    se = standard_error(d, q);
+    if se > 0
+      stat(i, j) = mean(d) / se;
     end
     stat(j, i) = -stat(i, j);
   end
 end
-dm = struct('statistic', stat, 'pvalue', erfc(abs(stat) / sqrt(2)), 'lags', q);
+if q < 0
+  pvalue = arrayfun(@self_normalised_upper, stat .^ 2);
+  method = 'self-normalised';
+else
+  pvalue = erfc(abs(stat) / sqrt(2));
+  method = 'Bartlett';
+end
+dm = struct('statistic', stat, 'pvalue', pvalue, 'method', method, 'lags', max(q, 0));
 end
 
-% The models' mean losses in B stationary-bootstrap resamples of the days
-% (B x M): each resample's days run in blocks that start anew with
-% probability 1 / block at each day, at a uniform day, and wrap at the
-% end.
-function means = stationary_means(L, block, B, seed)
-T = size(L, 1);
+% The standard error of each column's mean: self-normalised (q < 0), else
+% by the Bartlett estimate of the long-run variance with q lags.
+function se = standard_error(D, q)
+T = size(D, 1);
+U = D - mean(D, 1);
+if q < 0
+  se = sqrt(sum(cumsum(U, 1) .^ 2, 1) / T ^ 3);
+  return
+end
+S = sum(U .^ 2, 1) / T;
+for k = 1:q
+  S = S + 2 * (1 - k / (q + 1)) * sum(U(k + 1:end, :) .* U(1:end - k, :), 1) / T;
+end
+se = sqrt(max(S, 0) / T);
+end
+
+% P(W(1)^2 / X > u), X the integral of the squared Brownian bridge and
+% independent of W(1): with P(Z^2 > a) = (2 / pi) int_0^(pi/2)
+% exp(-a / (2 sin^2 t)) dt and E exp(-s X) = sqrt(sqrt(2s) / sinh(sqrt(2s))),
+% an integral over t of that transform at s = u / (2 sin^2 t).
+function p = self_normalised_upper(u)
+if ~(u > 0)
+  p = 1;
+  return
+end
+transform = @(t) exp(0.5 * log_x_over_sinh(sqrt(u ./ sin(t) .^ 2)));
+p = min(2 / pi * integral(transform, 0, pi / 2, 'AbsTol', 1e-14, 'RelTol', 1e-10), 1);
+end
+
+% log(x / sinh(x)), from its series near 0 and -Inf at Inf.
+function l = log_x_over_sinh(x)
+l = log(x) - x + log(2) - log1p(-exp(-2 * x));
+small = x < 1e-3;
+l(small) = -x(small) .^ 2 / 6 + x(small) .^ 4 / 180;
+l(isinf(x)) = -Inf;
+end
+
+% The days of B stationary-bootstrap resamples (T x B): each resample's
+% days run in blocks that start anew with probability 1 / block at each
+% day, at a uniform day, and wrap at the end.
+function idx = stationary_days(T, block, B, seed)
 U = 0.5 * erfc(-normal_draws(2 * T, B, seed) / sqrt(2));
 start = min(floor(U(T + 1:end, :) * T), T - 1) + 1;
 idx = zeros(T, B);
@@ -208,11 +262,6 @@ for t = 2:T
   next(fresh) = start(t, fresh);
   idx(t, :) = next;
 end
-means = zeros(B, size(L, 2));
-for m = 1:size(L, 2)
-  x = L(:, m);
-  means(:, m) = mean(x(idx), 1)';
-end
 end
 
 % The confidence set by elimination on the range statistic, carried on
@@ -220,26 +269,38 @@ end
 % largest test p-value up to its elimination; the last model's is 1): the
 % set at alpha holds those whose p-value is at least alpha, the models
 % left when a test first did not reject.
-function s = confidence_set(L, alpha, means)
+function s = confidence_set(L, alpha, idx, q)
 M = size(L, 2);
+% Every pair's t statistic and its replicates' (each resample's mean
+% difference less the data's, over that resample's own standard error).
+[t, tstar] = deal(zeros(M), zeros(M, M, size(idx, 2)));
+for i = 1:M
+  for j = i + 1:M
+    d = L(:, i) - L(:, j);
+    se = standard_error(d, q);
+    D = d(idx);
+    sestar = standard_error(D, q);
+    if se > 0
+      t(i, j) = mean(d) / se;
+    end
+    r = (mean(D, 1) - mean(d)) ./ sestar;
+    r(sestar == 0) = 0;
+    tstar(i, j, :) = abs(r);
+    t(j, i) = -t(i, j);
+    tstar(j, i, :) = tstar(i, j, :);
+  end
+end
 in = true(1, M);
 order = [];
 pvalue = ones(1, M);
 running = 0;
-bar = mean(L, 1);
-centred = means - bar;
 while sum(in) > 1
   k = find(in);
-  D = bar(k)' - bar(k);                                   % d_ij, i over j
-  Dstar = permute(centred(:, k), [2 3 1]) - permute(centred(:, k), [3 2 1]);
-  se = sqrt(mean(Dstar .^ 2, 3));
-  se(se == 0) = Inf;
-  t = D ./ se;
-  TR = max(abs(t(:)));
-  Tstar = max(max(abs(Dstar ./ se), [], 1), [], 2);
+  TR = max(max(abs(t(k, k))));
+  Tstar = max(max(tstar(k, k, :), [], 1), [], 2);
   p = mean(Tstar(:) >= TR);
   running = max(running, p);
-  [~, worst] = max(max(t, [], 2));
+  [~, worst] = max(max(t(k, k), [], 2));
   out = k(worst);
   in(out) = false;
   order(end + 1) = out;

@@ -78,7 +78,11 @@ for m = 1:M
   end
   fprintf('  %-16s %12.6g %10.4g  %s\n', c.names{m}, c.mean(m), c.mcs.pvalue(m), mark);
 end
-fprintf('Diebold-Mariano (row over column; > 0: the row''s losses higher; %d lags):\n', c.dm.lags);
+how = 'self-normalised';
+if ~strcmp(c.dm.method, how)
+  how = sprintf('%d lags', c.dm.lags);
+end
+fprintf('Diebold-Mariano (row over column; > 0: the row''s losses higher; %s):\n', how);
 fprintf('  %-16s%s\n', '', sprintf(' %14s', c.names{:}));
 for i = 1:M
   cells = arrayfun(@(j) sprintf(' %7.3f (%.3f)', c.dm.statistic(i, j), c.dm.pvalue(i, j)), 1:M, 'UniformOutput', false);

@@ -417,6 +417,10 @@ if runs('volbacktest')
     cond = cond + (sum(c(j + 1:n) .* c(1:n - j)) / (n - j) / mean(c .^ 2)) ^ 2;
   end
   plain = volbacktest(yz, vz, pz, 'ES', ez, 'Volatility', sz, 'MonteCarlo', 99);
+  viol = yz < vz;
+  check(abs(bz.z1.statistic - (sum(yz(viol) ./ ez(viol)) / sum(viol) - 1)) < 1e-12 && ...
+        abs(bz.z2.statistic - (sum(yz(viol) ./ ez(viol)) / (n * pz) - 1)) < 1e-12, ...
+        sprintf('Z1 %.6g, Z2 %.6g written out', bz.z1.statistic, bz.z2.statistic));
   check(abs(bz.z3.statistic - (mean(ratio) - 1)) < 1e-9 && ...
         abs(bz.de.statistic - (mean(H) - pz / 2) / sqrt(pz * (1 / 3 - pz / 4) / n)) < 1e-12 && ...
         abs(bz.de_cond.statistic - n * cond) < 1e-10 && abs(bz.es.statistic - plain.es.statistic) < 1e-12 && ...
@@ -561,8 +565,8 @@ if runs('volcompare')
   % Three models' losses on 1,000 days with a common shock: two of the
   % same mean, one 0.3 higher.  Diebold-Mariano tells the worse one
   % apart and not the two others (its statistic against the ratio written
-  % out with the Bartlett long-run variance); the confidence set keeps the
-  % two and drops the worse, whose MCS p-value is below 0.1.
+  % out with the Bartlett long-run variance, with 'Lags'); the confidence
+  % set keeps the two and drops the worse, whose MCS p-value is below 0.1.
   s = volsimulate(struct('model', 'garch', 'params', [0 1 0 0]), 1000, 4, 'Start', 'unconditional', 'Burn', 0, 'Seed', 4);
   Z = s.z;
   L = [1 + Z(:, 4) + 0.5 * Z(:, 1), 1 + Z(:, 4) + 0.5 * Z(:, 2), 1.3 + Z(:, 4) + 0.5 * Z(:, 3)];
@@ -578,6 +582,19 @@ if runs('volcompare')
         c.mcs.order(1) == 3, sprintf('model confidence set %s, p-values %s', mat2str(c.mcs.included), mat2str(c.mcs.pvalue, 3)));
   again = volcompare(L, 'Names', {'a', 'b', 'worse'}, 'Lags', 3);
   check(isequal(again, c), 'the same seed, the same set');
+  % The self-normalised statistic (the default) written out, and its
+  % p-value at the published 10%, 5% and 1% critical values of W(1)^2 over
+  % the integrated squared Brownian bridge (28.31, 45.4, 99.76): loss
+  % differences of a fixed centred shape plus the mean that puts the
+  % statistic there.
+  self = volcompare(L, 'Names', {'a', 'b', 'worse'});
+  S = cumsum(u);
+  check(abs(self.dm.statistic(3, 1) - sqrt(1000) * mean(d) / sqrt(sum(S .^ 2) / 1000 ^ 2)) < 1e-12 * abs(self.dm.statistic(3, 1)) && ...
+        strcmp(self.dm.method, 'self-normalised') && isequal(self.mcs.included, [true true false]), ...
+        sprintf('self-normalised Diebold-Mariano %.6g', self.dm.statistic(3, 1)));
+  V = sum(S .^ 2) / 1000 ^ 2;
+  at = arrayfun(@(x) volcompare([u + sqrt(x * V / 1000), zeros(1000, 1)], 'Replicates', 99).dm.pvalue(1, 2), [28.31 45.4 99.76]);
+  check(max(abs(at - [0.1 0.05 0.01])) < 5e-4, sprintf('self-normalised p-values %s at the tabulated critical values', mat2str(at, 4)));
   printed = evalc('volsummary(c)');
   check(~isempty(strfind(printed, 'Model confidence set at 90%')) && ~isempty(strfind(printed, 'worse')), 'volcompare summary');
   refusals = {
