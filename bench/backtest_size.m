@@ -44,3 +44,23 @@ for n = [250 1000 2500]
   end
 end
 printf('\n(tuff counts the samples with a violation, the duration and ES tests those with two or more; %.0f s)\n', toc(started));
+% The Mincer-Zarnowitz test of the variance forecasts: GARCH(1,1) returns
+% against their own variances (the null) and against 1.3 times them.
+started = tic;
+printf('\nThe Mincer-Zarnowitz test: GARCH(1,1) returns against their variance forecasts, %d samples a design\n\n', N);
+printf('| days | errors | forecasts | resampled ratios | forecast law | chi-square |\n|---|---|---|---|---|---|\n');
+laws = {'normal', [], 'normal'; 't', 6, 't(6)'};
+for n = [250 1000 2500]
+  for d = 1:2
+    for scale = [1 1.3]
+      rows = parcellfun(workers, @(s) mz_size_series(s, n, laws{d, 1}, laws{d, 2}, scale, R), num2cell(1:N), ...
+                        'UniformOutput', false, 'VerboseLevel', 0);
+      kind = 'true (null)';
+      if scale ~= 1
+        kind = sprintf('%g times (power)', scale);
+      end
+      printf('| %d | %s | %s |%s\n', n, laws{d, 3}, kind, rejection_cells(cell2mat(rows(:)), 0.05));
+    end
+  end
+end
+printf('\n(%.0f s)\n', toc(started));

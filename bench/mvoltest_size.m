@@ -5,12 +5,13 @@
 % test of the constant against the dynamic correlation rejects (both
 % models fitted), and the share where the dynamic fit's log-likelihood
 % lies below the constant one's.  With chi-square p-values and, with
-% B > 0, by the parametric bootstrap of B replicates ('Bootstrap'), on the
+% B > 0, by the parametric bootstrap of B replicates ('Bootstrap'); 'diag':
+% the shares on which voldiag's portmanteau tests reject; on the
 % designs named (comma-separated numbers, default all).  Prints a
 % markdown table.  The sets run on as many workers as asked (default the
 % machine's cores).
 %
-%   octave-cli mvoltest_size.m <module dir> <N> <T> [B] [designs] [workers] [lm|lr]
+%   octave-cli mvoltest_size.m <module dir> <N> <T> [B] [designs] [workers] [lm|lr|diag]
 args = argv();
 addpath(args{1}, fileparts(mfilename('fullpath')));
 N = str2double(args{2});
@@ -25,7 +26,8 @@ designs = {
   'K = 3, constant correlation, normal', 3, 'normal', {}, false;
   'K = 3, constant correlation, t(6) fitted as t', 3, 't', {'Dist', 't'}, false;
   'K = 3, constant correlation, t(6) fitted as normal', 3, 't', {}, false;
-  'K = 3, DCC, normal', 3, 'normal', {}, true};
+  'K = 3, DCC, normal', 3, 'normal', {}, true;
+  'power: K = 3, DCC fitted as constant', 3, 'normal', {'Correlation', 'constant'}, true};
 pick = 1:size(designs, 1);
 if numel(args) > 4
   pick = str2double(strsplit(args{5}, ','));
@@ -42,6 +44,9 @@ pkg('load', 'parallel');
 started = tic;
 if strcmp(test, 'lm')
   printf('| design | outer product | robust | outer product, bootstrap | robust, bootstrap | sets used |\n|---|---|---|---|---|---|\n');
+elseif strcmp(test, 'diag')
+  printf('| design |%s sets used |\n|---|%s---|\n', sprintf(' %s |', 'w, lag 1', 'w, 5', 'w, 10', 'w^2, lag 1', 'w^2, 5', ...
+         'w^2, 10', 'w_i w_j, lag 1', 'w_i w_j, 5', 'w_i w_j, 10'), repmat('---|', 1, 9));
 else
   printf('| design | LR, chi-square | dynamic fit below constant | LR, bootstrap | sets used |\n|---|---|---|---|---|\n');
 end
@@ -56,7 +61,9 @@ for d = pick
   if B > 0
     boot = {sprintf('%.1f%%', share(3)), sprintf('%.1f%%', share(4))};
   end
-  if strcmp(test, 'lm')
+  if strcmp(test, 'diag')
+    printf('| %s |%s %d of %d |\n', name, sprintf(' %.1f%% |', share), size(rows, 1), N);
+  elseif strcmp(test, 'lm')
     printf('| %s | %.1f%% | %.1f%% | %s | %s | %d of %d |\n', name, share(1), share(2), boot{:}, size(rows, 1), N);
   else
     printf('| %s | %.1f%% | %.1f%% | %s | %d of %d |\n', name, share(1), 100 * mean(rows(:, 2)), boot{1}, size(rows, 1), N);

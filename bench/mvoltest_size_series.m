@@ -5,7 +5,9 @@ function row = mvoltest_size_series(s, K, dist, options, dynamic, T, B, test)
 % mvolfit(y, options{:}); for test 'lm' mvoltest's p-values of the two LM
 % forms, for 'lr' the likelihood-ratio test of the constant against the
 % dynamic correlation (both fitted), and with B > 0 their bootstrap
-% p-values after them, as a row (NaN where a fit failed).
+% p-values after them; for 'diag' voldiag's portmanteau p-values (on w,
+% w^2 and the products, lags 1, 5 and 10); as a row (NaN where a fit
+% failed).
 R = [1 0.5 0.3; 0.5 1 0.4; 0.3 0.4 1];
 R = R(1:K, 1:K);
 mu = [0.05 0.03 0.04];
@@ -40,13 +42,16 @@ end
 theta(layout.shape) = 6;
 hbar = (eye(K) - A - B1) \ omega(:);
 y = mvolpaths(layout.setup, theta, [T + 500, 1, 7919 + s], [hbar', hbar'], upast, Qpast, Qbar);
-row = NaN(1, 4);
+row = NaN(1, 4 + 5 * strcmp(test, 'diag'));
 try
   fit = mvolfit(y(501:end, :), 'Correlation', correlation, options{:}, 'SE', false, 'Progress', false);
   if ~fit.converged
     return
   end
-  if strcmp(test, 'lm')
+  if strcmp(test, 'diag')
+    d = voldiag(fit);
+    row = [d.hosking_w.pvalue, d.hosking_w2.pvalue, d.hosking_cross.pvalue];
+  elseif strcmp(test, 'lm')
     p = @(t) [t.spillover_lm.pvalue, t.spillover_lm_robust.pvalue];
     row(1:2) = p(mvoltest(fit));
     if B > 0

@@ -108,9 +108,16 @@ function bt = volbacktest(y, VaR, alpha, varargin)
 %               measure): s / h - log(s / h) - 1 (days with s = 0 left out)
 %     mse       with 'Volatility': (s - h)^2
 %   and with 'Volatility' the Mincer-Zarnowitz regression of the proxy on
-%   the variance forecasts, s = a + b h + u (bt.mz: a, b, their Newey-West
-%   standard errors with 'Lags' lags, and the Wald test of a = 0 and b = 1
-%   against chi-square(2): unbiased forecasts keep it).
+%   the variance forecasts, s = a + b h + u (bt.mz: a, b and their
+%   standard errors, by least squares on s / h = a / h + b, whose errors
+%   are the same for every day under the null; the Wald test of a = 0 and
+%   b = 1 with the ratio's variance about 1: unbiased forecasts keep it),
+%   its p-value from 'MonteCarlo' replicates of the ratios s / h under the
+%   null (the forecast laws' squared draws with 'Distribution' and the
+%   squared returns as the proxy, else the ratios resampled), chi-square(2)
+%   as pvalue_asymptotic.  The ordinary regression of s on h, whose errors
+%   grow with h, would reject correct forecasts 12-32% of the time at 5%
+%   by its Wald test with robust standard errors (bench/backtest_size.md).
 %
 %   The result also holds n, violations, expected (n alpha), rate, alpha, hits (the
 %   violation days), and what was tested: y, VaR and ES (as return
@@ -224,7 +231,8 @@ for k = 1:2:numel(varargin)
       error('vol:volbacktest:options', 'volbacktest: unknown option ''%s''.', varargin{k});
   end
 end
-if isempty(proxy)
+given_proxy = ~isempty(proxy);
+if ~given_proxy
   proxy = y .^ 2;
 end
 if ~isempty(law) && ~given_sd
@@ -259,6 +267,14 @@ if replicates > 0
   Z = normal_draws(T + 1, replicates + 1, seed);
   drawn = law_draws(law, T, replicates, seed);
 end
+% The Mincer-Zarnowitz regression's null replicates of the squared
+% returns, from the forecast laws where they are given (about the mean
+% the first level's VaR puts them at).
+squares = [];
+if ~isempty(drawn) && ~given_proxy
+  squares = (VaR(:, 1) - sd .* law_eval(law, 'quantile', alpha(1), (1:T)') + sd .* drawn) .^ 2;
+end
+mz = mincer_zarnowitz(y, sd, given_sd, proxy, squares, replicates, seed);
 for l = 1:L
   hits = y < VaR(:, l);
   e = es_of(ES, l);
@@ -281,7 +297,7 @@ for l = 1:L
     end
   end
   r.loss = losses(y, VaR(:, l), es_of(ES, l), alpha(l), sd, given_sd, proxy);
-  r.mz = mincer_zarnowitz(y, sd, given_sd, proxy, lags);
+  r.mz = mz;
   r = law_tests(r, y, VaR(:, l), es_of(ES, l), alpha(l), sd, law, drawn, seed, lags);
   % What was tested, for VOLPLOT: the returns, and VaR and ES as return
   % quantiles (a loss negative, whatever 'Loss' said).
@@ -703,34 +719,49 @@ c = voldist('quantile', dist, shape, min(N / n, 0.5));
 A = n / N * (integral(f, -Inf, c, 'AbsTol', 1e-13, 'RelTol', 1e-11) + integral(f, c, Inf, 'AbsTol', 1e-13, 'RelTol', 1e-11));
 end
 
-% The proxy regressed on the variance
-% forecasts: a and b, their Newey-West covariance with q lags (Bartlett
-% weights), the Wald statistic of a = 0, b = 1; NaN without forecasts.
-function m = mincer_zarnowitz(y, sd, given_sd, proxy, q)
-m = struct('a', NaN, 'b', NaN, 'se', [NaN NaN], 'wald', NaN, 'pvalue', NaN);
+% The Mincer-Zarnowitz regression of the proxy s on the variance
+% forecasts h, s = a + b h + u, by least squares on s / h = a / h + b + u / h
+% (the errors of the day's ratio, iid under the null, rather than errors
+% that grow with h: the ordinary regression's Wald test rejects a correct
+% GARCH's forecasts 12-32% of the time at 5%): a and b, their standard
+% errors, and the Wald statistic of a = 0, b = 1 with the ratio's variance
+% about 1 (its value under the null).  Its p-value from R replicates of
+% the ratios under the null: the squared returns drawn from the forecast
+% laws (squares) where they are given, else the ratios resampled (with
+% replacement, scaled to mean 1); chi-square(2) as pvalue_asymptotic
+% (alone with R = 0).  NaN without forecasts.
+function m = mincer_zarnowitz(y, sd, given_sd, proxy, squares, R, seed)
+m = struct('a', NaN, 'b', NaN, 'se', [NaN NaN], 'wald', NaN, 'pvalue', NaN, 'pvalue_asymptotic', NaN);
 if ~given_sd
   return
 end
-X = [ones(numel(y), 1), sd .^ 2];
+h = sd .^ 2;
+ratio = proxy ./ h;
+X = [1 ./ h, ones(numel(y), 1)];
 if rank(X) < 2
   return
 end
-coef = X \ proxy;
-u = proxy - X * coef;
 n = numel(y);
-S = (X .* u)' * (X .* u) / n;
-for k = 1:min(q, n - 1)
-  G = (X(k + 1:end, :) .* u(k + 1:end))' * (X(1:end - k, :) .* u(1:end - k)) / n;
-  S = S + (1 - k / (q + 1)) * (G + G');
-end
-Q = inv(X' * X / n);
-V = Q * S * Q / n;
+XX = X' * X;
+coef = X \ ratio;
+u = ratio - X * coef;
 m.a = coef(1);
 m.b = coef(2);
-m.se = sqrt(diag(V))';
-e = coef - [0; 1];
-m.wald = e' * (V \ e);
-m.pvalue = chi2_upper(m.wald, 2);
+m.se = sqrt(diag(inv(XX)) * (u' * u) / (n - 2))';
+wald = @(C, S) sum((C - [0; 1]) .* (XX * (C - [0; 1])), 1) ./ mean((S - 1) .^ 2, 1);
+m.wald = wald(coef, ratio);
+m.pvalue_asymptotic = chi2_upper(m.wald, 2);
+m.pvalue = m.pvalue_asymptotic;
+if R > 0
+  if ~isempty(squares)
+    S = squares ./ h;
+  else
+    pick = min(floor(0.5 * erfc(-normal_draws(n, R, seed + 4) / sqrt(2)) * n), n - 1) + 1;
+    S = reshape(ratio(pick), n, R) / mean(ratio);
+  end
+  W = wald(X \ S, S);
+  m.pvalue = (1 + sum(W >= m.wald)) / (R + 1);
+end
 end
 
 % Level l's column of ES ([] without ES).

@@ -80,14 +80,39 @@ function d = voldiag(fit, varargin)
 %     'Seed'    the bootstrap's simulations (default 1)
 %     'Progress' false: no progress lines during the bootstrap
 %
+%   A multivariate fit of MVOLFIT: its residuals u(t) decorrelated by
+%   each day's correlation, w(t) = inv(chol(R(t), 'lower')) u(t), and
+%   Hosking's multivariate portmanteau test at each of 'Lags' (default
+%   [1 5 10]), Q(m) = T^2 sum_j tr(C_j' inv(C_0) C_j inv(C_0)) / (T - j)
+%   over the lag-j autocovariances C_j, against chi-square with d^2 m
+%   degrees of freedom, on w (hosking_w: dynamics left in the means), w.^2
+%   (hosking_w2: in the variances) and the products w_i w_j, i < j
+%   (hosking_cross: in the correlations); for a fit with t errors on w's
+%   normal scores (the normal quantiles of their t probabilities: the
+%   squares of t(nu) lack the moments the chi-square law needs where nu
+%   <= 8).  The estimates' effect is not taken off the degrees of
+%   freedom; sizes at 5% under correct models: bench/mvoltest_size.md.  And series, each series' diagnostics as above at the
+%   fit's estimates (its margin: a GARCH with the fit's errors' law), with
+%   the other options; empty for a model with spillovers (note says why).
+%   decorrelated holds w.
+%
 %   Example
 %     y = dlmread('dem-gbp-returns.csv', ',', 1, 0);
 %     voldiag(volfit(y, 'gjr', 'Dist', 't'))
 %
 %   See also VOLFIT, VOLSUMMARY, VOLDIST.
 
+if nargin >= 1 && isstruct(fit) && isscalar(fit) && isfield(fit, 'K') && isfield(fit, 'u') && isfield(fit, 'Rt')
+  out = multivariate(fit, varargin);
+  if nargout > 0
+    d = out;
+  else
+    show_mv(fit, out);
+  end
+  return
+end
 if nargin < 1 || ~isstruct(fit) || ~isfield(fit, 'z') || ~isfield(fit, 'dist')
-  error('vol:voldiag:usage', 'voldiag: give the result of volfit.');
+  error('vol:voldiag:usage', 'voldiag: give the result of volfit or mvolfit.');
 end
 lags = [1 5 10];
 arch_lags = [5 10];
@@ -480,6 +505,53 @@ for i = 1:numel(d.nyblom.names)
 end
 fprintf('\nGoodness of fit (Pearson)     cells   statistic   p-value\n');
 rows(d.pearson, 'groups', '');
+end
+
+% A multivariate fit's diagnostics: its options checked here ('Lags' for
+% the portmanteau tests and each series'; the others passed to each
+% series' diagnostics).
+function out = multivariate(fit, options)
+lags = [1 5 10];
+if mod(numel(options), 2) ~= 0
+  error('vol:voldiag:options', 'voldiag: options come in name-value pairs.');
+end
+for k = 1:2:numel(options)
+  if ~ischar(options{k})
+    error('vol:voldiag:options', 'voldiag: option names must be strings.');
+  end
+  if strcmpi(options{k}, 'lags')
+    value = options{k + 1};
+    if ~isnumeric(value) || isempty(value) || any(~(value(:) >= 1)) || any(value(:) ~= round(value(:)))
+      error('vol:voldiag:options', 'voldiag: Lags must be whole numbers of at least 1.');
+    end
+    lags = double(value(:)');
+  elseif strcmpi(options{k}, 'bootstrap') || strcmpi(options{k}, 'plot')
+    error('vol:voldiag:options', 'voldiag: %s is for a fit of volfit, not of mvolfit.', options{k});
+  end
+end
+if size(fit.u, 1) < 2 * max(lags) + 10
+  error('vol:voldiag:data', 'voldiag: %d residuals are too few for these lags.', size(fit.u, 1));
+end
+out = mv_diag(fit, lags, options);
+end
+
+function show_mv(fit, d)
+fprintf('Diagnostics of a %d-series fit (%s): the residuals decorrelated by each day''s correlation\n\n', fit.K, fit.correlation);
+fprintf('Hosking''s portmanteau tests           lag   statistic   p-value\n');
+rows(d.hosking_w, 'lag', 'on w (means)');
+rows(d.hosking_w2, 'lag', 'on w^2 (variances)');
+rows(d.hosking_cross, 'lag', 'on w_i w_j (correlations)');
+if isempty(d.series)
+  fprintf('\n(%s)\n', d.note);
+  return
+end
+fprintf('\nEach series: Ljung-Box of z (lag %d) and z^2, ARCH-LM, joint sign bias, joint stability (p-values)\n', ...
+        d.series(1).ljungbox_z.lag(end));
+for k = 1:fit.K
+  s = d.series(k);
+  fprintf('  %-12s %9.4f %9.4f %9.4f %9.4f %9.4f\n', fit.series{k}, s.ljungbox_z.pvalue(end), s.ljungbox_z2.pvalue(end), ...
+          s.archlm.pvalue(end), s.signbias.pvalue(end), s.nyblom.pvalue(end));
+end
 end
 
 function rows(r, field, what)

@@ -355,19 +355,22 @@ if runs('volbacktest')
     end
   end
   % The Mincer-Zarnowitz regression on a GARCH's own variances keeps
-  % a = 0, b = 1; on variances 1.3 times too large it rejects them; with no
-  % lags its covariance is White's, (X'X)^-1 X' diag(u^2) X (X'X)^-1.
+  % a = 0, b = 1; on variances 1.3 times too large it rejects them; its
+  % estimates and Wald statistic written out (least squares of y^2 / h on
+  % 1 / h and 1, the ratio's variance about 1), with p-values from the
+  % forecast law's squared draws and from the ratios resampled.
   g = volsimulate(struct('model', 'garch', 'params', [0 0.05 0.1 0.85]), 4000, 1, 'Seed', 5);
   qv = -sqrt(2) * erfcinv(0.02) * sqrt(g.h);
-  right = volbacktest(g.y, qv, 0.01, 'Volatility', sqrt(g.h), 'MonteCarlo', 0);
-  wrong = volbacktest(g.y, qv, 0.01, 'Volatility', sqrt(1.3 * g.h), 'MonteCarlo', 0);
-  white = volbacktest(g.y, qv, 0.01, 'Volatility', sqrt(g.h), 'MonteCarlo', 0, 'Lags', 0);
-  X = [ones(4000, 1), g.h];
-  u = g.y .^ 2 - X * (X \ g.y .^ 2);
-  W = inv(X' * X) * (X' * (X .* u .^ 2)) * inv(X' * X);
-  check(right.mz.pvalue > 0.05 && abs(right.mz.b - 1) < 3 * right.mz.se(2) && wrong.mz.pvalue < 1e-6 && ...
-        max(abs(white.mz.se - sqrt(diag(W))') ./ sqrt(diag(W))') < 1e-10, ...
-        sprintf('Mincer-Zarnowitz: p %.3g right, %.3g wrong', right.mz.pvalue, wrong.mz.pvalue));
+  right = volbacktest(g.y, qv, 0.01, 'Volatility', sqrt(g.h), 'MonteCarlo', 199);
+  wrong = volbacktest(g.y, qv, 0.01, 'Volatility', sqrt(1.3 * g.h), 'MonteCarlo', 199);
+  lawful = volbacktest(g.y, qv, 0.01, 'Volatility', sqrt(g.h), 'Distribution', {'normal', []}, 'MonteCarlo', 199);
+  X = [1 ./ g.h, ones(4000, 1)];
+  ab = X \ (g.y .^ 2 ./ g.h);
+  w = (ab - [0; 1])' * (X' * X) * (ab - [0; 1]) / mean((g.y .^ 2 ./ g.h - 1) .^ 2);
+  check(right.mz.pvalue > 0.05 && abs(right.mz.b - 1) < 3 * right.mz.se(2) && wrong.mz.pvalue < 0.01 && ...
+        max(abs([right.mz.a, right.mz.b] - ab')) < 1e-12 && abs(right.mz.wald - w) < 1e-9 * w && ...
+        abs(right.mz.pvalue_asymptotic - exp(-w / 2)) < 1e-12 && lawful.mz.pvalue > 0.05 && lawful.mz.pvalue ~= right.mz.pvalue, ...
+        sprintf('Mincer-Zarnowitz: p %.3g right (%.3g by the law), %.3g wrong', right.mz.pvalue, lawful.mz.pvalue, wrong.mz.pvalue));
   % The expected shortfall tests Z1 and Z2 with p-values from the forecast
   % laws: t(5) returns with their own t forecasts keep them; the same
   % returns against normal forecasts, whose ES is too shallow, fail Z1.

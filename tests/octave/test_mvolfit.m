@@ -125,7 +125,34 @@ t2 = mvoltest(mvolfit(Y(:, 1:3), 'Method', 'twostep'));
 check(isnan(t2.spillover_lm.statistic) && isnan(t2.spillover_lm_robust.pvalue) && ...
       ~isempty(strfind(t2.spillover_lm.note, 'joint maximum')) && isfinite(t2.constant_correlation.pvalue), ...
       'LM tests refused at a two-step fit');
+% voldiag of a multivariate fit: the residuals decorrelated by each day's
+% correlation (its Cholesky factor times w gives u back), Hosking's
+% statistic (on the normal scores of w, for t errors) against its form on
+% the vectorised autocovariances,
+% Q = T^2 sum_j vec(C_j)' kron(inv(C_0), inv(C_0)) vec(C_j) / (T - j); each
+% series' diagnostics at the joint estimates; none for spillovers.
+dyn = mvolfit(Y(:, 1:3), 'Correlation', 'dynamic', 'Dist', 't');
+dg = voldiag(dyn, 'Lags', [2 4]);
+W = dg.decorrelated;
+T = size(W, 1);
+back = max(arrayfun(@(t) norm(chol(dyn.Rt(:, :, t), 'lower') * W(t, :)' - dyn.u(t, :)'), 1:T));
+N = -sqrt(2) * erfcinv(2 * voldist('cdf', 't', dyn.nu, W));  % t errors: the normal scores
+X = N .^ 2 - mean(N .^ 2, 1);
+C0 = X' * X / T;
+Q = 0;
+for j = 1:4
+  C = X(j + 1:end, :)' * X(1:end - j, :) / T;
+  Q = Q + T ^ 2 * C(:)' * kron(inv(C0), inv(C0)) * C(:) / (T - j);
+end
+check(back < 1e-12 && abs(dg.hosking_w2.statistic(2) - Q) < 1e-9 * Q && isequal(dg.hosking_w2.dof, [18 36]) && ...
+      numel(dg.series) == 3 && isequal(dg.series(1).ljungbox_z.lag, [2 4]) && ...
+      abs(dg.hosking_w2.pvalue(2) - gammainc(Q / 2, 18, 'upper')) < 1e-12, ...
+      sprintf('multivariate portmanteau %.10g against %.10g', dg.hosking_w2.statistic(2), Q));
 fit1 = mvolfit(Y(:, 1:3), 'Spillover', true);
+spill = voldiag(fit1);
+check(isempty(spill.series) && ~isempty(strfind(spill.note, 'spillovers')) && isfinite(spill.hosking_cross.pvalue(1)), ...
+      'voldiag of a spillover fit: no series diagnostics');
+fails(@() voldiag(dyn, 'Bootstrap', 9), 'voldiag: Bootstrap is for a fit of volfit, not of mvolfit.', 'voldiag mv bootstrap');
 lr = mvoltest(fit0, fit1).lr;
 check(lr.df == 12 && abs(lr.statistic - 2 * (fit1.loglik - fit0.loglik)) < 1e-9, 'LR test');
 fitd = mvolfit(Y(:, 1:3), 'Correlation', 'dynamic');
