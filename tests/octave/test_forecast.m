@@ -421,6 +421,14 @@ if runs('volbacktest')
   end
   plain = volbacktest(yz, vz, pz, 'ES', ez, 'Volatility', sz, 'MonteCarlo', 99);
   viol = yz < vz;
+  % The losses from their definitions: the tick loss, FZ0, QLIKE and the
+  % squared error of the variances against the squared returns.
+  hz = sz .^ 2;
+  sq = yz .^ 2;
+  want = [mean((pz - viol) .* (yz - vz)), mean(-viol .* (vz - yz) ./ (pz * ez) + vz ./ ez + log(-ez) - 1), ...
+          mean(sq ./ hz - log(sq ./ hz) - 1), mean((sq - hz) .^ 2)];
+  got = [bz.loss.quantile, bz.loss.fz0, bz.loss.qlike, bz.loss.mse];
+  check(max(abs(got - want) ./ abs(want)) < 1e-12, sprintf('losses %s against %s', mat2str(got, 6), mat2str(want, 6)));
   check(abs(bz.z1.statistic - (sum(yz(viol) ./ ez(viol)) / sum(viol) - 1)) < 1e-12 && ...
         abs(bz.z2.statistic - (sum(yz(viol) ./ ez(viol)) / (n * pz) - 1)) < 1e-12, ...
         sprintf('Z1 %.6g, Z2 %.6g written out', bz.z1.statistic, bz.z2.statistic));
