@@ -53,7 +53,11 @@ function sim = volsimulate(model, T, N, varargin)
 %     plot(sqrt(mean(sim.h, 2)))   % the mean path of the volatility
 %
 %   A multivariate fit of MVOLFIT: N paths of T steps on from its last
-%   observation ('Seed' the only option), y and h T x K x N, covariance
+%   observation, or with 'Start', 'unconditional' from its unconditional
+%   state (each variance at (I - sum(A + B))^-1 omega, the dynamic
+%   correlation's Q at its target and no news before; 'Burn' steps run
+%   and dropped, default 500 there, 0 from the last observation); options
+%   Seed, Start and Burn.  y and h T x K x N, covariance
 %   K x K x T x N (each step's conditional covariance), expected_h (T x K),
 %   seed; from MVOLPATHS, the same bits on every target.
 %

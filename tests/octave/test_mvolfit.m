@@ -89,6 +89,15 @@ check(isequal(sim.y, again.y), 'simulation reproducible from its seed');
 m = mean(sim.h(20, :, :), 3)';
 s = std(sim.h(20, :, :), 0, 3)' / sqrt(2000);
 check(all(abs(m - want(20, :)') < 4 * s), sprintf('simulated variances at 20: z = %s', mat2str((m - want(20, :)')' ./ s', 3)));
+% From the unconditional state: E h stays at (I - A - B)^-1 omega at every
+% step, and the paths' variances average it; burnt steps dropped.
+hbar = (eye(3) - sum(fit.A + fit.B, 3)) \ fit.omega(:);
+free = volsimulate(fit, 400, 200, 'Start', 'unconditional', 'Burn', 100, 'Seed', 5);
+m = mean(reshape(permute(free.h, [1 3 2]), [], 3), 1)';
+gap = free.expected_h - repmat(hbar', 400, 1);
+check(max(abs(gap(:))) < 1e-10 * max(hbar) && size(free.y, 1) == 400 && ...
+      all(abs(m ./ hbar - 1) < 0.05), sprintf('unconditional start: mean h %s against %s', mat2str(m', 4), mat2str(hbar', 4)));
+fails(@() volsimulate(fit, 10, 1, 'Start', 'first'), 'volsimulate: Start must be ''last'' or ''unconditional''.', 'mv start');
 % The portfolio's 1% VaR at horizons 2 to 5 (by the paths' mixture, from
 % 2,000 paths) inside the order statistics' 4-sigma band of 2 x 10^5
 % simulated portfolio returns of another seed, and more precise than them.

@@ -1,6 +1,10 @@
-function [Y, C, EH] = mv_paths(fit, T, N, seed, caller)
-% Paths of a multivariate fit of MVOLFIT on from its last observation
-% (MVOLPATHS): Y T x K x N, C K x K x T x N, EH T x K.
+function [Y, C, EH] = mv_paths(fit, T, N, seed, caller, start)
+% Paths of a multivariate fit of MVOLFIT on from its last observation, or
+% with start 'unconditional' from its unconditional state (MVOLPATHS):
+% Y T x K x N, C K x K x T x N, EH T x K.
+if nargin < 6
+  start = 'last';
+end
 
 L = fit.layout;
 K = fit.K;
@@ -19,6 +23,20 @@ if strcmp(fit.correlation, 'dynamic')
   upast = fit.u(end - fit.dcc(1) + 1:end, :);
   Qpast = fit.Q_last;
   Qbar = fit.R;
+end
+if strcmp(start, 'unconditional')
+  % E h = omega + sum (A + B) E h, where the system is stationary.
+  AB = sum(fit.A + fit.B, 3);
+  if max(abs(eig(AB))) >= 1
+    error(['vol:' caller ':options'], ['%s: the fit''s variances have no unconditional state (the spectral ', ...
+           'radius of sum(A + B) is %g, not below 1): start from its last observation.'], caller, max(abs(eig(AB))));
+  end
+  hbar = (eye(K) - AB) \ fit.omega(:);
+  past = repmat(hbar', P, 2);
+  if strcmp(fit.correlation, 'dynamic')
+    upast = zeros(size(upast));
+    Qpast = repmat(fit.R, 1, size(Qpast, 2) / K);
+  end
 end
 if ~isnumeric(seed) || ~isscalar(seed) || seed < 0 || seed ~= round(seed) || seed >= 2 ^ 53
   error(['vol:' caller ':options'], '%s: Seed must be a whole number from 0 to 2^53 - 1.', caller);
