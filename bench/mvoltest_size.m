@@ -6,12 +6,13 @@
 % models fitted), and the share where the dynamic fit's log-likelihood
 % lies below the constant one's.  With chi-square p-values and, with
 % B > 0, by the parametric bootstrap of B replicates ('Bootstrap'); 'diag':
-% the shares on which voldiag's portmanteau tests reject; on the
+% the shares on which voldiag's portmanteau tests reject; 'cc': the
+% regression test of constant correlation; on the
 % designs named (comma-separated numbers, default all).  Prints a
 % markdown table.  The sets run on as many workers as asked (default the
 % machine's cores).
 %
-%   octave-cli mvoltest_size.m <module dir> <N> <T> [B] [designs] [workers] [lm|lr|diag]
+%   octave-cli mvoltest_size.m <module dir> <N> <T> [B] [designs] [workers] [lm|lr|diag|cc]
 args = argv();
 addpath(args{1}, fileparts(mfilename('fullpath')));
 N = str2double(args{2});
@@ -44,6 +45,8 @@ pkg('load', 'parallel');
 started = tic;
 if strcmp(test, 'lm')
   printf('| design | outer product | robust | outer product, bootstrap | robust, bootstrap | sets used |\n|---|---|---|---|---|---|\n');
+elseif strcmp(test, 'cc')
+  printf('| design | constant correlation test, 5 lags | 1 lag | sets used |\n|---|---|---|---|\n');
 elseif strcmp(test, 'diag')
   printf('| design |%s sets used |\n|---|%s---|\n', sprintf(' %s |', 'w, lag 1', 'w, 5', 'w, 10', 'w^2, lag 1', 'w^2, 5', ...
          'w^2, 10', 'w_i w_j, lag 1', 'w_i w_j, 5', 'w_i w_j, 10'), repmat('---|', 1, 9));
@@ -61,7 +64,9 @@ for d = pick
   if B > 0
     boot = {sprintf('%.1f%%', share(3)), sprintf('%.1f%%', share(4))};
   end
-  if strcmp(test, 'diag')
+  if strcmp(test, 'cc')
+    printf('| %s | %.1f%% | %.1f%% | %d of %d |\n', name, share(1), share(2), size(rows, 1), N);
+  elseif strcmp(test, 'diag')
     printf('| %s |%s %d of %d |\n', name, sprintf(' %.1f%% |', share), size(rows, 1), N);
   elseif strcmp(test, 'lm')
     printf('| %s | %.1f%% | %.1f%% | %s | %s | %d of %d |\n', name, share(1), share(2), boot{:}, size(rows, 1), N);

@@ -6,7 +6,8 @@ function row = mvoltest_size_series(s, K, dist, options, dynamic, T, B, test)
 % forms, for 'lr' the likelihood-ratio test of the constant against the
 % dynamic correlation (both fitted), and with B > 0 their bootstrap
 % p-values after them; for 'diag' voldiag's portmanteau p-values (on w,
-% w^2 and the products, lags 1, 5 and 10); as a row (NaN where a fit
+% w^2 and the products, lags 1, 5 and 10); for 'cc' the regression test of
+% constant correlation's p-values (5 lags, 1 lag); as a row (NaN where a fit
 % failed).
 R = [1 0.5 0.3; 0.5 1 0.4; 0.3 0.4 1];
 R = R(1:K, 1:K);
@@ -51,6 +52,8 @@ try
   if strcmp(test, 'diag')
     d = voldiag(fit);
     row = [d.hosking_w.pvalue, d.hosking_w2.pvalue, d.hosking_cross.pvalue];
+  elseif strcmp(test, 'cc')
+    row = [mvoltest(fit).constant_correlation.pvalue, mvoltest(fit, 'Lags', 1).constant_correlation.pvalue, NaN, NaN];
   elseif strcmp(test, 'lm')
     p = @(t) [t.spillover_lm.pvalue, t.spillover_lm_robust.pvalue];
     row(1:2) = p(mvoltest(fit));

@@ -21,11 +21,14 @@ function t = mvoltest(fit, varargin)
 %   On a fit with constant correlation:
 %     constant_correlation the regression test of constant against
 %                          dynamic correlation: the standardised
-%                          residuals, decorrelated by R^(-1/2), their
+%                          residuals, decorrelated by R^(-1/2) (with t
+%                          errors their normal scores), their
 %                          cross products regressed on a constant and s
 %                          lags of themselves ('Lags', default 5); the
-%                          Wald statistic of all s + 1 coefficients,
-%                          chi-square with s + 1 degrees of freedom
+%                          Wald statistic of the s lags' coefficients,
+%                          chi-square with s degrees of freedom (it
+%                          needs no dynamic fit: the test to read where
+%                          the likelihood ratio below cannot nest them)
 %   On two nested fits (the second with spillovers, or dynamic
 %   correlation, the first without):
 %     lr                   2 (loglik(general) - loglik(restricted)),
@@ -292,10 +295,18 @@ end
 % Constant correlation: the residuals whitened by the constant
 % correlation's inverse square root; their cross products regressed on a
 % constant and their own lags, all pairs stacked; the Wald statistic that
-% every coefficient is 0, chi-squared with lags + 1 degrees of freedom.
+% the lags' coefficients are 0, chi-squared with lags degrees of freedom
+% (the constant, the products' mean, is 0 by the correlation's own
+% estimate, and testing it too made the test reject a correct model about
+% 1% of the time at 5%).
 function s = lagged_products_test(fit, lags)
 [Q, D] = eig(fit.R);
 W = fit.u * (Q * diag(1 ./ sqrt(diag(D))) * Q');
+if strcmp(fit.dist, 't')
+  % Each whitened residual is t(nu), whose products lack the moments the
+  % regression's law needs where nu <= 8: its normal scores instead.
+  W = sign(W) .* sqrt(2) .* erfcinv(2 * voldist('cdf', 't', fit.nu, -abs(W)));
+end
 K = fit.K;
 [j, i] = meshgrid(1:K, 1:K);
 pairs = find(i < j);
@@ -309,8 +320,10 @@ end
 delta = X \ y;
 res = y - X * delta;
 sigma2 = res' * res / (numel(y) - lags - 1);
-stat = delta' * (X' * X) * delta / sigma2;
-s = result(sprintf('constant correlation (regression on lagged cross products, %d lags)', lags), stat, lags + 1);
+V = sigma2 * inv(X' * X);
+b = delta(2:end);
+stat = b' * (V(2:end, 2:end) \ b);
+s = result(sprintf('constant correlation (regression on lagged cross products, %d lags)', lags), stat, lags);
 end
 
 function s = lr_test(restricted, general)

@@ -117,7 +117,7 @@ function bt = volbacktest(y, VaR, alpha, varargin)
 %   squared returns as the proxy, else the ratios resampled), chi-square(2)
 %   as pvalue_asymptotic.  The ordinary regression of s on h, whose errors
 %   grow with h, would reject correct forecasts 12-32% of the time at 5%
-%   by its Wald test with robust standard errors (bench/backtest_size.md).
+%   by its Wald test with Newey-West standard errors (bench/backtest_size.md).
 %
 %   The result also holds n, violations, expected (n alpha), rate, alpha, hits (the
 %   violation days), and what was tested: y, VaR and ES (as return

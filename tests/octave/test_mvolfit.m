@@ -113,7 +113,7 @@ check(all(inside) && all(f.portfolio.VaR_se(2:5, 1) < width), ...
 % The tests: degrees of freedom, and the spillover model's LR.
 fit0 = mvolfit(Y(:, 1:3));
 t = mvoltest(fit0);
-check(t.spillover_lm.df == 12 && t.spillover_lm_robust.df == 12 && t.constant_correlation.df == 6, 'tests'' degrees of freedom');
+check(t.spillover_lm.df == 12 && t.spillover_lm_robust.df == 12 && t.constant_correlation.df == 5, 'tests'' degrees of freedom');
 check(t.spillover_lm.statistic >= 0 && t.spillover_lm.pvalue > 0 && t.spillover_lm.pvalue <= 1, 'LM statistic');
 % The bootstrap's p-value against a replicate made here by the public
 % functions: the fit's series simulated on from its last day (500 steps
