@@ -51,6 +51,13 @@ function fit = mvolfit(Y, varargin)
 %                    correlation from (default: the standardised residuals'
 %                    uncentred correlation), or every parameter in the order
 %                    of fit.names
+%     'Optimise'     false: the model evaluated at the parameters in
+%                    'Start' (every one, as a fit's params): its
+%                    log-likelihood, variances, correlations and
+%                    residuals there, with SE the joint standard errors
+%                    there; a fit's params on new data filter them (the
+%                    dynamic correlation's target then the new data's, as
+%                    its definition says); converged false (default true)
 %     'Presample'    [] (default: each series' mean squared residual) or K
 %                    values before the sample, on the variance scale
 %     'MaxEval'      evaluations the joint climb may take (10000)
@@ -146,7 +153,7 @@ if ~isempty(i)
 end
 
 correlation = 'constant'; mn = [1 1]; spillover = false; P = 1; dist = 'normal'; mean = 'constant';
-AR = 1; MA = 1; method = ''; start = []; presample = []; maxeval = 10000; want_se = []; show = true;
+AR = 1; MA = 1; method = ''; start = []; presample = []; maxeval = 10000; want_se = []; show = true; optimise = true;
 if mod(numel(varargin), 2) ~= 0
   error('vol:mvolfit:options', 'mvolfit: options come in name-value pairs.');
 end
@@ -195,6 +202,8 @@ for k = 1:2:numel(varargin)
       maxeval = double(value);
     case 'se'
       want_se = flag_of(value, 'SE', 'mvolfit');
+    case 'optimise'
+      optimise = flag_of(value, 'Optimise', 'mvolfit');
     case 'progress'
       show = flag_of(value, 'Progress', 'mvolfit');
     case 'names'
@@ -219,6 +228,9 @@ if isempty(method)
 end
 if spillover && strcmp(method, 'twostep')
   error('vol:mvolfit:options', 'mvolfit: a two-step fit estimates no spillovers (its first step fits each series alone): Method ''joint''.');
+end
+if ~optimise && strcmp(mean, 'arma')
+  error('vol:mvolfit:options', 'mvolfit: ''Optimise'', false takes a constant or zero mean (an ARMA mean''s terms are not among the parameters).');
 end
 engine_mean = mean;
 if strcmp(mean, 'arma')
@@ -250,7 +262,13 @@ if isempty(want_se)
                              repmat({'t errors'}, 1, ~isempty(L.shape))], ' and '));
 end
 
-% The first step: each series' variance by volfit, normal errors.
+% Evaluated at given parameters: every one of them in Start.
+if ~optimise && ~(isnumeric(start) && numel(start) == L.n && all(isfinite(start(:))))
+  error('vol:mvolfit:start', ['mvolfit: ''Optimise'', false evaluates the model at given parameters: give all %d ', ...
+         'in ''Start'', in the order of fit.names (a fit''s params).'], L.n);
+end
+% The first step: each series' variance by volfit, normal errors (or,
+% evaluated at given parameters, each series' own at them).
 opts = {'P', P, 'Q', P, 'Dist', 'normal', 'Mean', mean, 'Scores', true};
 if strcmp(mean, 'arma')
   opts = [opts, {'AR', AR, 'MA', MA}];
@@ -260,6 +278,9 @@ for k = 1:K
   pre = {};
   if ~isempty(presample)
     pre = {'Presample', presample(k)};
+  end
+  if ~optimise
+    pre = [pre, {'Start', own_params(start, L, k, P), 'Optimise', false}];
   end
   try
     first{k} = volfit(Y(:, k), 'garch', opts{:}, pre{:});
@@ -315,10 +336,11 @@ end
 if ~isempty(L.shape)
   theta(L.shape) = 8;
 end
-if strcmp(correlation, 'dynamic')
+if strcmp(correlation, 'dynamic') && optimise
   theta = dcc_start(E, L, theta, mn, presample);
 end
 [theta, start_R] = start_values(start, theta, L, correlation, K);
+if optimise
 free2 = false(L.n, 1);
 if strcmp(correlation, 'dynamic') || ~isempty(start_R)
   free2(L.corr) = true;
@@ -342,8 +364,24 @@ if want_se
   twostep.vcov = twostep_vcov(first, L, mean, AR, MA, P, G2, S2, free2);
 end
 twostep.evaluations = info2(2);
+end
 
-if strcmp(method, 'joint')
+if ~optimise
+  % Evaluated at the parameters given: the likelihood, the series and
+  % (with SE) the joint fit's standard errors there.
+  free = true(L.n, 1);
+  setup = L.setup;
+  setup(8:10) = [maxeval, 0, want_se];
+  [params, info, G, S, h, Rt, Q] = run_engine(E, setup, theta, free, presample);
+  V = NaN(L.n); Vr = V;
+  if want_se
+    [V, Vr] = joint_vcov(G, S, ~on_bound(params, L, correlation));
+  end
+  converged = false;
+  status = info(3);
+  evaluations = info(2);
+  twostep = [];
+elseif strcmp(method, 'joint')
   free = true(L.n, 1);
   setup(8:10) = [maxeval, 1, want_se];
   if show && L.n > 60
@@ -374,7 +412,7 @@ end
 % The constant correlation reported as the correlations, their
 % covariances by the delta method.
 [params, V, Vr] = to_rho(params, V, Vr, L, correlation);
-if strcmp(method, 'joint')
+if strcmp(method, 'joint') && optimise
   [twostep.params, twostep.vcov] = to_rho(twostep.params, twostep.vcov, twostep.vcov, L, correlation);
   twostep.se = sqrt(diag(twostep.vcov));
 else
@@ -400,7 +438,7 @@ fit.series = given_names(:)';
 if isempty(fit.series)
   fit.series = series_names(fit);
 end
-fit.message = describe(fit, status, maxeval, want_se, se_note);
+fit.message = describe(fit, status, maxeval, want_se, se_note, optimise);
 why = degenerate(fit, want_se);
 if ~isempty(why)
   fit.converged = false;
@@ -415,6 +453,14 @@ try
 catch err
   error('vol:mvolfit:engine', 'mvolfit: %s', regexprep(err.message, '^mvolengine: ', ''));
 end
+end
+
+% Series k's own parameters in Start, in volfit's order: mu (but with a
+% zero mean), omega, its own A's and B's at each lag.
+function theta = own_params(start, L, k, P)
+diagonal = find(L.cell(:, 1) == k & L.cell(:, 2) == k);
+lags = diagonal + (0:P - 1) * L.per;
+theta = [start(L.mu(L.mu == k)); start(L.omega(k)); start(L.A(lags)); start(L.B(lags))]';
 end
 
 % The dynamic correlation's start: the best of a few persistences and
@@ -575,11 +621,13 @@ Vr(c, :) = J * Vr(c, :);
 Vr(:, c) = Vr(:, c) * J';
 end
 
-function s = describe(fit, status, maxeval, want_se, se_note)
+function s = describe(fit, status, maxeval, want_se, se_note, optimise)
 codes = volcodes();
 switch status
   case codes.status.evaluated
-    if strcmp(fit.method, 'twostep')
+    if ~optimise
+      s = 'evaluated at the parameters given (''Optimise'', false)';
+    elseif strcmp(fit.method, 'twostep')
       s = 'the correlation in closed form';
     else
       s = 'evaluated at the two-step estimates (the joint climb did not improve on them)';
@@ -591,7 +639,7 @@ switch status
   otherwise
     s = 'the optimiser failed';
 end
-if strcmp(fit.method, 'twostep')
+if strcmp(fit.method, 'twostep') && optimise
   s = ['two-step fit: ', s];
   if ~all([fit.first.converged])
     s = [s, '; a first-step fit did not converge'];
