@@ -28,7 +28,10 @@ function t = mvoltest(fit, varargin)
 %                          Wald statistic of the s lags' coefficients,
 %                          chi-square with s degrees of freedom (it
 %                          needs no dynamic fit: the test to read where
-%                          the likelihood ratio below cannot nest them)
+%                          the likelihood ratio below cannot nest them;
+%                          at 5% it rejects 3.2-4.4% of constant
+%                          correlations and 91-100% of DCC ones,
+%                          bench/mvoltest_size.md)
 %   On two nested fits (the second with spillovers, or dynamic
 %   correlation, the first without):
 %     lr                   2 (loglik(general) - loglik(restricted)),
