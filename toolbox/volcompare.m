@@ -52,8 +52,10 @@ function c = volcompare(L, varargin)
 %   Bartlett one where the latter holds its size.
 %
 %   The result also holds names, the losses compared (c.losses: days where
-%   a run's loss is not defined left out) and their means (c.mean), and
-%   the options.  Print it with VOLSUMMARY; VOLPLOT draws each model's
+%   a run's loss is not defined left out) and their means (c.mean), the
+%   runs' backtests at the level compared (c.backtests, one a model, as
+%   VOLBACKTEST gives them; [] for a matrix of losses), and the options.
+%   VOLSUMMARY prints the backtests side by side with the comparisons.  Print it with VOLSUMMARY; VOLPLOT draws each model's
 %   cumulative loss over the best one's.
 %
 %   Example
@@ -70,8 +72,9 @@ if nargin < 1
   error('vol:volcompare:usage', 'volcompare: call volcompare(L, ...) with a column of losses per model.');
 end
 names = {};
+backtests = [];
 if isstruct(L)
-  [L, names, varargin] = run_losses(L, varargin);
+  [L, names, varargin, backtests] = run_losses(L, varargin);
 end
 if ~isnumeric(L) || ~isreal(L) || ndims(L) > 2 || size(L, 2) < 2 || size(L, 1) < 10 || any(~isfinite(L(:)))
   error('vol:volcompare:data', 'volcompare: L must hold finite losses, a column per model (at least two) and at least 10 days.');
@@ -127,6 +130,7 @@ c.losses = L;
 c.mean = mean(L, 1);
 c.dm = diebold_mariano(L, lags);
 c.mcs = confidence_set(L, alpha, stationary_days(T, block, B, seed), lags);
+c.backtests = backtests;
 c.options = struct('alpha', alpha, 'lags', max(lags, 0), 'standard_error', c.dm.method, 'block', block, 'replicates', B, ...
                    'seed', seed);
 end
@@ -134,7 +138,7 @@ end
 % The losses of VOLROLL's runs of several models, by the options 'Loss'
 % and 'Level' (taken out of the others), a column per run; its labels
 % (none without them).
-function [L, names, rest] = run_losses(runs, opts)
+function [L, names, rest, backtests] = run_losses(runs, opts)
 if ~all(isfield(runs, {'VaR', 'ES', 'variance', 'y', 'index', 'levels'})) || numel(runs) < 2
   error('vol:volcompare:data', 'volcompare: give a matrix of losses or the runs of volroll on two or more models.');
 end
@@ -174,6 +178,11 @@ for k = 1:numel(runs)
   L(:, k) = d.(kind);
 end
 L = L(all(isfinite(L), 2), :);
+% Each run's backtest at the level compared, side by side.
+backtests = [];
+if all(arrayfun(@(r) ~isempty(r.backtest), runs))
+  backtests = arrayfun(@(r) r.backtest(level), runs);
+end
 names = {};  % volcompare's own defaults without labels
 if isfield(runs, 'label')
   names = {runs.label};

@@ -88,6 +88,18 @@ for i = 1:M
   cells = arrayfun(@(j) sprintf(' %7.3f (%.3f)', c.dm.statistic(i, j), c.dm.pvalue(i, j)), 1:M, 'UniformOutput', false);
   fprintf('  %-16s%s\n', c.names{i}, [cells{:}]);
 end
+if ~isfield(c, 'backtests') || isempty(c.backtests)
+  return
+end
+% The runs' backtests side by side: violations, and the p-values of the
+% main tests (NaN where a test has no statistic).
+b = c.backtests;
+tests = {'pof', 'cc', 'duration', 'dq', 'es', 'z2', 'de'};
+fprintf('Backtests at %g%% (p-values):\n  %-16s %10s%s\n', 100 * b(1).alpha, 'model', 'violations', sprintf(' %9s', tests{:}));
+for m = 1:M
+  p = cellfun(@(t) b(m).(t).pvalue, tests);
+  fprintf('  %-16s %4d (%3.1f)%s\n', c.names{m}, b(m).violations, b(m).expected, sprintf(' %9.4g', p));
+end
 end
 
 function fit_table(fit)
