@@ -554,6 +554,9 @@ if size(law.shapes, 1) == 1
 end
 S = law_statistics(z, m, sd, v, e, p, lags, A, @(x, day) law_eval(law, 'cdf', x, day));
 notes = struct('z1', '', 'z2', '', 'z3', '', 'de', 'two-sided', 'de_cond', sprintf('%d lags', lags), 'es', '');
+if lags == 0
+  notes.de_cond = 'Lags 0: no autocorrelation to test';
+end
 if isnan(A) && n * p >= 1
   notes.z3 = 'needs one law for every day';
 end
@@ -648,6 +651,9 @@ for j = 1:min(lags, n - 1)
   S.de_cond = S.de_cond + rho .^ 2;
 end
 S.de_cond = n * S.de_cond;
+if lags == 0
+  S.de_cond(:) = NaN;
+end
 end
 
 % R standardised returns of every day drawn from its law by the engine,
