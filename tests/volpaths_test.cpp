@@ -260,6 +260,8 @@ TEST(volpaths, FiltersReproduceTheVariances)
                                  column(be), scalar(m), scalar(0), scalar(c.P), scalar(c.Q), scalar(L)));
                         break;
                     }
+                    default:  // no module filters the model's recursion (NAGARCH's is the engine's alone)
+                        FAIL() << what << ": no module to filter the simulated residuals with";
                 }
                 ASSERT_TRUE(f.ok()) << what << ": " << f.error;
                 Vec got = values(f, c.variance == eng::Garchm ? 1 : 0);

@@ -7,8 +7,10 @@
 %
 %   octave-cli test_forecast.m <module dir> <dem-gbp-returns.csv> <scratch dir> [functions]
 %
-% functions: volforecast, voldist, volsimulate, volbacktest or volroll,
-% comma-separated, runs their cases alone (RUNS).
+% functions: volforecast, precision (volforecast's simulated figures, their
+% standard errors and the bootstrap's intervals), voldist, volsimulate,
+% volbacktest, volcompare or volroll, comma-separated, runs their cases
+% alone (RUNS).
 1;
 
 args = argv();
@@ -195,7 +197,7 @@ if runs('volsimulate')
     fails(refusals{i, 1}, refusals{i, 2}, sprintf('volsimulate refusal %d', i));
   end
 end
-if runs('volforecast')
+if runs('precision')
   % From inside the sample: horizon 1 is the fit's own variance there.
   fit = volfit(y, 'egarch', 'Dist', 'ged');
   f = volforecast(fit, 3, 'Origin', 1000);
