@@ -267,12 +267,20 @@ if replicates > 0
   Z = normal_draws(T + 1, replicates + 1, seed);
   drawn = law_draws(law, T, replicates, seed);
 end
+% The forecast laws' standardised returns: the data's at each level (the
+% day's mean where its law puts that level's VaR) with the draws beside
+% them, and their probability integral transforms where the tests read
+% them, below the level's quantile (one pass over the laws for all).
+standard = [];
+if ~isempty(law)
+  standard = law_values(law, alpha, y, VaR, sd, drawn);
+end
 % The Mincer-Zarnowitz regression's null replicates of the squared
 % returns, from the forecast laws where they are given (about the mean
 % the first level's VaR puts them at).
 squares = [];
 if ~isempty(drawn) && ~given_proxy
-  squares = (VaR(:, 1) - sd .* law_eval(law, 'quantile', alpha(1), (1:T)') + sd .* drawn) .^ 2;
+  squares = (VaR(:, 1) - sd .* standard.q(:, 1) + sd .* drawn) .^ 2;
 end
 mz = mincer_zarnowitz(y, sd, given_sd, proxy, squares, replicates, seed);
 for l = 1:L
@@ -298,7 +306,7 @@ for l = 1:L
   end
   r.loss = losses(y, VaR(:, l), es_of(ES, l), alpha(l), sd, given_sd, proxy);
   r.mz = mz;
-  r = law_tests(r, y, VaR(:, l), es_of(ES, l), alpha(l), sd, law, drawn, seed, lags);
+  r = law_tests(r, VaR(:, l), es_of(ES, l), alpha(l), sd, law, standard, l, seed, lags);
   % What was tested, for VOLPLOT: the returns, and VaR and ES as return
   % quantiles (a loss negative, whatever 'Loss' said).
   r.y = y;
@@ -533,7 +541,7 @@ end
 % cumulative violations, and with ES the Monte Carlo p-value of McNeil and
 % Frey's test; each p-value from R returns drawn from the same laws (our
 % generator's draws), the data's statistics in the first column.
-function r = law_tests(r, y, v, e, p, sd, law, drawn, seed, lags)
+function r = law_tests(r, v, e, p, sd, law, standard, l, seed, lags)
 r.z1 = outcome(NaN, NaN, 'needs ES, Volatility and Distribution');
 r.z2 = r.z1;
 r.z3 = outcome(NaN, NaN, 'needs Volatility and Distribution');
@@ -542,17 +550,17 @@ r.de_cond = r.z3;
 if isempty(law)
   return
 end
-n = numel(y);
-q = law_eval(law, 'quantile', p, (1:n)');
-m = v - sd .* q;
-z = [(y - m) ./ sd, drawn];
+z = [standard.data(:, l), standard.drawn];
+u = [standard.data_pit(:, l), standard.drawn_pit];
+n = size(z, 1);
+m = v - sd .* standard.q(:, l);
 tie = normal_draws(1, size(z, 2), seed + 3);
-R = size(drawn, 2);
+R = size(z, 2) - 1;
 A = NaN;
 if size(law.shapes, 1) == 1
   A = expected_tail_mean(law.dist, law.shapes, n, p);
 end
-S = law_statistics(z, m, sd, v, e, p, lags, A, @(x, day) law_eval(law, 'cdf', x, day));
+S = law_statistics(z, u, m, sd, v, e, p, lags, A);
 notes = struct('z1', '', 'z2', '', 'z3', '', 'de', 'two-sided', 'de_cond', sprintf('%d lags', lags), 'es', '');
 if lags == 0
   notes.de_cond = 'Lags 0: no autocorrelation to test';
@@ -600,7 +608,8 @@ end
 end
 
 % The statistics of each column of standardised returns Z (day t's return
-% m(t) + sd(t) Z(t, :)) against VaR v and ES e at level p:
+% m(t) + sd(t) Z(t, :), U their probability integral transforms below the
+% level's quantile) against VaR v and ES e at level p:
 %   z1, z2   Acerbi and Szekely's, with e: the mean of y / e over the
 %            violations less 1, and the sum of y / e on them over n p less 1;
 %   z3       their third, from the ranks of the whole sample: the mean over
@@ -615,7 +624,7 @@ end
 %            squared autocorrelations about p / 2;
 %   es       with e: McNeil and Frey's t statistic of (y - e) / sd on the
 %            violation days (NaN below two).
-function S = law_statistics(Z, m, sd, v, e, p, lags, A, cdf)
+function S = law_statistics(Z, U, m, sd, v, e, p, lags, A)
 [n, R] = size(Z);
 I = Z < (v - m) ./ sd;
 k = sum(I, 1);
@@ -640,8 +649,7 @@ else
   S.z3 = NaN(1, R);
 end
 H = zeros(n, R);
-[day, ~] = find(I);
-H(I) = (p - cdf(Z(I), day)) / p;
+H(I) = (p - U(I)) / p;
 S.de = (mean(H, 1) - p / 2) / sqrt(p * (1 / 3 - p / 4) / n);
 C = H - p / 2;
 g0 = mean(C .^ 2, 1);
@@ -696,18 +704,40 @@ end
 law = struct('dist', codes.dists{d}, 'shapes', shapes, 'day', day(:));
 end
 
-% voldist's what of x under each value's law, day(i) the day of x(i) (a
-% scalar x taken for every day).
-function v = law_eval(law, what, x, day)
-v = zeros(size(day));
-g = law.day(day);
-for k = unique(g(:))'
-  at = g == k;
-  if isscalar(x)
-    v(at) = voldist(what, law.dist, law.shapes(k, :), x);
-  else
-    v(at) = voldist(what, law.dist, law.shapes(k, :), x(at));
-  end
+% The laws' values the tests read: q, each day's quantile at each level
+% (T x L); data, the returns standardised at each level, (y - m) / sd with
+% m where the day's law puts that level's VaR; drawn, the draws; data_pit
+% and drawn_pit, their probability integral transforms where they lie
+% below the level's quantile (the draws' below the largest level's), NaN
+% elsewhere.  A call of voldist per law and what.
+function s = law_values(law, alpha, y, VaR, sd, drawn)
+[T, L] = size(VaR);
+s.q = zeros(T, L);
+s.data_pit = NaN(T, L);
+s.drawn = drawn;
+s.drawn_pit = NaN(size(drawn));
+G = size(law.shapes, 1);
+days = accumarray(law.day, (1:T)', [G, 1], @(t) {t});
+for g = 1:G
+  s.q(days{g}, :) = repmat(voldist('quantile', law.dist, law.shapes(g, :), alpha), numel(days{g}), 1);
+end
+s.data = (y - (VaR - sd .* s.q)) ./ sd;
+deepest = max(s.q, [], 2);
+for g = 1:G
+  t = days{g};
+  x = s.data(t, :);
+  a = x < s.q(t, :);
+  w = drawn(t, :);
+  b = w < deepest(t);
+  xa = x(a);
+  wb = w(b);
+  p = voldist('cdf', law.dist, law.shapes(g, :), [xa(:); wb(:)]);
+  pit = NaN(size(x));
+  pit(a) = p(1:sum(a(:)));
+  s.data_pit(t, :) = pit;
+  pit = NaN(size(w));
+  pit(b) = p(sum(a(:)) + 1:end);
+  s.drawn_pit(t, :) = pit;
 end
 end
 
@@ -744,7 +774,9 @@ end
 h = sd .^ 2;
 ratio = proxy ./ h;
 X = [1 ./ h, ones(numel(y), 1)];
-if rank(X) < 2
+norms = sqrt(sum(X .^ 2, 1));
+unit = X ./ norms;
+if rcond(unit' * unit) < 1e-10  % forecasts (nearly) constant: a and b not told apart
   return
 end
 n = numel(y);
@@ -753,7 +785,7 @@ coef = X \ ratio;
 u = ratio - X * coef;
 m.a = coef(1);
 m.b = coef(2);
-m.se = sqrt(diag(inv(XX)) * (u' * u) / (n - 2))';
+m.se = sqrt(diag(inv(unit' * unit))' ./ norms .^ 2 * (u' * u) / (n - 2));  % the columns scaled alike
 wald = @(C, S) sum((C - [0; 1]) .* (XX * (C - [0; 1])), 1) ./ mean((S - 1) .^ 2, 1);
 m.wald = wald(coef, ratio);
 m.pvalue_asymptotic = chi2_upper(m.wald, 2);
