@@ -42,21 +42,24 @@ function c = volcompare(L, varargin)
 %          it), c.mcs.order (the models in the order they left, the set's
 %          last).
 %
-%   Sizes in samples of backtests' length (bench/compare_size.md, 250 and
-%   1,000 days, loss differences independent or AR(1) with 0.5):
-%   Diebold-Mariano self-normalised rejects 4.9-5.8% of equal models at
+%   Sizes in samples of backtests' length (bench/compare_size.md, 250 to
+%   2,500 days, loss differences independent or AR(1) with 0.5):
+%   Diebold-Mariano self-normalised rejects 4.6-5.5% of equal models at
 %   5%, where the Bartlett form with floor(4 (T / 100)^(2/9)) lags rejects
-%   up to 10%; the set at 10% leaves out one of three equal models about
-%   10% of the time, where bootstrap standard errors (the usual form) left
-%   out 12-19%.  The self-normalised test has somewhat less power than the
-%   Bartlett one where the latter holds its size.
+%   up to 10.3%; the set at 10% leaves out one of three equal models
+%   9.5-10.4% of the time, where bootstrap standard errors of the means
+%   (the usual form) left out 12.6-19.6%.  The self-normalised test has
+%   somewhat less power than the Bartlett one where the latter holds its
+%   size; its statistic is read against 6.74 at 5% (the root of 45.4), not
+%   1.96.
 %
 %   The result also holds names, the losses compared (c.losses: days where
 %   a run's loss is not defined left out) and their means (c.mean), the
 %   runs' backtests at the level compared (c.backtests, one a model, as
 %   VOLBACKTEST gives them; [] for a matrix of losses), and the options.
-%   VOLSUMMARY prints the backtests side by side with the comparisons.  Print it with VOLSUMMARY; VOLPLOT draws each model's
-%   cumulative loss over the best one's.
+%   Print it with VOLSUMMARY (the backtests side by side with the
+%   comparisons); VOLPLOT draws each model's cumulative loss over the best
+%   one's.
 %
 %   Example
 %     y = dlmread('dem-gbp-returns.csv', ',', 1, 0);
