@@ -89,7 +89,12 @@ function f = volforecast(fit, H, varargin)
 %   horizon 1 (w' y is normal, or t with the model's nu) and beyond it by
 %   the paths' mixture as for one series (given a path's past, w' y is
 %   normal or t with the path's w' Sigma w).  Options: Levels, Paths,
-%   Seed, Weights.  The result: horizon, origin, variance and volatility
+%   Seed, Weights, and Origin (the fit's parameters filter its data up to
+%   that observation, the variances as the fit's own, the presample the
+%   fit's; a dynamic correlation's target is then the correlation of the
+%   standardised residuals up to the origin, as its definition has it,
+%   so that no later day enters the forecast).  The result: horizon,
+%   origin, variance and volatility
 %   (H x K), covariance, covariance_se, correlation and correlation_se
 %   (K x K x H), mean, levels, portfolio (weights, mean, variance,
 %   volatility, VaR, ES, VaR_cumulative, ES_cumulative and their standard
@@ -165,7 +170,6 @@ for k = 1:2:numel(varargin)
       levels = double(value(:)');
     case 'origin'
       origin = value;
-      univariate{end + 1} = name;
     case 'x'
       X = value;
       univariate{end + 1} = name;
@@ -219,9 +223,13 @@ if H * paths * series > 2 ^ 28
 end
 if multivariate
   if ~isempty(univariate)
-    error('vol:volforecast:options', 'volforecast: a multivariate fit takes Levels, Paths, Seed and Weights, not ''%s''.', univariate{1});
+    error('vol:volforecast:options', 'volforecast: a multivariate fit takes Levels, Paths, Seed, Weights and Origin, not ''%s''.', univariate{1});
   end
-  f = mv_forecast(fit, H, levels, paths, seed, weights);
+  if ~isnumeric(origin) || ~isscalar(origin) || origin ~= round(origin) || origin < 2 * fit.P + 4 || origin > fit.nobs
+    error('vol:volforecast:options', 'volforecast: Origin must be an observation of the fit, from %d to %d.', ...
+          2 * fit.P + 4, fit.nobs);
+  end
+  f = mv_forecast(mv_at(fit, origin), H, levels, paths, seed, weights);
   return
 end
 if ~isempty(weights)

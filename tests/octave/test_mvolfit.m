@@ -147,6 +147,17 @@ part = mvolfit(Y(1:1500, 1:2), 'Presample', [1 1]);
 whole = mvolfit(Y(:, 1:2), 'Presample', [1 1], 'Start', part.params, 'Optimise', false, 'SE', false);
 check(max(max(abs(whole.h(1:1500, :) - part.h))) < 1e-12 * max(part.h(:)) && size(whole.h, 1) == size(Y, 1), ...
       'new data filtered at a fit''s parameters');
+% Forecasts from inside the sample: horizon 1 is the fit's own variance
+% the day after the origin, with a constant and a dynamic correlation
+% (whose target is then the data's up to the origin).
+for c = {'constant', 'dynamic'}
+  fc = mvolfit(Y(:, 1:3), 'Correlation', c{1}, 'Dist', 't');
+  from = volforecast(fc, 5, 'Origin', 1200);
+  check(isequal(from.variance(1, :), fc.h(1201, :)) && from.origin == 1200, [c{1} ': forecast from an origin']);
+end
+fails(@() volforecast(fc, 5, 'Origin', 5), 'volforecast: Origin must be an observation of the fit, from 6 to 1859.', 'mv origin');
+fails(@() volforecast(mvolfit(Y(:, 1:2), 'Mean', 'arma'), 5, 'Origin', 100), ...
+      'volforecast: Origin takes a multivariate fit with a constant or zero mean, not an ARMA one.', 'mv origin arma');
 fails(@() mvolfit(Y(:, 1:2), 'Optimise', false), ...
       'mvolfit: ''Optimise'', false evaluates the model at given parameters: give all 9 in ''Start'', in the order of fit.names (a fit''s params).', ...
       'evaluation without parameters');
@@ -223,7 +234,7 @@ fails(@() mvoltest(mvolfit(Y(:, 1:2), 'Progress', false), 'Lags', 5000), ...
       sprintf('mvoltest: Lags must leave more observations than coefficients: below %d here.', floor((size(Y, 1) - 1) / 2)), 'mvoltest lags');
 fails(@() mvolfit(Y(:, 1:3), 'Start', R), 'mvolfit: the starting correlation is not a valid correlation matrix (symmetric, unit diagonal, positive definite).', 'start');
 fails(@() mvolfit(Y, 'Spillover', true, 'Method', 'twostep'), 'mvolfit: a two-step fit estimates no spillovers (its first step fits each series alone): Method ''joint''.', 'two-step spillovers');
-fails(@() volforecast(fit0, 5, 'Origin', 100), 'volforecast: a multivariate fit takes Levels, Paths, Seed and Weights, not ''Origin''.', 'forecast options');
+fails(@() volforecast(fit0, 5, 'X', 1), 'volforecast: a multivariate fit takes Levels, Paths, Seed, Weights and Origin, not ''X''.', 'forecast options');
 
 % Observations are counted per equation: 16 series of 100 days (120
 % correlations in the two-step fit's closed form) are a model to fit.

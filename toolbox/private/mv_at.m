@@ -1,0 +1,28 @@
+function sub = mv_at(fit, origin)
+% A multivariate fit of MVOLFIT as of observation origin: its parameters
+% filtering its data up to there ('Optimise', false), from the presample
+% the fit used (given, or each series' mean squared residual at its
+% mean), so that the variances are the fit's own.
+if origin == fit.nobs
+  sub = fit;
+  return
+end
+if strcmp(fit.mean, 'arma')
+  error('vol:volforecast:options', 'volforecast: Origin takes a multivariate fit with a constant or zero mean, not an ARMA one.');
+end
+presample = fit.presample;
+if isempty(presample)
+  e = fit.e;
+  if ~isempty(fit.mu)
+    e = e - fit.mu(:)';
+  end
+  presample = mean(e .^ 2, 1)';
+end
+dcc = {};
+if strcmp(fit.correlation, 'dynamic')
+  dcc = {'DCC', fit.dcc};
+end
+sub = mvolfit(fit.y(1:origin, :), 'Correlation', fit.correlation, dcc{:}, 'Spillover', fit.spillover, ...
+              'P', fit.P, 'Dist', fit.dist, 'Mean', fit.mean, 'Start', fit.params, 'Optimise', false, ...
+              'Presample', presample, 'SE', false, 'Progress', false, 'Names', fit.series);
+end
