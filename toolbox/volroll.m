@@ -57,6 +57,16 @@ function r = volroll(y, model, varargin)
 %
 %   Many series (a T x N matrix, a cell array or a table, as VOLFIT takes
 %   them) give a struct array of runs, with 'Parallel' as VOLFIT takes it.
+%   A multivariate model: volroll(Y, 'mvolfit', 'Window', w, ...) on a
+%   T x K matrix fits MVOLFIT (with its options, 'Correlation', 'Dist',
+%   ...) on each window, every 'RefitEvery' windows from the last
+%   estimates; the estimates filter the data up to each origin (no later
+%   day enters a forecast, the dynamic correlation's target included), and
+%   the portfolio w' y ('Weights', default equal) is forecast one day on:
+%   y (the portfolio's returns), mean, variance, volatility, VaR and ES
+%   (VOLFORECAST's closed forms), weights, and backtest, by VOLBACKTEST
+%   with the portfolio's law (normal, or t with the fit's nu).
+%
 %   Several models (a cell of names, or of cells {name, option, value,
 %   ...}, for example {'garch', {'gjr', 'Dist', 't'}}) are rolled on the
 %   same windows of one series, each with the options given and its own:
@@ -79,22 +89,32 @@ if iscell(model)
   r = several(y, model, varargin);
   return
 end
-if ~ischar(model) || ~any(strcmpi(model, codes.models))
-  error('vol:volroll:model', 'volroll: unknown model %s: the models are %s (a matrix is rolled one series at a time; MVOLFIT fits multivariate models).', ...
-        quoted(model), names_list(codes.models, 'and'));
+multivariate = ischar(model) && strcmpi(model, 'mvolfit');
+if ~multivariate && (~ischar(model) || ~any(strcmpi(model, codes.models)))
+  error('vol:volroll:model', ['volroll: unknown model %s: the models are %s, or ''mvolfit'' for a multivariate ', ...
+         'model of a matrix''s series (else a matrix is rolled one series at a time).'], quoted(model), names_list(codes.models, 'and'));
 end
-[series, names, batch] = series_of(y);
+batch = false;
+if ~multivariate
+  [series, names, batch] = series_of(y);
+end
 if batch
   % Many series: a run over each, in a struct array.
   [workers, show, rest] = batch_options(varargin, 'volroll');
   r = run_batch(@(s) volroll(s, model, rest{:}, 'Progress', false), series, names, workers, show, 'volroll');
   return
 end
-if ~isnumeric(y) || ~isreal(y) || ~isvector(y) || any(~isfinite(y(:)))
+if multivariate
+  if ~isnumeric(y) || ~isreal(y) || ndims(y) > 2 || size(y, 2) < 2 || any(~isfinite(y(:)))
+    error('vol:volroll:data', 'volroll: a multivariate model rolls a T x K matrix of finite returns (K >= 2).');
+  end
+  y = double(y);
+elseif ~isnumeric(y) || ~isreal(y) || ~isvector(y) || any(~isfinite(y(:)))
   error('vol:volroll:data', 'volroll: y must be a vector of finite returns.');
+else
+  y = double(y(:));
 end
-y = double(y(:));
-T = numel(y);
+T = size(y, 1);
 w = []; every = 1; type = 'moving'; H = 1; levels = [0.01 0.05]; show = true; opts = {};
 days = 1; overlap = false; npaths = 10000;
 if mod(numel(varargin), 2) ~= 0
@@ -151,21 +171,21 @@ end
 if w >= T
   error('vol:volroll:options', 'volroll: the window (%d) must be shorter than the series (%d observations).', w, T);
 end
+if multivariate
+  if H > 1 || days > 1
+    error('vol:volroll:options', 'volroll: Horizon and Days are for a univariate model.');
+  end
+  r = mv_roll(y, w, every, type, levels, show, opts, started);
+  return
+end
 
 refuse_upfront(y, w, type, model, opts);
 
 origins = (w:T - 1)';  % each forecasts the observation after it
 n = numel(origins);
 L = numel(levels);
-[variance, mu] = deal(NaN(n, 1));
-[VaR, ES] = deal(NaN(n, L));
-paths = [];
-if H > 1
-  paths = NaN(n, H);
-end
 % The multi-day forecasts: from every origin whose window of days ends in
 % the sample, or (without overlap) from every days-th of them.
-[VaR_days, ES_days] = deal(NaN(n, L));
 y_days = NaN(n, 1);
 ahead = false(n, 1);
 if days > 1
@@ -176,61 +196,15 @@ if days > 1
   sums = cumsum([0; y]);
   y_days(ahead) = sums(origins(ahead) + days + 1) - sums(origins(ahead) + 1);
 end
-ends = origins(1:every:end);
-params = [];
-failed = zeros(0, 1);
-failed_message = {};
-last = [];
-p = progress('volroll', numel(ends), show);
-for b = 1:numel(ends)
-  t0 = ends(b);
-  first = 1;
-  if strcmp(type, 'moving')
-    first = t0 - w + 1;
-  end
-  window = y(first:t0);
-  [fit, why] = fit_window(window, model, opts, last);
-  if isempty(fit)
-    failed(end + 1, 1) = t0;
-    failed_message{end + 1, 1} = why;
-  else
-    last = fit;
-  end
-  if isempty(params) && ~isempty(last)
-    params = NaN(numel(ends), numel(last.params));
-    shapes = NaN(n, numel(shape_params(last)));
-  end
-  if ~isempty(last)
-    params(b, :) = last.params';
-    % The block's origins, t0 .. t0 + every - 1: the estimates filter the
-    % data up to the block's last forecast observation.
-    block = find(origins >= t0 & origins < t0 + every);
-    stop = origins(block(end)) + 1;
-    presample = mean(last.z(last.AR + 1:end) .^ 2 .* last.h(last.AR + 1:end));
-    run = volfit(y(first:stop), model, opts{:}, 'Start', last.params, 'Optimise', false, 'Presample', presample);
-    at = origins(block) + 1 - first + 1;
-    h = run.h(at);
-    m = y(origins(block) + 1) - run.z(at) .* sqrt(h);
-    variance(block) = h;
-    mu(block) = m;
-    shape = shape_params(last);
-    shapes(block, :) = repmat(shape(:)', numel(block), 1);
-    VaR(block, :) = m + sqrt(h) * voldist('quantile', last.dist, shape, levels);
-    ES(block, :) = m + sqrt(h) * voldist('es', last.dist, shape, levels);
-    run.is_fit = true;
-    if H > 1
-      for i = 1:numel(block)
-        f = volforecast(run, H, 'Origin', at(i) - 1, 'Paths', 1000, 'Levels', levels);
-        paths(block(i), :) = f.variance';
-      end
-    end
-    for i = find(ahead(block))'
-      f = volforecast(run, days, 'Origin', at(i) - 1, 'Paths', npaths, 'Levels', levels);
-      VaR_days(block(i), :) = f.VaR_cumulative(end, :);
-      ES_days(block(i), :) = f.ES_cumulative(end, :);
-    end
-  end
-  p = progress(p, b);
+widths = struct('variance', 1, 'mean', 1, 'VaR', L, 'ES', L, 'shapes', 0, 'path', (H > 1) * H, 'VaR_days', L, 'ES_days', L);
+fit_with = @(first, t0, start) volfit(y(first:t0), model, opts{:}, 'Start', start);
+forecast = @(fit, first, block) one_step(y, model, opts, fit, first, origins(block), levels, H, ahead(block), days, npaths);
+[rows, params, failed, failed_message, ends, last] = roll_windows(origins, w, every, type, show, widths, fit_with, forecast);
+[variance, mu, VaR, ES, shapes, VaR_days, ES_days] = deal(rows.variance, rows.mean, rows.VaR, rows.ES, rows.shapes, ...
+                                                         rows.VaR_days, rows.ES_days);
+paths = [];
+if H > 1
+  paths = rows.path;
 end
 index = origins + 1;
 ok = ~isnan(variance);
@@ -307,6 +281,36 @@ for l = 1:numel(bt)
 end
 end
 
+% The forecasts of a block of origins from a window's fit: the estimates
+% filter the data up to the block's last forecast observation (from the
+% window's own presample), and give each origin's one-step variance,
+% mean, VaR and ES, the law's shapes, with H > 1 the variance forecasts of
+% horizons 1..H, and where ahead the VaR and ES of the return over the
+% next days (volforecast's paths).
+function out = one_step(y, model, opts, fit, first, origins, levels, H, ahead, days, npaths)
+stop = origins(end) + 1;
+presample = mean(fit.z(fit.AR + 1:end) .^ 2 .* fit.h(fit.AR + 1:end));
+run = volfit(y(first:stop), model, opts{:}, 'Start', fit.params, 'Optimise', false, 'Presample', presample);
+at = origins + 1 - first + 1;
+h = run.h(at);
+m = y(origins + 1) - run.z(at) .* sqrt(h);
+shape = shape_params(fit);
+L = numel(levels);
+out = struct('variance', h, 'mean', m, 'VaR', m + sqrt(h) * voldist('quantile', fit.dist, shape, levels), ...
+             'ES', m + sqrt(h) * voldist('es', fit.dist, shape, levels), 'shapes', repmat(shape(:)', numel(at), 1), ...
+             'path', NaN(numel(at), (H > 1) * H), 'VaR_days', NaN(numel(at), L), 'ES_days', NaN(numel(at), L));
+run.is_fit = true;
+for i = 1:numel(at) * (H > 1)
+  f = volforecast(run, H, 'Origin', at(i) - 1, 'Paths', 1000, 'Levels', levels);
+  out.path(i, :) = f.variance';
+end
+for i = find(ahead)'
+  f = volforecast(run, days, 'Origin', at(i) - 1, 'Paths', npaths, 'Levels', levels);
+  out.VaR_days(i, :) = f.VaR_cumulative(end, :);
+  out.ES_days(i, :) = f.ES_cumulative(end, :);
+end
+end
+
 % Several models on the same windows and data: a run of each, in a
 % struct array, each with its label (its name and options).
 function r = several(y, models, opts)
@@ -336,29 +340,6 @@ for k = 1:numel(models)
   end
   one.label = label;
   r = [r, one];
-end
-end
-
-% A window's fit, from the last estimates, and again from the engine's
-% own start where that fails; empty (and why) where both fail.
-function [fit, why] = fit_window(window, model, opts, last)
-fit = [];
-why = '';
-starts = {[]};
-if ~isempty(last)
-  starts = {last.params, []};
-end
-for s = 1:numel(starts)
-  try
-    f = volfit(window, model, opts{:}, 'Start', starts{s});
-    if f.converged
-      fit = f;
-      return
-    end
-    why = f.message;
-  catch err
-    why = err.message;
-  end
 end
 end
 

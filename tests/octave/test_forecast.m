@@ -670,7 +670,7 @@ if runs('volroll')
   models = sprintf('''%s'', ', codes.models{1:end - 1});
   models = sprintf('%s and ''%s''', models(1:end - 2), codes.models{end});
   refusals = {
-    {'garhc', 'Window', 500}, sprintf('volroll: unknown model ''garhc'': the models are %s (a matrix is rolled one series at a time; MVOLFIT fits multivariate models).', models);
+    {'garhc', 'Window', 500}, sprintf('volroll: unknown model ''garhc'': the models are %s, or ''mvolfit'' for a multivariate model of a matrix''s series (else a matrix is rolled one series at a time).', models);
     {'garch', 'Window', 500, 'Dsit', 't'}, 'volroll: unknown option ''Dsit''.';
     {'garch', 'Window', 500, 'Dist', 't', 'Mean', 'ar'}, 'volroll: unknown mean model ''ar'': the mean models are ''constant'', ''zero'' and ''arma''.';
     {'garch', 'Window', 5}, 'volroll: a window of 5 observations is too short for this model: it needs at least 6.';

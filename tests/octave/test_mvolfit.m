@@ -158,6 +158,20 @@ end
 fails(@() volforecast(fc, 5, 'Origin', 5), 'volforecast: Origin must be an observation of the fit, from 6 to 1859.', 'mv origin');
 fails(@() volforecast(mvolfit(Y(:, 1:2), 'Mean', 'arma'), 5, 'Origin', 100), ...
       'volforecast: Origin takes a multivariate fit with a constant or zero mean, not an ARMA one.', 'mv origin arma');
+% A rolling multivariate backtest: the first origin's portfolio forecast
+% is the first window's fit's own; no later day enters a forecast (the
+% days after 650 changed, the forecasts from the origins before it stay);
+% the portfolio's returns backtested.
+roll = volroll(Y(1:700, 1:2), 'mvolfit', 'Window', 600, 'RefitEvery', 50, 'Correlation', 'dynamic', 'Progress', false);
+own = volforecast(mvolfit(Y(1:600, 1:2), 'Correlation', 'dynamic', 'SE', false), 1, 'Paths', 100);
+later = Y(1:700, 1:2);
+later(651:end, :) = flipud(later(651:end, :));
+moved = volroll(later, 'mvolfit', 'Window', 600, 'RefitEvery', 50, 'Correlation', 'dynamic', 'Progress', false);
+check(max(abs(roll.VaR(1, :) - own.portfolio.VaR(1, :))) < 1e-12 && isequal(moved.VaR(1:50, :), roll.VaR(1:50, :)) && ...
+      ~isequal(moved.VaR(51:end, :), roll.VaR(51:end, :)) && roll.backtest(1).n == 100 && ...
+      max(abs(roll.y - Y(601:700, 1:2) * [0.5; 0.5])) < 1e-15, 'rolling multivariate forecasts and their backtest');
+fails(@() volroll(Y(1:700, 1:2), 'mvolfit', 'Window', 600, 'Days', 10), ...
+      'volroll: Horizon and Days are for a univariate model.', 'mv roll days');
 fails(@() mvolfit(Y(:, 1:2), 'Optimise', false), ...
       'mvolfit: ''Optimise'', false evaluates the model at given parameters: give all 9 in ''Start'', in the order of fit.names (a fit''s params).', ...
       'evaluation without parameters');

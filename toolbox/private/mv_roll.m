@@ -1,0 +1,82 @@
+function r = mv_roll(Y, w, every, type, levels, show, opts, started)
+% VOLROLL of a multivariate model (model 'mvolfit'): MVOLFIT on each
+% window (every 'RefitEvery' windows, each fit from the last one's
+% estimates), the estimates filtering the data up to each origin (so that
+% no later day enters a forecast, the dynamic correlation's target
+% included), and the portfolio's one-step forecasts (VOLFORECAST: its mean,
+% volatility, VaR and ES in closed form) backtested by VOLBACKTEST with
+% the portfolio's law (normal, or t with the fit's nu).
+
+T = size(Y, 1);
+% The portfolio's weights, and mvolfit's options.
+weight = {};
+at = find(strcmpi(opts(1:2:end), 'weights'));
+if ~isempty(at)
+  weight = opts(2 * at(end) - 1:2 * at(end));
+  opts([2 * at - 1, 2 * at]) = [];
+end
+bad = find(strcmpi(opts(1:2:end), 'se'), 1);
+if ~isempty(bad)
+  error('vol:volroll:options', 'volroll: %s is set by volroll for each window.', opts{2 * bad - 1});
+end
+% What every window would refuse (an option, the weights) is refused
+% before the first.
+try
+  first = mvolfit(Y(1:w, :), opts{:}, 'MaxEval', 1, 'SE', false, 'Progress', false);
+  wts = getfield(volforecast(first, 1, 'Paths', 100, weight{:}), 'portfolio', 'weights');
+catch err
+  parts = strsplit(err.identifier, ':');
+  error(['vol:volroll:' parts{end}], 'volroll: %s', regexprep(err.message, '^(mvolfit|volforecast): ', ''));
+end
+
+origins = (w:T - 1)';
+L = numel(levels);
+widths = struct('mean', 1, 'variance', 1, 'VaR', L, 'ES', L, 'nu', 1);
+fit_with = @(first, t0, start) mvolfit(Y(first:t0, :), opts{:}, 'Start', start, 'SE', false, 'Progress', false);
+forecast = @(fit, first, block) portfolio_step(Y, opts, fit, origins(block), w, type, levels, weight);
+[rows, params, failed, failed_message, ends] = roll_windows(origins, w, every, type, show, widths, fit_with, forecast);
+[mu, variance, VaR, ES, nu] = deal(rows.mean, rows.variance, rows.VaR, rows.ES, rows.nu);
+index = origins + 1;
+yp = Y(index, :) * wts(:);
+ok = ~isnan(variance);
+backtest = [];
+if any(ok)
+  law = {'normal', []};
+  if any(isfinite(nu))
+    law = {'t', nu(ok)};
+  end
+  try
+    backtest = volbacktest(yp(ok), VaR(ok, :), levels, 'ES', ES(ok, :), 'Volatility', sqrt(variance(ok)), 'Distribution', law);
+  catch err
+    warning('vol:volroll:backtest', 'volroll: no backtest of the forecasts: %s', regexprep(err.message, '^volbacktest: ', ''));
+  end
+end
+r = struct('index', index, 'y', yp, 'weights', wts(:), 'variance', variance, 'volatility', sqrt(variance), 'mean', mu, ...
+           'levels', levels, 'VaR', VaR, 'ES', ES, 'fits', ends + 0, 'params', params, 'failed', failed, ...
+           'failed_message', {failed_message}, 'window', w, 'refit_every', every, 'type', type, 'model', 'mvolfit', ...
+           'options', {opts}, 'backtest', backtest, 'seconds', toc(started));
+end
+
+% The portfolio's one-step forecasts from each origin of a block: the
+% window's estimates filtering the data up to the origin (its own window
+% of w days, or all of them), and VOLFORECAST's closed forms at horizon 1.
+function out = portfolio_step(Y, opts, fit, origins, w, type, levels, weight)
+k = numel(origins);
+L = numel(levels);
+out = struct('mean', NaN(k, 1), 'variance', NaN(k, 1), 'VaR', NaN(k, L), 'ES', NaN(k, L), 'nu', NaN(k, 1));
+for i = 1:k
+  first = 1;
+  if strcmp(type, 'moving')
+    first = origins(i) - w + 1;
+  end
+  at = mvolfit(Y(first:origins(i), :), opts{:}, 'Start', fit.params, 'Optimise', false, 'SE', false, 'Progress', false);
+  f = volforecast(at, 1, 'Paths', 100, 'Levels', levels, weight{:});
+  out.mean(i) = f.portfolio.mean(1);
+  out.variance(i) = f.portfolio.variance(1);
+  out.VaR(i, :) = f.portfolio.VaR(1, :);
+  out.ES(i, :) = f.portfolio.ES(1, :);
+  if ~isempty(at.nu)
+    out.nu(i) = at.nu;
+  end
+end
+end
