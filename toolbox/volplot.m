@@ -338,7 +338,11 @@ ax = axes('Parent', parent, 'Position', rects(1, :), 'FontSize', 9);
 [handles, labels] = violations(ax, t, r.y, r.VaR, [], r.levels);
 plot_key(ax, handles, labels);
 plot_time(ax, t, dates);
-title(ax, sprintf('%s rolling VaR: %d forecasts', upper(r.model), sum(isfinite(r.VaR(:, 1)))), 'FontSize', 10);
+what = upper(r.model);
+if isfield(r, 'weights')
+  what = 'Portfolio (multivariate model)';
+end
+title(ax, sprintf('%s rolling VaR: %d forecasts', what, sum(isfinite(r.VaR(:, 1)))), 'FontSize', 10);
 ax = axes('Parent', parent, 'Position', rects(2, :), 'FontSize', 9);
 plot(ax, t, r.volatility, 'b');
 plot_time(ax, t, dates);

@@ -208,8 +208,12 @@ end
 end
 
 function roll_table(r)
+what = upper(r.model);
+if isfield(r, 'weights')
+  what = sprintf('MVOLFIT portfolio (weights %s)', strjoin(arrayfun(@(x) sprintf('%.3g', x), r.weights', 'UniformOutput', false), ', '));
+end
 fprintf('Rolling %s forecasts: %d, from %s windows of %d observations refitted every %d; %d fits, %d failed (last estimates kept), %.1f s\n', ...
-        upper(r.model), numel(r.index), r.type, r.window, r.refit_every, numel(r.fits), numel(r.failed), r.seconds);
+        what, numel(r.index), r.type, r.window, r.refit_every, numel(r.fits), numel(r.failed), r.seconds);
 if ~isempty(r.failed)
   fprintf('Failed windows end at: %s\n', mat2str(r.failed'));
   % Why, each reason (its first clause) once with its count.
