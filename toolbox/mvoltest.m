@@ -305,11 +305,7 @@ end
 function s = lagged_products_test(fit, lags)
 [Q, D] = eig(fit.R);
 W = fit.u * (Q * diag(1 ./ sqrt(diag(D))) * Q');
-if strcmp(fit.dist, 't')
-  % Each whitened residual is t(nu), whose products lack the moments the
-  % regression's law needs where nu <= 8: its normal scores instead.
-  W = sign(W) .* sqrt(2) .* erfcinv(2 * voldist('cdf', 't', fit.nu, -abs(W)));
-end
+W = normal_scores(W, fit);
 K = fit.K;
 [j, i] = meshgrid(1:K, 1:K);
 pairs = find(i < j);

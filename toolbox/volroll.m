@@ -207,18 +207,11 @@ if H > 1
   paths = rows.path;
 end
 index = origins + 1;
-ok = ~isnan(variance);
-backtest = [];
-if any(ok)
-  % The run's own forecasts: a backtest that refuses them (a VaR above
-  % most returns) leaves the forecasts in place and says why.
-  try
-    backtest = volbacktest(y(index(ok)), VaR(ok, :), levels, 'ES', ES(ok, :), 'Volatility', sqrt(variance(ok)), ...
-                           'Distribution', {last.dist, shapes(ok, :)});
-  catch err
-    warning('vol:volroll:backtest', 'volroll: no backtest of the forecasts: %s', regexprep(err.message, '^volbacktest: ', ''));
-  end
+dist = '';
+if ~isempty(last)
+  dist = last.dist;
 end
+backtest = roll_backtest(y(index), VaR, ES, variance, levels, dist, shapes);
 backtest_days = [];
 if days > 1
   backtest_days = days_backtest(y_days, VaR_days, ES_days, levels, days, overlap);

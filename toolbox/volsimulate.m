@@ -77,12 +77,16 @@ if T * N > 2 ^ 28
   error('vol:volsimulate:usage', 'volsimulate: T x N = %d x %d are more values than a call simulates (2^28): fewer paths or shorter ones.', ...
         T, N);
 end
-if isstruct(model) && isscalar(model) && isfield(model, 'layout')
-  sim = mv_simulate(model, T, N, varargin{:});  % a multivariate fit of MVOLFIT
-  return
+multivariate = isstruct(model) && isscalar(model) && isfield(model, 'layout');  % a fit of MVOLFIT
+if multivariate
+  is_fit = true;
+  origin = [];
+else
+  m = model_of(model, 'volsimulate');
+  is_fit = m.is_fit;
+  origin = m.nobs;
 end
-m = model_of(model, 'volsimulate');
-seed = 0; start = ''; burn = []; origin = m.nobs; shocks = 'model'; X = []; XV = []; stationary = true;
+seed = 0; start = ''; burn = []; shocks = 'model'; X = []; XV = []; stationary = true; univariate = {};
 if mod(numel(varargin), 2) ~= 0
   error('vol:volsimulate:options', 'volsimulate: options come in name-value pairs.');
 end
@@ -110,30 +114,43 @@ for k = 1:2:numel(varargin)
       burn = double(value);
     case 'origin'
       origin = value;
+      univariate{end + 1} = name;
     case 'shocks'
       shocks = value;
+      univariate{end + 1} = name;
     case 'x'
       X = value;
+      univariate{end + 1} = name;
     case 'xvar'
       XV = value;
+      univariate{end + 1} = name;
     case 'stationary'
       stationary = flag_of(value, 'Stationary', 'volsimulate');
+      univariate{end + 1} = name;
     otherwise
       error('vol:volsimulate:options', 'volsimulate: unknown option ''%s''.', name);
   end
 end
-if stationary && m.persistence >= 1
-  error('vol:volsimulate:model', ['volsimulate: the model''s persistence is %.6g, 1 or more: its variances grow ', ...
-         'without bound (''Stationary'', false simulates it all the same).'], m.persistence);
-end
 if isempty(start)
   start = 'last';
-  if ~m.is_fit
+  if ~is_fit
     start = 'unconditional';
   end
 end
 if isempty(burn)
   burn = 500 * strcmp(start, 'unconditional');
+end
+if multivariate
+  if ~isempty(univariate)
+    error('vol:volsimulate:options', 'volsimulate: a multivariate fit takes the options Seed, Start and Burn, not ''%s''.', ...
+          univariate{1});
+  end
+  sim = mv_simulate(model, T, N, seed, start, burn);
+  return
+end
+if stationary && m.persistence >= 1
+  error('vol:volsimulate:model', ['volsimulate: the model''s persistence is %.6g, 1 or more: its variances grow ', ...
+         'without bound (''Stationary'', false simulates it all the same).'], m.persistence);
 end
 if strcmp(start, 'last')
   if ~m.is_fit

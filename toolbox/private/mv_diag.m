@@ -32,13 +32,7 @@ for t = 1:T
 end
 [i, j] = find(tril(true(K), -1));
 d.decorrelated = W;
-% With t errors each w is t(nu), whose squares and products lack the
-% eight moments the portmanteau's law needs where nu <= 8: the tests take
-% its normal scores, the normal quantile of its t probability (from the
-% lower tail on both sides, so that neither loses digits).
-if strcmp(fit.dist, 't')
-  W = sign(W) .* sqrt(2) .* erfcinv(2 * voldist('cdf', 't', fit.nu, -abs(W)));
-end
+W = normal_scores(W, fit);  % with t errors, their normal scores
 d.hosking_w = hosking(W, lags);
 d.hosking_w2 = hosking(W .^ 2, lags);
 d.hosking_cross = hosking(W(:, i) .* W(:, j), lags);

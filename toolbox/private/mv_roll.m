@@ -38,18 +38,10 @@ forecast = @(fit, first, block) portfolio_step(Y, opts, fit, origins(block), w, 
 [mu, variance, VaR, ES, nu] = deal(rows.mean, rows.variance, rows.VaR, rows.ES, rows.nu);
 index = origins + 1;
 yp = Y(index, :) * wts(:);
-ok = ~isnan(variance);
-backtest = [];
-if any(ok)
-  law = {'normal', []};
-  if any(isfinite(nu))
-    law = {'t', nu(ok)};
-  end
-  try
-    backtest = volbacktest(yp(ok), VaR(ok, :), levels, 'ES', ES(ok, :), 'Volatility', sqrt(variance(ok)), 'Distribution', law);
-  catch err
-    warning('vol:volroll:backtest', 'volroll: no backtest of the forecasts: %s', regexprep(err.message, '^volbacktest: ', ''));
-  end
+if any(isfinite(nu))
+  backtest = roll_backtest(yp, VaR, ES, variance, levels, 't', nu);
+else
+  backtest = roll_backtest(yp, VaR, ES, variance, levels, 'normal', zeros(numel(yp), 0));
 end
 r = struct('index', index, 'y', yp, 'weights', wts(:), 'variance', variance, 'volatility', sqrt(variance), 'mean', mu, ...
            'levels', levels, 'VaR', VaR, 'ES', ES, 'fits', ends + 0, 'params', params, 'failed', failed, ...

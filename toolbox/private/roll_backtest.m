@@ -1,0 +1,17 @@
+function bt = roll_backtest(y, VaR, ES, variance, levels, dist, shapes)
+% VOLBACKTEST of a rolling run's one-day forecasts, on the days forecast
+% (variance not NaN), with each day's law (dist, its shapes a row a day);
+% a backtest that refuses them (a VaR above most returns) leaves the
+% forecasts in place, says why, and gives [].
+bt = [];
+ok = ~isnan(variance);
+if ~any(ok)
+  return
+end
+try
+  bt = volbacktest(y(ok), VaR(ok, :), levels, 'ES', ES(ok, :), 'Volatility', sqrt(variance(ok)), ...
+                   'Distribution', {dist, shapes(ok, :)});
+catch err
+  warning('vol:volroll:backtest', 'volroll: no backtest of the forecasts: %s', regexprep(err.message, '^volbacktest: ', ''));
+end
+end
