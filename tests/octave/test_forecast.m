@@ -196,6 +196,18 @@ if runs('volsimulate')
   for i = 1:size(refusals, 1)
     fails(refusals{i, 1}, refusals{i, 2}, sprintf('volsimulate refusal %d', i));
   end
+  % An ARMA mean's fit (its first AR days' h and z NaN) is forecast and
+  % simulated: the mean ahead mu + ar1 y(t) + ma1 e(t), then mu + ar1 m(t+1),
+  % the variance omega + alpha1 e(T)^2 + beta1 h(T).
+  arma = volfit(y, 'garch', 'Mean', 'arma');
+  p = arma.params;
+  e = arma.z(end) * sqrt(arma.h(end));
+  m1 = p(1) + p(2) * y(end) + p(3) * e;
+  f = volforecast(arma, 2);
+  s = volsimulate(arma, 5, 3, 'Seed', 1);
+  check(abs(f.mean(1) - m1) < 1e-12 && abs(f.mean(2) - (p(1) + p(2) * m1)) < 1e-12 && ...
+        abs(f.variance(1) / (p(4) + p(5) * e ^ 2 + p(6) * arma.h(end)) - 1) < 1e-12 && all(isfinite(s.y(:))), ...
+        'an ARMA mean''s fit forecast and simulated');
 end
 if runs('precision')
   % From inside the sample: horizon 1 is the fit's own variance there.

@@ -65,5 +65,5 @@ if numel(arg.setup) < codes.setup.variance
 end
 v = find(codes.model_codes == arg.setup(codes.setup.variance), 1);
 ok = ~isempty(v) && strcmp(arg.model, codes.models{v}) && isequal(arg.nobs, numel(arg.y)) && ...
-     numel(arg.params) == numel(arg.names) && numel(arg.h) == numel(arg.y) - arg.AR;
+     numel(arg.params) == numel(arg.names) && numel(arg.h) == numel(arg.y);  % the first AR days' h and z are NaN
 end
