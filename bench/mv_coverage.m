@@ -142,7 +142,7 @@ for s = pick
       if spill
         diagonal = mvolfit(y);
       end
-      t = mvoltest(diagonal);
+      t = mvoltest(diagonal, 'Bootstrap', 0);  % chi-square p-values (the resampled ones: bench/mvoltest_size.m)
       rejected = rejected + (t.spillover_lm.pvalue < 0.05) + 1i * (t.spillover_lm_robust.pvalue < 0.05);
     end
   end

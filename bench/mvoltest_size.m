@@ -21,14 +21,17 @@ B = 0;
 if numel(args) > 3
   B = str2double(args{4});
 end
-% name, K, errors simulated, mvolfit's options, dynamic correlation
+% name, K, errors simulated, mvolfit's options, dynamic correlation, spillovers simulated
 designs = {
-  'K = 2, constant correlation, normal', 2, 'normal', {}, false;
-  'K = 3, constant correlation, normal', 3, 'normal', {}, false;
-  'K = 3, constant correlation, t(6) fitted as t', 3, 't', {'Dist', 't'}, false;
-  'K = 3, constant correlation, t(6) fitted as normal', 3, 't', {}, false;
-  'K = 3, DCC, normal', 3, 'normal', {}, true;
-  'power: K = 3, DCC fitted as constant', 3, 'normal', {'Correlation', 'constant'}, true};
+  'K = 2, constant correlation, normal', 2, 'normal', {}, false, 0;
+  'K = 3, constant correlation, normal', 3, 'normal', {}, false, 0;
+  'K = 3, constant correlation, t(6) fitted as t', 3, 't', {'Dist', 't'}, false, 0;
+  'K = 3, constant correlation, t(6) fitted as normal', 3, 't', {}, false, 0;
+  'K = 3, DCC, normal', 3, 'normal', {}, true, 0;
+  'power: K = 3, DCC fitted as constant', 3, 'normal', {'Correlation', 'constant'}, true, 0;
+  'power: K = 3, news spillovers 0.02 fitted without', 3, 'normal', {}, false, 0.02;
+  'power: K = 3, news spillovers 0.04 fitted without', 3, 'normal', {}, false, 0.04;
+  'K = 3, DCC, t(6) fitted as t, two-step', 3, 't', {'Dist', 't', 'Method', 'twostep'}, true, 0};
 pick = 1:size(designs, 1);
 if numel(args) > 4
   pick = str2double(strsplit(args{5}, ','));
@@ -44,7 +47,7 @@ end
 pkg('load', 'parallel');
 started = tic;
 if strcmp(test, 'lm')
-  printf('| design | outer product | robust | outer product, bootstrap | robust, bootstrap | sets used |\n|---|---|---|---|---|---|\n');
+  printf('| design | outer product, chi-square | robust, chi-square | outer product, bootstrap | robust, resampled (default) | sets used |\n|---|---|---|---|---|---|\n');
 elseif strcmp(test, 'cc')
   printf('| design | constant correlation test, 5 lags | 1 lag | sets used |\n|---|---|---|---|\n');
 elseif strcmp(test, 'diag')
@@ -54,12 +57,13 @@ else
   printf('| design | LR, chi-square | dynamic fit below constant | LR, bootstrap | sets used |\n|---|---|---|---|---|\n');
 end
 for d = pick
-  [name, K, dist, options, dynamic] = designs{d, :};
-  rows = parcellfun(workers, @(s) mvoltest_size_series(s, K, dist, options, dynamic, T, B, test), num2cell(1:N), ...
+  [name, K, dist, options, dynamic, spill] = designs{d, :};
+  rows = parcellfun(workers, @(s) mvoltest_size_series(s, K, dist, options, dynamic, T, B, test, spill), num2cell(1:N), ...
                     'UniformOutput', false, 'VerboseLevel', 0);
   rows = cell2mat(rows(:));
-  rows = rows(all(isfinite(rows(:, 1:2)), 2), :);
+  rows = rows(isfinite(rows(:, 2)), :);  % the fit converged (the outer product's LM is NaN at a two-step fit)
   share = 100 * mean(rows < 0.05, 1);
+  share(all(isnan(rows), 1)) = NaN;
   boot = {'-', '-'};
   if B > 0
     boot = {sprintf('%.1f%%', share(3)), sprintf('%.1f%%', share(4))};
@@ -69,7 +73,11 @@ for d = pick
   elseif strcmp(test, 'diag')
     printf('| %s |%s %d of %d |\n', name, sprintf(' %.1f%% |', share), size(rows, 1), N);
   elseif strcmp(test, 'lm')
-    printf('| %s | %.1f%% | %.1f%% | %s | %s | %d of %d |\n', name, share(1), share(2), boot{:}, size(rows, 1), N);
+    op = '-';
+    if isfinite(share(1))
+      op = sprintf('%.1f%%', share(1));
+    end
+    printf('| %s | %s | %.1f%% | %s | %.1f%% | %d of %d |\n', name, op, share(2), boot{1}, share(4), size(rows, 1), N);
   else
     printf('| %s | %.1f%% | %.1f%% | %s | %d of %d |\n', name, share(1), 100 * mean(rows(:, 2)), boot{1}, size(rows, 1), N);
   end

@@ -1,9 +1,11 @@
-function row = mvoltest_size_series(s, K, dist, options, dynamic, T, B, test)
+function row = mvoltest_size_series(s, K, dist, options, dynamic, T, B, test, spill)
 % One series of MVOLTEST_SIZE: K series of T observations without
 % spillovers (GARCH(1,1) variances, constant or dynamic correlation, errors
-% normal or t(6)) simulated by mvolpaths, fitted jointly by
-% mvolfit(y, options{:}); for test 'lm' mvoltest's p-values of the two LM
-% forms, for 'lr' the likelihood-ratio test of the constant against the
+% normal or t(6); or with the spillovers spill of series 2 in 1 and 3 in 2) simulated by mvolpaths, fitted jointly by
+% mvolfit(y, options{:}); for test 'lm' mvoltest's chi-square p-values of
+% the two LM forms, the outer product's by the bootstrap of B replicates
+% and the robust form's by its default resampling, for 'lr' the
+% likelihood-ratio test of the constant against the
 % dynamic correlation (both fitted), and with B > 0 their bootstrap
 % p-values after them; for 'diag' voldiag's portmanteau p-values (on w,
 % w^2 and the products, lags 1, 5 and 10); for 'cc' the regression test of
@@ -16,6 +18,12 @@ omega = [0.02 0.03 0.01];
 A = diag([0.08 0.06 0.05]);
 B1 = diag([0.9 0.9 0.93]);
 [mu, omega, A, B1] = deal(mu(1:K), omega(1:K), A(1:K, 1:K), B1(1:K, 1:K));
+if nargin < 9
+  spill = 0;
+end
+% Spillovers: the news of series 2 in series 1's variance, of 3 in 2's
+% (A upper triangular, so its eigenvalues stay those of the diagonal).
+A = A + spill * diag(ones(K - 1, 1), 1);
 correlation = 'constant';
 if dynamic
   correlation = 'dynamic';
@@ -23,7 +31,7 @@ end
 % The engine's layout of the model simulated, from a fit that stops at once.
 randn('state', 1);
 layout = getfield(mvolfit(randn(300, K), 'Correlation', correlation, 'Dist', dist, 'SE', false, 'MaxEval', 1, ...
-                          'Progress', false), 'layout');
+                          'Spillover', spill > 0, 'Progress', false), 'layout');
 theta = zeros(layout.n, 1);
 theta(layout.mu) = mu;
 theta(layout.omega) = omega;
@@ -55,10 +63,10 @@ try
   elseif strcmp(test, 'cc')
     row = [mvoltest(fit).constant_correlation.pvalue, mvoltest(fit, 'Lags', 1).constant_correlation.pvalue, NaN, NaN];
   elseif strcmp(test, 'lm')
-    p = @(t) [t.spillover_lm.pvalue, t.spillover_lm_robust.pvalue];
-    row(1:2) = p(mvoltest(fit));
+    t = mvoltest(fit, 'Progress', false);
+    row([1 2 4]) = [t.spillover_lm.pvalue, t.spillover_lm_robust.pvalue_asymptotic, t.spillover_lm_robust.pvalue];
     if B > 0
-      row(3:4) = p(mvoltest(fit, 'Bootstrap', B, 'Seed', s, 'Progress', false));
+      row(3) = getfield(mvoltest(fit, 'Bootstrap', B, 'Seed', s, 'Progress', false), 'spillover_lm', 'pvalue');
     end
   else
     general = mvolfit(y(501:end, :), 'Correlation', 'dynamic', options{:}, 'SE', false, 'Progress', false);

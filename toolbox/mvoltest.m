@@ -14,10 +14,23 @@ function t = mvoltest(fit, varargin)
 %                          fit's estimates (every A_L(k,l) and B_L(k,l),
 %                          k ~= l, at 0), against the scores' outer
 %                          product; 2 P K (K-1) degrees of freedom
-%     spillover_lm_robust  its form robust to non-normal errors
-%                          (Wooldridge's: the spillovers' scores less
-%                          their projection on the other parameters'
-%                          through the Hessian)
+%     spillover_lm_robust  the form robust to non-normal errors and to
+%                          the estimator (the joint or the two-step
+%                          fit's): each series' u(t)^2 - 1 against the
+%                          derivatives of its log-variance in the
+%                          spillovers less their projection on a constant
+%                          and the gradient in its own parameters (what
+%                          their estimates do to u), stacked over the
+%                          series, against the sum's covariance when u(t)
+%                          is independent of the past; same degrees of
+%                          freedom.  Its p-value by resampling: 199
+%                          replicates of the series (rows of u drawn
+%                          together, each series rebuilt by its own model,
+%                          its parameters refitted by VOLFIT one series at
+%                          a time), the chi-square one as
+%                          pvalue_asymptotic (by the chi-square law alone
+%                          with 'Bootstrap', 0); not computed for K > 10
+%                          (its 2 P K (K-1) restrictions: test groups)
 %   On a fit with constant correlation:
 %     constant_correlation the regression test of constant against
 %                          dynamic correlation: the standardised
@@ -50,26 +63,26 @@ function t = mvoltest(fit, varargin)
 %                          correlation, the chi-square law rejects 1.0-1.4%
 %                          and the bootstrap of 49 replicates 3.0%)
 %
-%   The LM tests' chi-square p-values are not of the right size: at 5%,
-%   on 500 series of 2,000 without spillovers (constant correlation,
-%   K = 3), the form on the scores' outer product rejects 11.6% with
-%   normal errors, 3.6% with t(6) errors fitted as t and 26.6% fitted as
-%   normal; the robust form 2.8%, 0.8% and 4.8% (bench/mvoltest_size.md).
-%   'Bootstrap', B gives both p-values by the parametric bootstrap: B
-%   series simulated from the fit, each fitted as the fit was (B joint fits:
+%   Sizes at 5%, on 500 series of 2,000 without spillovers (K = 2 and 3,
+%   constant and DCC correlations, normal and t(6) errors;
+%   bench/mvoltest_size.md): the robust form's resampled p-value rejects
+%   3.8-4.2% (joint and two-step fits), its chi-square one 6.4-8.8%; the outer product's form
+%   6.4-11.6% with normal errors and 26.6% with t(6) errors fitted as
+%   normal.  'Bootstrap', B sets the robust form's replicates and gives the
+%   outer product's p-value by the parametric bootstrap: B series
+%   simulated from the fit, each fitted as the fit was (B joint fits:
 %   about 0.3 s each for K = 3 and T = 2,000), p = (1 + the replicates'
 %   statistics at or above the data's) / (B + 1); the chi-square ones
 %   stay as pvalue_asymptotic.  'Seed' (default 1) sets the simulations,
 %   'Progress', false silences the progress lines.  With 49 replicates
-%   the robust form rejects 5.5% of the sets above with normal errors and
-%   7.5% with t(6) errors fitted as normal (the bootstrap draws from the
-%   fitted distribution: fit the one the data have); the other form 3.5%
-%   and 17%.
-%
+%   that bootstrap rejects 3.5% of the sets above with normal errors and
+%   17% with t(6) errors fitted as normal (it draws from the fitted
+%   distribution: fit the one the data have).
+
 %   Each test is a struct with name, statistic, df, pvalue and note;
-%   without an output they are printed.  The LM tests want the diagonal
-%   model's maximum (a 'joint' fit, the default for K <= 10): at a
-%   two-step fit they are not computed (NaN, and a note that says so).
+%   without an output they are printed.  The outer product's form wants
+%   the diagonal model's maximum (a 'joint' fit, the default for K <= 10):
+%   at a two-step fit it is not computed (NaN, and a note that says so).
 %
 %   Example
 %     P = dlmread('eu-stock-markets.csv', ',', 1, 0);
@@ -82,7 +95,7 @@ if ~isstruct(fit) || ~isfield(fit, 'layout')
   error('vol:mvoltest:fit', 'mvoltest: the first argument must be a fit of mvolfit.');
 end
 lags = 5;
-replicates = 0;
+replicates = [];
 seed = 1;
 show = true;
 options = varargin;
@@ -122,6 +135,9 @@ for k = 1:2:numel(options)
 end
 if ~isempty(general)
   tests = struct('lr', lr_test(fit, general));
+  if isempty(replicates)
+    replicates = 0;
+  end
   if replicates == 0 && strcmp(general.correlation, 'dynamic') && strcmp(fit.correlation, 'constant')
     tests.lr.note = 'chi-square p-value, conservative here (the dynamic model does not nest the constant one exactly): ''Bootstrap'', 99 gives one that holds its size';
   end
@@ -131,26 +147,17 @@ if ~isempty(general)
   end
 else
   tests = struct();
-  if ~fit.spillover && strcmp(fit.method, 'twostep')
-    % The score test's statistic is a quadratic form of the scores at the
-    % diagonal model's maximum; at the two-step estimates the scores of
-    % the diagonal parameters are not 0, and its law is another.
-    note = 'not computed: the LM test needs the diagonal model''s joint maximum (mvolfit(..., ''Method'', ''joint''))';
-    df = 2 * fit.P * fit.K * (fit.K - 1);
-    tests.spillover_lm = result('LM, no volatility spillovers', NaN, df, note);
-    tests.spillover_lm_robust = result('LM robust, no volatility spillovers', NaN, df, note);
-  elseif ~fit.spillover
-    [tests.spillover_lm, tests.spillover_lm_robust] = lm_spillover(fit);
-    if replicates == 0
-      note = 'chi-square p-value, whose size is off at these samples (help mvoltest): ''Bootstrap'', 99 gives one that holds it';
-      tests.spillover_lm.note = note;
-      tests.spillover_lm_robust.note = note;
+  if ~fit.spillover
+    tests.spillover_lm = lm_spillover(fit);
+    if replicates > 0 && isfinite(tests.spillover_lm.statistic)
+      op = bootstrapped(fit, {tests.spillover_lm}, @(y) lm_statistic(y, fit), replicates, seed, show);
+      tests.spillover_lm = op{1};
     end
-    if replicates > 0
-      both = bootstrapped(fit, {tests.spillover_lm, tests.spillover_lm_robust}, @(y) lm_statistics(y, fit), ...
-                          replicates, seed, show);
-      [tests.spillover_lm, tests.spillover_lm_robust] = both{:};
+    resamples = replicates;
+    if isempty(resamples)
+      resamples = 199;
     end
+    tests.spillover_lm_robust = robust_spillover(fit, resamples, seed, show);
   end
   if strcmp(fit.correlation, 'constant')
     tests.constant_correlation = lagged_products_test(fit, lags);
@@ -178,9 +185,19 @@ end
 s = struct('name', name, 'statistic', statistic, 'df', df, 'pvalue', gammainc(statistic / 2, df / 2, 'upper'), 'note', note);
 end
 
-% The spillover model's score and Hessian at the diagonal estimates.
-function [lm, robust] = lm_spillover(fit)
+% The spillover model's score at the diagonal estimates, against its
+% outer product (at the diagonal model's joint maximum only: elsewhere the
+% scores of the other parameters are not 0, and the statistic's law is
+% another).
+function lm = lm_spillover(fit)
 K = fit.K;
+name = 'LM, no volatility spillovers (Nakatani-Terasvirta)';
+df = 2 * fit.P * K * (K - 1);
+if strcmp(fit.method, 'twostep')
+  lm = result(name, NaN, df, ['not computed: this form needs the diagonal model''s joint maximum ', ...
+                              '(mvolfit(..., ''Method'', ''joint'')); the robust form does not']);
+  return
+end
 Lg = mv_layout(K, fit.P, true, fit.correlation, fit.dcc, fit.dist, fit.layout.mean);
 theta = zeros(Lg.n, 1);
 L = fit.layout;
@@ -191,37 +208,178 @@ end
 theta(Lg.mu) = p(L.mu);
 theta(Lg.omega) = p(L.omega);
 theta([Lg.corr, Lg.shape]) = p([L.corr, L.shape]);
-restricted = false(Lg.n, 1);
 for lag = 1:fit.P
   for j = 1:Lg.per
     at = (lag - 1) * Lg.per + j;
     if Lg.cell(j, 1) == Lg.cell(j, 2)
       theta(Lg.A(at)) = fit.A(Lg.cell(j, 1), Lg.cell(j, 1), lag);
       theta(Lg.B(at)) = fit.B(Lg.cell(j, 1), Lg.cell(j, 1), lag);
-    else
-      restricted([Lg.A(at), Lg.B(at)]) = true;
     end
   end
 end
 setup = Lg.setup;
 setup(8:10) = [1, 0, 1];
-[~, ~, G, S] = mvolengine(fit.e, setup, theta, [], fit.presample);
-df = nnz(restricted);
+[~, ~, ~, S] = mvolengine(fit.e, setup, theta, [], fit.presample);
 % The outer product of the scores as the information (the score test's
 % BHHH form; the Hessian of the general model is not the information
 % here, where that model is not at its maximum).
 g = sum(S, 1)';
-stat = g' / (S' * S) * g;
-lm = result('LM, no volatility spillovers (Nakatani-Terasvirta)', stat, df);
-% Robust (Wooldridge): the restricted parameters' scores less their
-% projection on the others' through the Hessian, and their own outer
-% product.
-r = restricted;
-P = G(r, ~r) / G(~r, ~r);
-Sr = S(:, r) - S(:, ~r) * P';
-gr = sum(Sr, 1)';
-stat = gr' / (Sr' * Sr) * gr;
-robust = result('LM robust, no volatility spillovers', stat, df);
+lm = result(name, g' / (S' * S) * g, df, ...
+            'chi-square p-value, whose size is off at these samples (help mvoltest): ''Bootstrap'', 99 gives one that holds it');
+end
+
+% The robust form: each series' u(t)^2 - 1 against the derivatives of its
+% log-variance in the spillovers, the statistic on the fit's series; its
+% p-value by resampling (B replicates, none: chi-square).
+function s = robust_spillover(fit, B, seed, show)
+K = fit.K;
+df = 2 * fit.P * K * (K - 1);
+name = 'LM robust, no volatility spillovers';
+if K > 10
+  s = result(name, NaN, df, sprintf(['not computed for more than 10 series (%d restrictions, too many for its law on ', ...
+                                     '%d observations): test the series in groups of up to 10'], df, fit.nobs));
+  return
+end
+[alpha, beta] = deal(zeros(K, fit.P));
+for lag = 1:fit.P
+  alpha(:, lag) = diag(fit.A(:, :, lag));
+  beta(:, lag) = diag(fit.B(:, :, lag));
+end
+back = fit.presample(:)';
+stat = spillover_statistic(fit.u, fit.h, alpha, beta, ~isempty(fit.mu), back);
+s = result(name, stat, df);
+if B == 0
+  s.note = 'chi-square p-value, which rejects up to 9% of correct models at 5% (help mvoltest)';
+  return
+end
+[margins, note] = mv_margins(fit);
+if isempty(margins)
+  s.note = strrep(note, 'no series diagnostics', 'chi-square p-value');
+  return
+end
+stats = resampled_statistics(fit, margins, B, seed, show);
+used = nnz(isfinite(stats));
+s.pvalue_asymptotic = s.pvalue;
+s.pvalue = NaN;
+if used > 0
+  s.pvalue = (1 + sum(stats >= stat)) / (used + 1);
+end
+s.note = sprintf('p-value by resampling the residuals, %d replicates', used);
+if used < B
+  s.note = sprintf('%s (%d left out: their fits failed)', s.note, B - used);
+end
+end
+
+% The statistic of B replicates of the fit's series under no spillovers:
+% the rows of its standardised residuals u resampled together (what the
+% series share on a day kept), each series built from them by its own
+% model at the fit's estimates (from its unconditional variance, 200 steps
+% dropped), each replicate's series refitted one at a time by VOLFIT (the
+% form needs consistent estimates of the diagonal model, which the
+% univariate fits with normal errors are); NaN where a refit fails.
+function stats = resampled_statistics(fit, margins, B, seed, show)
+burn = 200;
+[T, K] = size(fit.u);
+pick = normal_draws(burn + T, B, seed);
+pick = min(max(ceil(T * 0.5 * erfc(-pick / sqrt(2))), 1), T);
+y = zeros(T, B, K);
+for i = 1:K
+  shocks = reshape(fit.u(pick, i), burn + T, B);
+  sim = volsimulate(margins(i), T, B, 'Shocks', shocks, 'Start', 'unconditional', 'Burn', burn);
+  y(:, :, i) = sim.y;
+end
+options = fit.first(1).options;
+drop = find(ismember(lower(options(1:2:end)), {'dist', 'scores', 'start', 'optimise'}));
+options([2 * drop - 1, 2 * drop]) = [];
+options = [options, {'Dist', 'normal', 'Progress', false}];
+stats = NaN(B, 1);
+p = progress('mvoltest: resampling', B, show);
+[alpha, beta] = deal(zeros(K, fit.P));
+for b = 1:B
+  ok = true;
+  for i = 1:K
+    f = volfit(y(:, b, i), 'garch', options{:});
+    ok = ok && f.converged;
+    rows = isfinite(f.z);  % all but an ARMA mean's first AR days, the same for every series
+    u(:, i) = f.z(rows);
+    h(:, i) = f.h(rows);
+    alpha(i, :) = f.params(strncmp(f.names, 'alpha', 5));
+    beta(i, :) = f.params(strncmp(f.names, 'beta', 4));
+  end
+  if ok
+    stats(b) = spillover_statistic(u, h, alpha, beta, any(strcmp(f.names, 'mu')), []);
+  end
+  p = progress(p, b);
+end
+end
+
+% The robust LM statistic of no spillovers from each series' standardised
+% residuals u and variances h (T x K) of a diagonal GARCH(P, P) model with
+% coefficients alpha and beta (K x P), with a constant mean or not, and the
+% presample's value (empty: each series' mean squared residual, its
+% derivative in mu taken).  Each series' u(t)^2 - 1 against the
+% derivatives of its log-variance in the spillovers (the other series'
+% lagged squared residuals and variances through its own beta's
+% recursion), less their projection on a constant and the gradient of its
+% log-variance in its own parameters (which takes up what their estimates
+% do to u), stacked over the series: their sum g against its covariance
+% under the null, g' V^-1 g, with V's blocks mean((u_i^2 - 1)(u_j^2 - 1))
+% times the regressors' cross products.  Under no spillovers
+% E[u(t)^2 - 1 | past] = 0 whatever the correlation and the distribution.
+function stat = spillover_statistic(u, h, alpha, beta, with_mu, back)
+[T, K] = size(u);
+P = size(beta, 2);
+e = u .* sqrt(h);
+e2 = e .^ 2;
+given = ~isempty(back);
+if ~given
+  back = mean(e2, 1);
+end
+per = 2 * P * (K - 1);
+v = u .^ 2 - 1;
+Rs = cell(1, K);
+g = zeros(K * per, 1);
+for i = 1:K
+  others = [1:i - 1, i + 1:K];
+  recursion = [1, -beta(i, :)];
+  X = zeros(T, per);
+  W = zeros(T, 1 + 2 * P + double(with_mu));
+  W(:, 1) = 1;
+  for l = 1:P
+    pre = repmat(back(others), l, 1);
+    X(:, (l - 1) * 2 * (K - 1) + (1:2 * (K - 1))) = [[pre; e2(1:T - l, others)], [pre; h(1:T - l, others)]];
+    W(:, 1 + l) = [repmat(back(i), l, 1); e2(1:T - l, i)];
+    W(:, 1 + P + l) = [repmat(back(i), l, 1); h(1:T - l, i)];
+  end
+  X = filter(1, recursion, X);
+  W = filter(1, recursion, W);
+  if with_mu
+    % mu moves the squared residuals (-2 e) and, where the presample is
+    % the mean square, every value before the sample (-2 mean(e)).
+    pre = -2 * mean(e(:, i)) * ~given;
+    de2 = [repmat(pre, P, 1); -2 * e(:, i)];
+    x = zeros(T, 1);
+    for l = 1:P
+      x = x + alpha(i, l) * de2(P + 1 - l:P + T - l);
+    end
+    W(:, end) = filter(1, recursion, x, pre * flipud(cumsum(flipud(beta(i, :)'))));
+  end
+  % An orthonormal basis of the constant and the gradient (a coefficient
+  % estimated at 0 leaves mu's column 0).
+  [W, S] = svd([ones(T, 1), W ./ repmat(h(:, i), 1, size(W, 2))], 0);
+  W = W(:, diag(S) > T * eps(S(1)));
+  Rs{i} = X ./ repmat(h(:, i), 1, per);
+  Rs{i} = Rs{i} - W * (W' * Rs{i});
+  g((i - 1) * per + (1:per)) = Rs{i}' * v(:, i);
+end
+C = v' * v / T;
+V = zeros(K * per);
+for i = 1:K
+  for j = 1:K
+    V((i - 1) * per + (1:per), (j - 1) * per + (1:per)) = C(i, j) * (Rs{i}' * Rs{j});
+  end
+end
+stat = g' / V * g;
 end
 
 % mvolfit's options that fit a model as the fit's was fitted.
@@ -249,14 +407,13 @@ if r.converged && g.converged
 end
 end
 
-% The two LM statistics of series y fitted as the fit was.
-function s = lm_statistics(y, fit)
+% The outer product's LM statistic of series y fitted as the fit was.
+function s = lm_statistic(y, fit)
 options = refit_options(fit);
 again = mvolfit(y, options{:});
-s = [NaN, NaN];
+s = NaN;
 if again.converged
-  [a, r] = lm_spillover(again);
-  s = [a.statistic, r.statistic];
+  s = getfield(lm_spillover(again), 'statistic');
 end
 end
 

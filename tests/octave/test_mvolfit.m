@@ -115,25 +115,87 @@ fit0 = mvolfit(Y(:, 1:3));
 t = mvoltest(fit0);
 check(t.spillover_lm.df == 12 && t.spillover_lm_robust.df == 12 && t.constant_correlation.df == 5, 'tests'' degrees of freedom');
 check(t.spillover_lm.statistic >= 0 && t.spillover_lm.pvalue > 0 && t.spillover_lm.pvalue <= 1, 'LM statistic');
-% The bootstrap's p-value against a replicate made here by the public
-% functions: the fit's series simulated on from its last day (500 steps
-% dropped), fitted as the data were, tested.
+% The outer product's bootstrap p-value against a replicate made here by
+% the public functions: the fit's series simulated on from its last day
+% (500 steps dropped), fitted as the data were, tested.
 fb = mvoltest(fit0, 'Bootstrap', 1, 'Seed', 3, 'Progress', false);
 sim = volsimulate(fit0, 500 + fit0.nobs, 1, 'Seed', 3 * 7919 + 1);
 restricted = mvolfit(sim.y(501:end, :), 'SE', false, 'Progress', false);
 star = mvoltest(restricted);
 check(fb.spillover_lm.pvalue == (1 + (star.spillover_lm.statistic >= t.spillover_lm.statistic)) / 2 && ...
-      fb.spillover_lm_robust.pvalue == (1 + (star.spillover_lm_robust.statistic >= t.spillover_lm_robust.statistic)) / 2 && ...
       fb.spillover_lm.pvalue_asymptotic == t.spillover_lm.pvalue && fb.spillover_lm.statistic == t.spillover_lm.statistic, ...
-      'LM p-values by the parametric bootstrap');
+      'LM p-value by the parametric bootstrap');
+% The robust form's p-value by resampling by default, the chi-square one
+% beside it; 'Bootstrap', 0 gives the chi-square one alone.
+t0 = mvoltest(fit0, 'Bootstrap', 0);
+r = t.spillover_lm_robust;
+check(r.statistic == t0.spillover_lm_robust.statistic && r.pvalue_asymptotic == t0.spillover_lm_robust.pvalue && ...
+      r.pvalue >= 1 / 200 && r.pvalue <= 1 && round(r.pvalue * 200) == r.pvalue * 200 && ...
+      ~isempty(strfind(r.note, '199 replicates')) && ~isfield(t0.spillover_lm_robust, 'pvalue_asymptotic'), ...
+      sprintf('robust LM p-value by resampling: %g (chi-square %g)', r.pvalue, r.pvalue_asymptotic));
 fails(@() mvoltest(fit0, 'Bootstrap', 2.5), 'mvoltest: Bootstrap must be a whole number of replicates, 0 to 100000.', ...
       'mvoltest bootstrap count');
-% At a two-step fit the LM tests are not computed (the scores are not at
-% the diagonal model's maximum), and say so.
-t2 = mvoltest(mvolfit(Y(:, 1:3), 'Method', 'twostep'));
-check(isnan(t2.spillover_lm.statistic) && isnan(t2.spillover_lm_robust.pvalue) && ...
-      ~isempty(strfind(t2.spillover_lm.note, 'joint maximum')) && isfinite(t2.constant_correlation.pvalue), ...
-      'LM tests refused at a two-step fit');
+% At a two-step fit the outer product's form is not computed (the scores
+% are not at the diagonal model's maximum), and says so; the robust form
+% is.
+fit2 = mvolfit(Y(:, 1:3), 'Method', 'twostep');
+t2 = mvoltest(fit2);
+check(isnan(t2.spillover_lm.statistic) && ~isempty(strfind(t2.spillover_lm.note, 'joint maximum')) && ...
+      isfinite(t2.spillover_lm_robust.pvalue) && isfinite(t2.constant_correlation.pvalue), ...
+      'outer product''s LM refused at a two-step fit, the robust one computed');
+% The robust LM form written out, at the joint and the two-step fits: the
+% derivatives of each series' log-variance in the spillovers by differences
+% of the spillover model at the diagonal estimates (h is linear in each
+% spillover alone), in its own parameters by central differences of the
+% diagonal model; each series' first less their projection on a constant
+% and the second, R_i; g stacks R_i' (u_i^2 - 1), V's blocks are
+% mean((u_i^2 - 1) (u_j^2 - 1)) R_i' R_j; the statistic g' inv(V) g.
+spill = mvolfit(Y(:, 1:3), 'Spillover', true, 'SE', false, 'MaxEval', 1, 'Progress', false);
+spills = spill.names(~ismember(spill.names, fit0.names));
+spills = spills(:)';
+for pair = {fit0, fit2; t, t2}
+  [fk, tk] = pair{:};
+  h_at = @(names, th) getfield(mvolfit(Y(:, 1:3), 'Spillover', numel(names) > numel(fk.names), 'Start', th, ...
+                                       'Optimise', false, 'SE', false, 'Progress', false), 'h');
+  theta = zeros(numel(spill.names), 1);
+  [~, where] = ismember(fk.names, spill.names);
+  theta(where) = fk.params;
+  h = h_at(spill.names, theta);
+  Rs = {};
+  for i = 1:3
+    X = [];
+    for name = spills
+      k = find(strcmp(spill.names, name{1}));
+      row = str2double(regexp(name{1}, '\((\d+),', 'tokens', 'once'));
+      if row == i
+        moved = theta;
+        moved(k) = 1e-4;
+        hk = h_at(spill.names, moved);
+        X = [X, (hk(:, i) - h(:, i)) / 1e-4 ./ h(:, i)];
+      end
+    end
+    G = ones(size(h, 1), 1);
+    for name = strcat({'mu(', 'omega(', 'A1(', 'B1('}, {sprintf('%d)', i), sprintf('%d)', i), sprintf('%d,%d)', i, i), sprintf('%d,%d)', i, i)})
+      k = find(strcmp(fk.names, name{1}));
+      d = 1e-5 * max(abs(fk.params(k)), 1e-3);
+      up = fk.params; up(k) = up(k) + d;
+      down = fk.params; down(k) = down(k) - d;
+      hu = h_at(fk.names, up);
+      hd = h_at(fk.names, down);
+      G = [G, (log(hu(:, i)) - log(hd(:, i))) / (2 * d)];
+    end
+    Rs{i} = X - G * (G \ X);
+  end
+  v = fk.u .^ 2 - 1;
+  g = [Rs{1}' * v(:, 1); Rs{2}' * v(:, 2); Rs{3}' * v(:, 3)];
+  V = [];
+  for i = 1:3
+    V = [V; cell2mat(cellfun(@(Rj, j) mean(v(:, i) .* v(:, j)) * Rs{i}' * Rj, Rs, {1, 2, 3}, 'UniformOutput', false))];
+  end
+  stat = g' / V * g;
+  check(abs(tk.spillover_lm_robust.statistic / stat - 1) < 1e-6 && numel(g) == tk.spillover_lm_robust.df, ...
+        sprintf('robust LM, %s fit: %.10g against %.10g written out', fk.method, tk.spillover_lm_robust.statistic, stat));
+end
 % Evaluated at given parameters ('Optimise', false): a fit's own params
 % give its log-likelihood, variances and standard errors back; a constant
 % correlation fitted on 1,500 days filters all of them with the fit's

@@ -36,7 +36,12 @@ W = normal_scores(W, fit);  % with t errors, their normal scores
 d.hosking_w = hosking(W, lags);
 d.hosking_w2 = hosking(W .^ 2, lags);
 d.hosking_cross = hosking(W(:, i) .* W(:, j), lags);
-[d.series, d.note] = margins(fit, options);
+[margins, d.note] = mv_margins(fit);
+d.series = {};
+if ~isempty(margins)
+  d.series = cellfun(@(m) voldiag(m, options{:}), num2cell(margins), 'UniformOutput', false);
+  d.series = [d.series{:}];
+end
 end
 
 % Hosking's portmanteau test of the columns of X at each lag in lags.
@@ -59,44 +64,4 @@ end
 Q = T ^ 2 * cumsum(terms);
 r.statistic = Q(lags);
 r.pvalue = gammainc(r.statistic / 2, r.dof / 2, 'upper');
-end
-
-% Each series' VOLDIAG at the fit's estimates, or [] where its margin is
-% not a VOLFIT model.
-function [series, note] = margins(fit, options)
-series = {};
-note = '';
-if fit.spillover
-  note = 'the margins of a model with spillovers are not univariate models: no series diagnostics';
-  return
-end
-series = cell(1, fit.K);
-dist = {'Dist', 'normal'};
-if strcmp(fit.dist, 't')
-  dist = {'Dist', 't'};
-end
-for k = 1:fit.K
-  first = fit.first(k);
-  theta = first.params(:)';
-  at = @(prefix) find(strncmp(first.names, prefix, numel(prefix)));
-  theta(at('omega')) = fit.omega(k);
-  theta(at('alpha')) = squeeze(fit.A(k, k, :))';
-  theta(at('beta')) = squeeze(fit.B(k, k, :))';
-  if ~isempty(fit.mu)
-    theta(at('mu')) = fit.mu(k);
-  end
-  if strcmp(fit.dist, 't')
-    theta(end + 1) = fit.nu;
-  end
-  margin = volfit(fit.y(:, k), 'garch', first.options{:}, dist{:}, 'Start', theta, 'Optimise', false, 'Scores', true);
-  h = fit.h(:, k);
-  rows = numel(margin.h) - numel(h) + 1:numel(margin.h);
-  if max(abs(margin.h(rows) - h)) > 1e-8 * max(h)
-    series = {};
-    note = 'the margins refitted at the estimates do not give the fit''s variances: no series diagnostics';
-    return
-  end
-  series{k} = voldiag(margin, options{:});
-end
-series = [series{:}];
 end
