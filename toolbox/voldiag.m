@@ -41,11 +41,18 @@ function d = voldiag(fit, varargin)
 %                  statistic: a parameter that moves over the sample)
 %     pearson      the goodness-of-fit test of the fitted distribution:
 %                  the residuals' probabilities F(z) in g cells of equal
-%                  probability, sum (n_i - T / g)^2 / (T / g),
-%                  chi-square with g - 1 degrees of freedom (conservative:
-%                  the estimates make the statistic smaller, and at 5% a
-%                  correct model is rejected 2.4-4.6% of the time;
-%                  'Bootstrap' gives p-values of the right size)
+%                  probability, sum (n_i - T / g)^2 / (T / g); its
+%                  p-value from its law with the parameters estimated: a
+%                  sum of chi-square(1) variables weighted by the
+%                  eigenvalues of the cells' covariance once the estimates'
+%                  effect on them is added (each day's location and scale
+%                  moved by the estimates, the cells' edges by the
+%                  shapes; the estimates' errors from the scores and the
+%                  Hessian), by Imhof's inversion; at 5% a correct model
+%                  is rejected 3.8-7.0% of the time (bench/diag_size.md).
+%                  The chi-square p-value with g - 1 degrees of freedom,
+%                  which ignores the estimates (2.4-4.6%), stays as
+%                  pvalue_chisquare
 %     news         the news impact curve: the variance h after a residual e
 %                  (news.e, news.h), where the variance before it is the
 %                  unconditional one (the data's where there is none), as
@@ -76,7 +83,7 @@ function d = voldiag(fit, varargin)
 %               replicates used.  About B fits' time (GARCH(1,1) on 2,000
 %               days: 199 replicates in a few seconds); not for fits with
 %               regressors.  The asymptotic laws' sizes at 5%:
-%               bench/diag_size.md (the goodness-of-fit test's 2.4-4.6%).
+%               bench/diag_size.md.
 %     'Seed'    the bootstrap's simulations (default 1)
 %     'Progress' false: no progress lines during the bootstrap
 %
@@ -194,12 +201,11 @@ function out = tests(fit, lags, arch_lags, groups, with_p)
 z = fit.z(~isnan(fit.z));
 out.ljungbox_z = weighted_ljung_box(z, lags, fit.AR + fit.MA);
 out.ljungbox_z2 = weighted_ljung_box(z .^ 2, lags, fit.P + fit.Q);
-G = log_h_gradient(fit);
-out.archlm = arch_lm(z, G, arch_lags);
-out.signbias = sign_bias(z, G);
-out.nyblom = nyblom(fit, with_p);
-shape = shape_params(fit);
-out.pearson = pearson(voldist('cdf', fit.dist, shape, z), groups);
+[G, Z] = gradients(fit);
+out.archlm = arch_lm(z, G(:, any(G ~= 0, 1)), arch_lags);  % the distribution's shapes leave h alone
+out.signbias = sign_bias(z, G(:, any(G ~= 0, 1)));
+[out.nyblom, S] = nyblom(fit, with_p);
+out.pearson = pearson(fit, z, G, Z, S, groups, with_p);
 end
 
 % The tests' p-values by the parametric bootstrap: B series of the fit's
@@ -289,42 +295,47 @@ for j = 1:numel(lags)
 end
 end
 
-% The gradient of log h(t) in each free parameter at the estimates (the
-% rows where z is defined), by central differences of the model evaluated
-% at the estimates moved (one-sided where a side lies outside the model).
-function G = log_h_gradient(fit)
+% The gradients of log h(t) and of z(t) in each free parameter at the
+% estimates (the rows where z is defined), by central differences of the
+% model evaluated at the estimates moved (one-sided where a side lies
+% outside the model).
+function [G, Z] = gradients(fit)
 free = find(isfinite(fit.se(:)))';
 rows = ~isnan(fit.z);
 G = zeros(nnz(rows), numel(free));
+Z = G;
 at = @(theta) volfit(fit.y, fit.model, fit.options{:}, 'Start', theta, 'Optimise', false, 'Progress', false);
 for j = 1:numel(free)
   i = free(j);
   d = 1e-5 * max(abs(fit.params(i)), 1e-3);
-  up = log_h_at(at, fit.params, i, d, rows);
-  down = log_h_at(at, fit.params, i, -d, rows);
-  if isempty(up) && isempty(down)
+  [hu, zu] = moved(at, fit.params, i, d, rows);
+  [hd, zd] = moved(at, fit.params, i, -d, rows);
+  if isempty(hu) && isempty(hd)
     continue
-  elseif isempty(up)
-    G(:, j) = (log(fit.h(rows)) - down(rows)) / d;
-  elseif isempty(down)
-    G(:, j) = (up(rows) - log(fit.h(rows))) / d;
+  elseif isempty(hu)
+    G(:, j) = (log(fit.h(rows)) - hd) / d;
+    Z(:, j) = (fit.z(rows) - zd) / d;
+  elseif isempty(hd)
+    G(:, j) = (hu - log(fit.h(rows))) / d;
+    Z(:, j) = (zu - fit.z(rows)) / d;
   else
-    G(:, j) = (up(rows) - down(rows)) / (2 * d);
+    G(:, j) = (hu - hd) / (2 * d);
+    Z(:, j) = (zu - zd) / (2 * d);
   end
 end
-% The distribution's shapes leave h alone.
-G = G(:, any(G ~= 0, 1));
 end
 
-% log h at the parameters with the i-th moved by d; empty where the model
-% is not defined there (on the rows where the fit's z is).
-function v = log_h_at(at, theta, i, d, rows)
+% log h and z at the parameters with the i-th moved by d, on the rows where
+% the fit's z is; empty where the model is not defined there.
+function [lh, z] = moved(at, theta, i, d, rows)
 theta(i) = theta(i) + d;
-v = [];
+lh = [];
+z = [];
 try
   f = at(theta);
   if all(f.h(rows) > 0)
-    v = log(f.h);
+    lh = log(f.h(rows));
+    z = f.z(rows);
   end
 catch
 end
@@ -430,7 +441,7 @@ title(ax, ['News impact curve: ', vollabel(fit)], 'FontSize', 10);
 end
 
 % Nyblom's statistics on the free parameters' scores.
-function r = nyblom(fit, with_p)
+function [r, S] = nyblom(fit, with_p)
 S = fit.scores;
 if isempty(S)
   again = volfit(fit.y, fit.model, fit.options{:}, 'Start', fit.params, 'Optimise', false, 'Scores', true);
@@ -469,19 +480,69 @@ rho = prod((1 + lu .^ 2) .^ (k / 4), 1);
 v = sin(theta) ./ (u .* rho);
 end
 
-% The probabilities u in g cells of equal probability against T / g each.
-function r = pearson(u, groups)
+% Pearson's statistic of the residuals' probabilities u = F(z) in g cells
+% of equal probability, sum (n_i - T / g)^2 / (T / g), for each g in
+% groups.  Its law with the parameters estimated: the cells' shares less
+% 1 / g move with the estimates by D (theta^ - theta), D their expected
+% derivatives (from each day's location and scale moves, m(t) + c z'
+% g(t) / 2 with m = -dz/dtheta - z g / 2 and g = dlog h/dtheta, and the
+% cells' edges c moving with the shapes), and theta^ - theta is vcov times
+% the sum of the scores; so the shares are the mean of
+% psi(t) = 1(u(t) in cell) - 1/g + T D vcov s(t), and the statistic T g
+% times the squared norm of that mean is near sum lambda_j chi2(1), lambda
+% the eigenvalues of g cov(psi): the p-value by Imhof's inversion.  The
+% chi-square one with g - 1 degrees of freedom, which takes no account of
+% the estimates (conservative), stays as pvalue_chisquare.
+function r = pearson(fit, z, G, Z, S, groups, with_p)
+shape = shape_params(fit);
+u = voldist('cdf', fit.dist, shape, z);
 T = numel(u);
 r.groups = groups;
 r.statistic = zeros(size(groups));
-r.pvalue = zeros(size(groups));
+r.pvalue = NaN(size(groups));
+r.pvalue_chisquare = zeros(size(groups));
+free = find(isfinite(fit.se(:)))';
+V = fit.vcov(free, free);
+S = S(end - T + 1:end, :);
+M = -Z - 0.5 * repmat(z, 1, numel(free)) .* G;  % each day's location move
+% the shapes among the free parameters, and their places in shape
+at_shape = find(ismember(free, numel(fit.params) - numel(shape) + 1:numel(fit.params)));
 for j = 1:numel(groups)
   g = groups(j);
   bin = min(floor(u * g), g - 1);
   counts = accumarray(bin(:) + 1, 1, [g, 1]);
   r.statistic(j) = sum((counts - T / g) .^ 2) / (T / g);
-  r.pvalue(j) = gammainc(r.statistic(j) / 2, (g - 1) / 2, 'upper');
+  r.pvalue_chisquare(j) = gammainc(r.statistic(j) / 2, (g - 1) / 2, 'upper');
+  if ~with_p || any(~isfinite(V(:))) || isempty(S)
+    continue
+  end
+  % The cells' edges and the expected share's derivative at each edge.
+  c = voldist('quantile', fit.dist, shape, (1:g - 1)' / g);
+  f = voldist('pdf', fit.dist, shape, c);
+  E = repmat(f, 1, numel(free)) .* (repmat(mean(M, 1), g - 1, 1) + 0.5 * c * mean(G, 1));
+  for k = 1:numel(at_shape)
+    s = free(at_shape(k)) - (numel(fit.params) - numel(shape));
+    d = 1e-6 * max(abs(shape(s)), 1);
+    up = shape;
+    up(s) = up(s) + d;
+    down = shape;
+    down(s) = down(s) - d;
+    E(:, at_shape(k)) = -(voldist('cdf', fit.dist, up, c) - voldist('cdf', fit.dist, down, c)) / (2 * d);
+  end
+  D = diff([zeros(1, numel(free)); E; zeros(1, numel(free))]);
+  cells = full(sparse(1:T, bin(:) + 1, 1, T, g));
+  psi = cells - 1 / g + T * S * V * D';
+  psi = psi - repmat(mean(psi, 1), T, 1);
+  lambda = eig(g * (psi' * psi) / T);
+  lambda = lambda(lambda > 1e-10 * max(lambda));
+  r.pvalue(j) = mixture_tail(r.statistic(j), lambda);
 end
+end
+
+% P(Q > x) for Q = sum lambda_j chi2(1), by Imhof's inversion.
+function p = mixture_tail(x, lambda)
+p = 0.5 + quadgk(@(u) reshape(imhof(u(:)', lambda(:)', 1, x), size(u)), 0, Inf, 'AbsTol', 1e-10) / pi;
+p = min(max(p, 0), 1);
 end
 
 function show(fit, d)
