@@ -8,10 +8,11 @@
 % series without spillovers, its power on series with them).  Prints
 % markdown tables.
 %
-%   octave-cli mv_coverage.m <module dir> <N> <T> [sets [least share]]
+%   octave-cli mv_coverage.m <module dir> <N> <T> [sets [least share [workers]]]
 %   sets: a comma-separated list of set numbers (default all); with a
 %   least share, fails (exit 1) where a parameter's Hessian intervals
-%   cover less than that share.
+%   cover less than that share.  The series run on as many workers as
+%   asked (default the machine's cores).
 1;
 
 function L = mv_layout_of(K, spill, correlation, dist)
@@ -58,7 +59,7 @@ reported(L.shape) = truth.nu;
 end
 
 args = argv();
-addpath(args{1});
+addpath(args{1}, fileparts(mfilename('fullpath')));
 N = str2double(args{2});
 T = str2double(args{3});
 
@@ -90,6 +91,11 @@ least = NaN;
 if numel(args) > 4
   least = str2double(args{5});
 end
+workers = nproc();
+if numel(args) > 5
+  workers = str2double(args{6});
+end
+pkg('load', 'parallel');
 failed = 0;
 
 printf('| set | parameter | true | Hessian | robust | on a bound | fits used |\n|---|---|---|---|---|---|---|\n');
@@ -118,34 +124,16 @@ for s = pick
     Qpast = truth.R;
     Qbar = truth.R;
   end
-  hits = zeros(3, numel(reported));
-  used = 0;
-  rejected = 0;
   started = tic;
-  for i = 1:N
-    y = mvolpaths(L.setup, theta, [T + 500, 1, 7919 * s + i], past, upast, Qpast, Qbar);
-    y = y(501:end, :);
-    try
-      fit = mvolfit(y, opts{:});
-    catch err
-      continue
-    end
-    if ~fit.converged
-      continue
-    end
-    used = used + 1;
-    hits(1, :) = hits(1, :) + (abs(fit.params' - reported') <= 1.96 * fit.se');
-    hits(2, :) = hits(2, :) + (abs(fit.params' - reported') <= 1.96 * fit.se_robust');
-    hits(3, :) = hits(3, :) + isnan(fit.se');  % on a bound: no interval
-    if K <= 3 && strcmp(correlation, 'constant')
-      diagonal = fit;
-      if spill
-        diagonal = mvolfit(y);
-      end
-      t = mvoltest(diagonal, 'Bootstrap', 0);  % chi-square p-values (the resampled ones: bench/mvoltest_size.m)
-      rejected = rejected + (t.spillover_lm.pvalue < 0.05) + 1i * (t.spillover_lm_robust.pvalue < 0.05);
-    end
-  end
+  rows = parcellfun(workers, @(i) mv_coverage_series(7919 * s + i, L, theta, T, past, upast, Qpast, Qbar, opts, reported, K, ...
+                                             correlation, spill), num2cell(1:N), 'UniformOutput', false, ...
+                    'VerboseLevel', 0);
+  rows = cell2mat(rows(:));
+  rows = rows(isfinite(rows(:, 1)), :);  % the fits that converged
+  used = size(rows, 1);
+  n = numel(reported);
+  hits = reshape(sum(rows(:, 1:3 * n), 1), n, 3)';
+  rejected = sum(rows(:, 3 * n + 1)) + 1i * sum(rows(:, 3 * n + 2));
   for j = 1:numel(reported)
     printf('| %s | %s | %.4g | %.1f%% | %.1f%% | %.1f%% | %d of %d |\n', name, L.names{j}, reported(j), ...
            100 * hits(1, j) / used, 100 * hits(2, j) / used, 100 * hits(3, j) / used, used, N);
