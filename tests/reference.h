@@ -64,7 +64,7 @@ struct VarianceReference {
     const char *name;  // the registry's
     // A point of the model with a constant mean and orders 1 (P, O, Q =
     // 1, 1, 1 where it is asymmetric, else 1, 0, 1): mu omega alpha
-    // [gamma] beta [own].
+    // [gamma] beta [own ...].
     std::vector<double> point;
     // The range random calls draw its own parameter from (where it has one
     // and random calls do not choose it themselves).
@@ -79,6 +79,7 @@ inline const VarianceReference kVarianceReference[] = {
     {"aparch", {0.0, 0.02, 0.1, 0.05, 0.85, 1.4}, {0.8, 2.5}},
     {"garch-m", {0.01, 0.02, 0.1, 0.8, 0.1}, {-0.3, 0.3}},
     {"nagarch", {0.01, 0.02, 0.08, 0.8, 0.6}, {-1.0, 1.0}},
+    {"cgarch", {0.01, 0.004, 0.06, 0.7, 0.98, 0.05}, {}},
 };
 
 static_assert(std::size(kVarianceReference) == std::size(eng::kVarianceCodes),

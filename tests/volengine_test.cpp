@@ -119,6 +119,23 @@ double reference_loglik(const Vec &y, int variance, int dist, int mean, int P, i
         }
         return ll;
     }
+    if (variance == eng::Cgarch) {  // a long-run level q and the variance about it, orders 1, 1
+        const double omega = th[0], alpha = th[1], beta = th[2], rho = th[3], phi = th[4];
+        // The state the day before the sample that the presample's flat
+        // lags stand for: h and e^2 there b, and q the level whose own
+        // recursion and the variance's agree with b on both days before.
+        double q = omega + rho * (omega - (1 - alpha - beta) * b) / (alpha + beta - rho), hp = b, ep = b;
+        double ll = 0;
+        for (int t = m; t < m + T; ++t) {
+            const double qt = omega + rho * q + phi * (ep - hp);
+            const double ht = qt + alpha * (ep - q) + beta * (hp - q);
+            ll += log_density(dist, e[t] / std::sqrt(ht), th + 5) - 0.5 * std::log(ht);
+            q = qt;
+            hp = ht;
+            ep = e[t] * e[t];
+        }
+        return ll;
+    }
     if (variance == eng::Nagarch) {  // the news shifted by theta sd; before the sample its mean, (1 + theta^2) b
         const double theta = th[1 + P + Q];
         for (int t = 0; t < m; ++t)

@@ -48,6 +48,15 @@ function fit = volfit(y, model, varargin)
 %              bad news raises the variance more); before the sample the
 %              news term is its mean, (1 + theta^2) times the squared
 %              residual's
+%     'cgarch' the component GARCH(1, 1): a long-run level q(t) about which
+%              the variance moves, h(t) = q(t) + alpha (e(t-1)^2 - q(t-1))
+%              + beta (h(t-1) - q(t-1)), q(t) = omega + rho q(t-1)
+%              + phi (e(t-1)^2 - h(t-1)) (parameters rho, the long run's
+%              persistence, and phi), with alpha + beta <= rho - 0.01 (at
+%              alpha + beta = rho the model is GARCH(1, 1) and rho is not
+%              identified) and phi <= beta; the variance is a GARCH(2, 2) recursion in its
+%              parameters, whose two presample days' squared residuals and
+%              variances are the presample value
 %
 %   Options (names are not case-sensitive):
 %     'P', 'O', 'Q'  lag orders of the news terms (alpha), of the asymmetric
@@ -109,7 +118,9 @@ function fit = volfit(y, model, varargin)
 %                    ('tarch') or delta ('aparch', which then also keeps
 %                    delta below t errors' nu, where E|z|^delta ends);
 %                    for 'egarch', sum(beta); for 'nagarch',
-%                    (1 + theta^2) sum alpha(i) + sum beta(j)
+%                    (1 + theta^2) sum alpha(i) + sum beta(j); for
+%                    'cgarch', rho (the larger of its roots rho and
+%                    alpha + beta)
 %     'Optimise'     true (default); false evaluates the model at Start:
 %                    its log-likelihood, standard errors and series there
 %     'Scores'       true: fit.scores holds each observation's score at the
@@ -139,7 +150,7 @@ function fit = volfit(y, model, varargin)
 %   vcov_robust; loglik, aic, bic; h (conditional variances) and z
 %   (standardised residuals); persistence (as 'Stationary' defines it),
 %   unconditional_variance (omega / (1 - persistence) for 'garch', 'gjr',
-%   'garch-m', 'nagarch' and 'aparch' with delta 2; E[sd^2] from the errors' moments
+%   'garch-m', 'nagarch', 'cgarch' and 'aparch' with delta 2; E[sd^2] from the errors' moments
 %   for 'tarch' of orders 1, 1, 1 and 'aparch' with delta 1; Inf where it
 %   does not exist, NaN where the model has no closed form) and half_life
 %   (the days a shock takes to lose half its effect);
@@ -293,6 +304,9 @@ if isempty(AR), AR = double(arma); end
 if isempty(MA), MA = double(arma); end
 % Delta fixes the power, the model's own parameter where it has one.
 own = codes.own(which);
+if ~isempty(own{1})
+  own = strsplit(own{1}, ',');  % the model's own parameters, by name
+end
 if ~isempty(delta)
   if ~strcmp(own{1}, 'delta')
     error('vol:volfit:options', 'volfit: Delta is an option of the aparch model.');

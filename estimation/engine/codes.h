@@ -4,7 +4,7 @@
 
 namespace eng {
 
-enum Variance { Garch = 1, Gjr = 2, Tarch = 3, Egarch = 4, Aparch = 5, Garchm = 6, Nagarch = 7 };
+enum Variance { Garch = 1, Gjr = 2, Tarch = 3, Egarch = 4, Aparch = 5, Garchm = 6, Nagarch = 7, Cgarch = 8 };
 enum Distribution { Normal = 0, StudentT = 1, Ged = 2, SkewT = 3, SkewNormal = 4, SkewStd = 5, SkewGed = 6, JohnsonSu = 7 };
 enum Mean { Zero = 0, Constant = 1, Arma = 2 };
 enum Status { Converged = 0, IterationLimit = 1, OptimiserFailed = 2, NotConcave = 3, StoppedShort = 4, Evaluated = 5, Infeasible = 6, OutsideSpace = 7, FixedOutside = 8 };
@@ -36,6 +36,7 @@ inline constexpr VarianceCode kVarianceCodes[] = {
     {Aparch, "aparch", "APARCH", true, "delta", 3},
     {Garchm, "garch-m", "GARCH-M", false, "lambda", 1},
     {Nagarch, "nagarch", "NAGARCH", false, "theta", 2},
+    {Cgarch, "cgarch", "CGARCH", false, "rho,phi", 2},
 };
 
 // Each distribution: its name, label, number of shape parameters, and
@@ -57,7 +58,7 @@ inline constexpr DistributionCode kDistributionCodes[] = {
     {JohnsonSu, "jsu", "Johnson's SU", 2, ""},
 };
 
-#define VOLK_VARIANCE_MODELS(X) X(Garch) X(Gjr) X(Tarch) X(Egarch) X(Aparch) X(Garchm) X(Nagarch)
+#define VOLK_VARIANCE_MODELS(X) X(Garch) X(Gjr) X(Tarch) X(Egarch) X(Aparch) X(Garchm) X(Nagarch) X(Cgarch)
 #define VOLK_DISTRIBUTIONS(X) X(Normal) X(StudentT) X(Ged) X(SkewT) X(SkewNormal) X(SkewStd) X(SkewGed) X(JohnsonSu)
 
 }  // namespace eng

@@ -42,15 +42,17 @@ struct Model {
     // What the homes of the variance model and the distribution say of
     // this model, filled in by describe() (variance/all.h).
     int own = 0;                  // the variance model's own parameters
+    int lags = 0;                 // the lags its recursion reads beyond its orders' (0: none)
     int shapes = 0;               // the distribution's shape parameters
     bool mean_in_kernel = false;  // the variance kernel filters the mean's residuals
     bool two_series = false;      // the variance kernel reads two prepared series
 
-    // The lags before the sample: the largest order (with the mean in the
-    // kernel, its MA order too).
+    // The lags before the sample: the largest order, or the lags the
+    // variance model's recursion reads (with the mean in the kernel, its MA
+    // order too).
     int m() const
     {
-        const int k = std::max(P, std::max(O, Q));
+        const int k = std::max(std::max(P, lags), std::max(O, Q));
         return mean_in_kernel && MA > k ? MA : k;
     }
     int n_obs() const { return T - AR; }  // observations in the likelihood

@@ -173,7 +173,8 @@ public:
 
     // The persistence at params: sum w_alpha alpha + sum w_gamma gamma
     // + sum beta, the weights from the variance model's home (infinite
-    // where a moment the weights take is).
+    // where a moment the weights take is), or the home's own where it
+    // says another.
     double persistence(const double *params) const
     {
         double wa, wg, p = 0.0;
@@ -184,7 +185,7 @@ public:
             p += params[model_.i_gamma() + i] == 0.0 ? 0.0 : wg * params[model_.i_gamma() + i];
         for (int j = 0; j < model_.Q; ++j)
             p += params[model_.i_beta() + j];
-        return p;
+        return with_variance(model_.variance, [&](auto home) { return home.persistence_of(model_, params, p); });
     }
     int evaluations() const { return evaluations_; }
     const double *data() const { return y_; }

@@ -36,6 +36,15 @@ inline RandomModel random_model(Rng &g)
         theta.push_back(g.uniform(-0.1, 0.1));
     for (int i = 0; i < s.AR + s.MA; ++i)
         theta.push_back(g.uniform(-0.4, 0.4));
+    if (s.variance == eng::Cgarch) {  // orders 1, 1; alpha + beta <= rho - 0.01 and phi <= beta
+        s.P = s.Q = 1;
+        const double alpha = g.uniform(0.0, 0.1), beta = g.uniform(0.0, 0.6);
+        theta.insert(theta.end(), {g.uniform(0.005, 0.05), alpha, beta, g.uniform(alpha + beta + 0.01, 0.99),
+                                   g.uniform(0.0, beta)});
+        for (const auto &[lo, hi] : reference(s.dist).drawn)
+            theta.push_back(g.uniform(lo, hi));
+        return r;
+    }
     theta.push_back(g.uniform(0.05, 0.3));
     for (int i = 0; i < s.P; ++i)
         theta.push_back(g.uniform(0.0, 0.3 / (s.P + 1)));

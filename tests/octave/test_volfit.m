@@ -90,6 +90,32 @@ if runs('volfit')
         all(abs(na.params - truth) < 3 * na.se) && abs(na.persistence - (na.params(3) * (1 + na.params(5) ^ 2) + na.params(4))) < 1e-12, ...
         sprintf('nagarch recovers its parameters: %s', mat2str(na.params', 4)));
   fails(@() volfit(y, 'nagarch', 'O', 1), 'volfit: the nagarch model has no asymmetric terms: O must be 0 (use ''gjr'').', 'nagarch with O');
+  % The component model: a simulated series gives its parameters back
+  % (within three standard errors); its variances are the two components'
+  % recursion written out (from the state the presample's flat lags stand
+  % for); the persistence is rho and the unconditional variance
+  % omega / (1 - rho).
+  truth = [0.02; 0.004; 0.06; 0.7; 0.98; 0.05];
+  cs = volsimulate(struct('model', 'cgarch', 'params', truth), 5000, 1, 'Seed', 3);
+  cg = volfit(cs.y, 'cgarch');
+  p = cg.params;
+  [omega, alpha, beta, rho, phi] = deal(p(2), p(3), p(4), p(5), p(6));
+  e = cs.y - p(1);
+  b = mean(e .^ 2);
+  q = omega + rho * (omega - (1 - alpha - beta) * b) / (alpha + beta - rho);
+  hp = b;
+  ep = b;
+  h = zeros(size(e));
+  for t = 1:numel(e)
+    qt = omega + rho * q + phi * (ep - hp);
+    h(t) = qt + alpha * (ep - q) + beta * (hp - q);
+    [q, hp, ep] = deal(qt, h(t), e(t) ^ 2);
+  end
+  check(cg.converged && isequal(cg.names, {'mu'; 'omega'; 'alpha1'; 'beta1'; 'rho'; 'phi'}) && ...
+        all(abs(p - truth) < 3 * cg.se) && max(abs(cg.h - h) ./ h) < 1e-10 && cg.persistence == rho && ...
+        abs(cg.unconditional_variance - omega / (1 - rho)) < 1e-14 && alpha + beta <= rho && phi <= beta, ...
+        sprintf('cgarch recovers its parameters: %s', mat2str(p', 4)));
+  fails(@() volfit(y, 'cgarch', 'P', 2), 'volfit: the cgarch model takes P = 1 and Q = 1.', 'cgarch orders');
   % A regressor of the mean: a step up halfway is found as such.
   step = [zeros(987, 1); ones(987, 1)];
   xr = volfit(y + 0.5 * step, 'garch', 'X', step);

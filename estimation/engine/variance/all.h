@@ -6,6 +6,7 @@
 #include "../codes.h"
 #include "../distribution/all.h"
 #include "aparch.h"
+#include "cgarch.h"
 #include "egarch.h"
 #include "garch.h"
 #include "garchm.h"
@@ -35,6 +36,7 @@ inline void describe(Model &model)
 {
     with_variance(model.variance, [&](auto home) {
         model.own = home.own(model);
+        model.lags = home.lags(model);
         model.mean_in_kernel = home.mean_in_kernel;
         model.two_series = home.two_series(model);
     });

@@ -2,7 +2,9 @@
 // where they have nothing to add, and the pieces several homes share.
 //
 // A home says, as static members:
-//   own(model)             its own parameters in the vector (0 or 1)
+//   own(model)             its own parameters in the vector (0 to 2)
+//   lags(model)            the lags its recursion reads where more than
+//                          its orders say (0: its orders')
 //   mean_in_kernel         whether its kernel filters the mean's residuals
 //   two_series(model)      whether its kernel reads two prepared series
 //   refusal(model)         why it cannot take these orders (nullptr: it can)
@@ -25,6 +27,9 @@
 //                          + sum beta (moments of the errors; a template on
 //                          the number type)
 //   weights_vary(model)    whether those weights move with the parameters
+//   persistence_of(model, params, sum)
+//                          its persistence, where it is not the weighted
+//                          sum of the alphas, gammas and betas (sum)
 //   unconditional(model, params, persistence)
 //                          the unconditional variance (NaN: none in
 //                          closed form)
@@ -72,6 +77,8 @@ namespace eng::variance {
 
 struct Base {
     static int own(const Model &) { return 0; }
+    static int lags(const Model &) { return 0; }
+    static double persistence_of(const Model &, const double *, double sum) { return sum; }
     static constexpr bool mean_in_kernel = false;
     static bool two_series(const Model &) { return true; }
     static const char *refusal(const Model &) { return nullptr; }

@@ -11,17 +11,22 @@ namespace eng::variance {
 struct Garch : Base {
     static bool two_series(const Model &) { return false; }
 
-    // Before the sample: the residuals the root of the news value, the
-    // variances the variance value.
     template <class R>
     static void filter(const Model &model, const R *params, const Backcast<R> &back, Work<R> &work)
+    {
+        linear_filter(model, model.P, model.Q, params + model.i_omega(), back, work);
+    }
+    // The linear kernel of orders p and q on the coefficients c (omega, the
+    // alphas, the betas); before the sample the residuals the root of the
+    // news value, the variances the variance value.
+    template <class R>
+    static void linear_filter(const Model &model, int p, int q, const R *c, const Backcast<R> &back, Work<R> &work)
     {
         const int m = model.m(), N = m + model.n_obs();
         const R root = sqrt(back.news);
         for (int t = 0; t < m; ++t)
             work.e[t] = root;
-        kern::linvarfilter(kern::Filter(model.P, model.O, model.Q, m, N), work.e.data(), params + model.i_omega(),
-                           &back.variance, work.h.data());
+        kern::linvarfilter(kern::Filter(p, model.O, q, m, N), work.e.data(), c, &back.variance, work.h.data());
     }
 
     static void step(const Model &model, const double *params, Work<double> &work, int t, int)
