@@ -513,7 +513,10 @@ for j = 1:numel(groups)
   counts = accumarray(bin(:) + 1, 1, [g, 1]);
   r.statistic(j) = sum((counts - T / g) .^ 2) / (T / g);
   r.pvalue_chisquare(j) = gammainc(r.statistic(j) / 2, (g - 1) / 2, 'upper');
-  if ~with_p || any(~isfinite(V(:))) || isempty(S)
+  if ~with_p
+    continue
+  elseif any(~isfinite(V(:))) || isempty(S)
+    r.pvalue(j) = r.pvalue_chisquare(j);  % no estimates' effect to add
     continue
   end
   % The cells' edges and the expected share's derivative at each edge.
