@@ -1,10 +1,11 @@
-function v = voldist(what, dist, shape, x)
+function [v, q] = voldist(what, dist, shape, x)
 % VOLDIST  Density, distribution function and quantiles of VOLFIT's errors.
 %
 %   f = voldist('pdf', dist, shape, z)
 %   p = voldist('cdf', dist, shape, z)
 %   z = voldist('quantile', dist, shape, p)
 %   s = voldist('es', dist, shape, p)
+%   [s, z] = voldist('es', dist, shape, p)
 %
 %   The standardised error distributions of VOLFIT (zero mean, unit
 %   variance): dist is 'normal' (shape []), 't' (Student's t, shape nu > 2),
@@ -18,8 +19,8 @@ function v = voldist(what, dist, shape, x)
 %   [skew, tail], its gamma and delta: tail > 0, small for heavy tails;
 %   skew above 0 a longer left tail), in closed form.  x may be an
 %   array; the result has its size.
-%   'es' gives the expected shortfall at level p, E[z | z < quantile(p)],
-%   in closed form (the t's and the GED's partial moments by the
+%   'es' gives the expected shortfall at level p, E[z | z < quantile(p)]
+%   (and, as a second output, the quantile it is taken at), in closed form (the t's and the GED's partial moments by the
 %   incomplete beta and gamma functions).  The tails are worked in
 %   logarithms: cdf, quantile and es hold to about 1e-12 relative (against
 %   40-digit arithmetic) down to probabilities of 1e-300, and the
@@ -48,6 +49,7 @@ if ~isnumeric(shape) || numel(shape) ~= nshape || any(~isfinite(shape(:)))
   error('vol:voldist:shape', 'voldist: the %s distribution takes %d shape parameter(s).', dist, nshape);
 end
 shape = double(shape(:));
+q = [];
 switch lower(what)
   case 'pdf'
     v = pdf(lower(dist), shape, x);
@@ -62,7 +64,8 @@ switch lower(what)
     if any(~(x(:) > 0 & x(:) < 1))
       error('vol:voldist:usage', 'voldist: probabilities must lie strictly between 0 and 1.');
     end
-    v = partial(lower(dist), shape, quantile(lower(dist), shape, x)) ./ x;
+    q = quantile(lower(dist), shape, x);
+    v = partial(lower(dist), shape, q) ./ x;
   otherwise
     error('vol:voldist:usage', 'voldist: what is ''pdf'', ''cdf'', ''quantile'' or ''es''.');
 end

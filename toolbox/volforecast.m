@@ -306,8 +306,9 @@ m = sim.y - sim.e;
 s = sqrt(sim.h);
 beyond = 2:H;
 [VaR, ES, VaR_se, ES_se] = deal(zeros(H, numel(levels)));
-VaR(1, :) = mean1 + sqrt(h1) * voldist('quantile', fit.dist, shape, levels);
-ES(1, :) = mean1 + sqrt(h1) * voldist('es', fit.dist, shape, levels);
+[es1, q1] = voldist('es', fit.dist, shape, levels);
+VaR(1, :) = mean1 + sqrt(h1) * q1;
+ES(1, :) = mean1 + sqrt(h1) * es1;
 [VaR(beyond, :), ES(beyond, :), VaR_se(beyond, :), ES_se(beyond, :)] = ...
     mixture_tail(m(beyond, :), s(beyond, :), fit.dist, shape, levels);
 if lean

@@ -289,8 +289,8 @@ h = run.h(at);
 m = y(origins + 1) - run.z(at) .* sqrt(h);
 shape = shape_params(fit);
 L = numel(levels);
-out = struct('variance', h, 'mean', m, 'VaR', m + sqrt(h) * voldist('quantile', fit.dist, shape, levels), ...
-             'ES', m + sqrt(h) * voldist('es', fit.dist, shape, levels), 'shapes', repmat(shape(:)', numel(at), 1), ...
+[es, q] = voldist('es', fit.dist, shape, levels);
+out = struct('variance', h, 'mean', m, 'VaR', m + sqrt(h) * q, 'ES', m + sqrt(h) * es, 'shapes', repmat(shape(:)', numel(at), 1), ...
              'path', NaN(numel(at), (H > 1) * H), 'VaR_days', NaN(numel(at), L), 'ES_days', NaN(numel(at), L));
 run.is_fit = true;
 for i = 1:numel(at) * (H > 1)

@@ -121,7 +121,8 @@ if runs('voldist')
     for a = [0.01 0.05 0.7]
       q = voldist('quantile', dist, shape, a);
       num = quadgk(@(z) z .* voldist('pdf', dist, shape, z), -Inf, q, 'AbsTol', 1e-13, 'RelTol', 1e-12) / a;
-      check(abs(voldist('es', dist, shape, a) - num) < 1e-10, sprintf('es %s at %g', dist, a));
+      [es, at] = voldist('es', dist, shape, a);
+      check(abs(es - num) < 1e-10 && isequal(at, q), sprintf('es %s at %g, and the quantile it is taken at', dist, a));
     end
   end
 
