@@ -95,7 +95,8 @@ if ~isstruct(fit) || ~isfield(fit, 'layout')
   error('vol:mvoltest:fit', 'mvoltest: the first argument must be a fit of mvolfit.');
 end
 lags = 5;
-replicates = [];
+replicates = 0;
+resamples = 199;  % the robust spillover form's, 'Bootstrap' sets both
 seed = 1;
 show = true;
 options = varargin;
@@ -125,6 +126,7 @@ for k = 1:2:numel(options)
       end
     case 'bootstrap'
       replicates = count_of(options{k + 1}, 1e5, 'mvoltest', 'Bootstrap must be a whole number of replicates, 0 to 100000');
+      resamples = replicates;
     case 'seed'
       seed = count_of(options{k + 1}, 2^32 - 1, 'mvoltest', 'Seed must be a whole number from 0 to 2^32 - 1');
     case 'progress'
@@ -135,9 +137,6 @@ for k = 1:2:numel(options)
 end
 if ~isempty(general)
   tests = struct('lr', lr_test(fit, general));
-  if isempty(replicates)
-    replicates = 0;
-  end
   if replicates == 0 && strcmp(general.correlation, 'dynamic') && strcmp(fit.correlation, 'constant')
     tests.lr.note = 'chi-square p-value, conservative here (the dynamic model does not nest the constant one exactly): ''Bootstrap'', 99 gives one that holds its size';
   end
@@ -152,10 +151,6 @@ else
     if replicates > 0 && isfinite(tests.spillover_lm.statistic)
       op = bootstrapped(fit, {tests.spillover_lm}, @(y) lm_statistic(y, fit), replicates, seed, show);
       tests.spillover_lm = op{1};
-    end
-    resamples = replicates;
-    if isempty(resamples)
-      resamples = 199;
     end
     tests.spillover_lm_robust = robust_spillover(fit, resamples, seed, show);
   end
@@ -258,16 +253,8 @@ if isempty(margins)
   return
 end
 stats = resampled_statistics(fit, margins, B, seed, show);
-used = nnz(isfinite(stats));
-s.pvalue_asymptotic = s.pvalue;
-s.pvalue = NaN;
-if used > 0
-  s.pvalue = (1 + sum(stats >= stat)) / (used + 1);
-end
-s.note = sprintf('p-value by resampling the residuals, %d replicates', used);
-if used < B
-  s.note = sprintf('%s (%d left out: their fits failed)', s.note, B - used);
-end
+kept = isfinite(stats);
+s = replicated(s, stats(kept), B, 'resampling the residuals');
 end
 
 % The statistic of B replicates of the fit's series under no spillovers:
@@ -437,18 +424,24 @@ for b = 1:B
   p = progress(p, b);
 end
 kept = all(isfinite(stats), 2);
-used = nnz(kept);
-note = sprintf('p-value by the parametric bootstrap, %d replicates', used);
-if used < B
-  note = sprintf('%s (%d left out: their fits failed)', note, B - used);
-end
 for k = 1:numel(tests)
-  tests{k}.pvalue_asymptotic = tests{k}.pvalue;
-  tests{k}.pvalue = NaN;
-  if used > 0
-    tests{k}.pvalue = (1 + sum(stats(kept, k) >= tests{k}.statistic)) / (used + 1);
-  end
-  tests{k}.note = note;
+  tests{k} = replicated(tests{k}, stats(kept, k), B, 'the parametric bootstrap');
+end
+end
+
+% A test's p-value from the statistics of the replicates used (of B; the
+% others' fits failed), (1 + those at or above its own) / (used + 1); the
+% chi-square one stays as pvalue_asymptotic, and the note says how.
+function t = replicated(t, stats, B, how)
+used = numel(stats);
+t.pvalue_asymptotic = t.pvalue;
+t.pvalue = NaN;
+if used > 0
+  t.pvalue = (1 + sum(stats >= t.statistic)) / (used + 1);
+end
+t.note = sprintf('p-value by %s, %d replicates', how, used);
+if used < B
+  t.note = sprintf('%s (%d left out: their fits failed)', t.note, B - used);
 end
 end
 

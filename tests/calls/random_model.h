@@ -41,24 +41,22 @@ inline RandomModel random_model(Rng &g)
         const double alpha = g.uniform(0.0, 0.1), beta = g.uniform(0.0, 0.6);
         theta.insert(theta.end(), {g.uniform(0.005, 0.05), alpha, beta, g.uniform(alpha + beta + 0.01, 0.99),
                                    g.uniform(0.0, beta)});
-        for (const auto &[lo, hi] : reference(s.dist).drawn)
-            theta.push_back(g.uniform(lo, hi));
-        return r;
+    } else {
+        theta.push_back(g.uniform(0.05, 0.3));
+        for (int i = 0; i < s.P; ++i)
+            theta.push_back(g.uniform(0.0, 0.3 / (s.P + 1)));
+        for (int i = 0; i < s.O; ++i)
+            theta.push_back(g.uniform(0.0, 0.2 / (s.O + 1)));
+        for (int j = 0; j < s.Q; ++j)
+            theta.push_back(g.uniform(0.0, 0.5 / (s.Q + 1)));
+        // APARCH's own parameter, its power, is fixed in the setup or
+        // estimated; every other model's is in theta.
+        const auto [own_lo, own_hi] = reference(s.variance).own_drawn;
+        const bool aparch = s.variance == eng::Aparch;
+        s.delta = aparch && g.integer(0, 1) ? g.uniform(own_lo, own_hi) : 0.0;
+        if (eng::kVarianceCodes[s.variance - 1].own[0] != 0 && s.delta == 0.0)
+            theta.push_back(g.uniform(own_lo, own_hi));
     }
-    theta.push_back(g.uniform(0.05, 0.3));
-    for (int i = 0; i < s.P; ++i)
-        theta.push_back(g.uniform(0.0, 0.3 / (s.P + 1)));
-    for (int i = 0; i < s.O; ++i)
-        theta.push_back(g.uniform(0.0, 0.2 / (s.O + 1)));
-    for (int j = 0; j < s.Q; ++j)
-        theta.push_back(g.uniform(0.0, 0.5 / (s.Q + 1)));
-    // APARCH's own parameter, its power, is fixed in the setup or
-    // estimated; every other model's is in theta.
-    const auto [own_lo, own_hi] = reference(s.variance).own_drawn;
-    const bool aparch = s.variance == eng::Aparch;
-    s.delta = aparch && g.integer(0, 1) ? g.uniform(own_lo, own_hi) : 0.0;
-    if (eng::kVarianceCodes[s.variance - 1].own[0] != 0 && s.delta == 0.0)
-        theta.push_back(g.uniform(own_lo, own_hi));
     for (const auto &[lo, hi] : reference(s.dist).drawn)
         theta.push_back(g.uniform(lo, hi));
     return r;
