@@ -186,6 +186,37 @@ inline double jsu_draw(Rng &g, const double *shape)
     return (std::sinh((normal(g) - j.gamma) / j.delta) - j.mean) / j.sd;
 }
 
+// The normal inverse Gaussian in fGarch's (zeta, rho), mean 0 and variance
+// 1: alpha = sqrt(zeta) / (1 - rho^2), beta = rho alpha, delta = zeta /
+// sqrt(alpha^2 - beta^2), mu = -beta delta^2 / zeta; its density by the
+// C++ library's Bessel function, its draws as mu + beta V + sqrt(V) N with
+// V inverse Gaussian (mean delta / gamma, shape delta^2) by the roots of
+// its chi-square(1) transform.
+struct Nig {
+    double alpha, beta, delta, mu, gamma;
+    explicit Nig(const double *shape)
+        : alpha(std::sqrt(shape[0]) / (1 - shape[1] * shape[1])), beta(shape[1] * alpha),
+          delta(shape[0] / std::sqrt(alpha * alpha - beta * beta)), mu(-beta * delta * delta / shape[0]),
+          gamma(std::sqrt(alpha * alpha - beta * beta))
+    {
+    }
+};
+inline double nig_log_density(double z, const double *shape)
+{
+    const Nig n(shape);
+    const double r = std::hypot(n.delta, z - n.mu);
+    return std::log(n.alpha * n.delta / (kPi * r) * std::cyl_bessel_k(1.0, n.alpha * r)) + n.delta * n.gamma +
+           n.beta * (z - n.mu);
+}
+inline double nig_draw(Rng &g, const double *shape)
+{
+    const Nig n(shape);
+    const double m = n.delta / n.gamma, l = n.delta * n.delta, x = normal(g), y = x * x;
+    const double v1 = m + m * m * y / (2 * l) - m / (2 * l) * std::sqrt(4 * m * l * y + m * m * y * y);
+    const double v = g.uniform(0, 1) <= m / (m + v1) ? v1 : m * m / v1;
+    return n.mu + n.beta * v + std::sqrt(v) * normal(g);
+}
+
 }  // namespace th
 
 #endif

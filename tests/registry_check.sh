@@ -62,5 +62,17 @@ while read -r group code name _ label rest; do
         complain "the $group '$name' of codes.txt is not given as \"$code $label\" in estimation/volengine.m"
 done < "$root/estimation/engine/codes.txt"
 
+# A fit names its parameters by the model's own and the distribution's
+# shapes side by side ('Fix' finds them by name): no shape may take a
+# model's own parameter's name.
+own=$(awk '$1 == "model" && $7 != "-" { gsub(",", " ", $7); print $7 }' "$root/estimation/engine/codes.txt")
+while read -r name shapes; do
+    for s in ${shapes//,/ }; do
+        for o in $own; do
+            [ "$s" != "$o" ] || complain "the dist '$name' of codes.txt has a shape named '$s', a model's own parameter"
+        done
+    done
+done < <(awk '$1 == "dist" && $5 != "-" { print $3, $5 }' "$root/estimation/engine/codes.txt")
+
 [ $status -eq 0 ] && echo "registry: ${#listed[@]} modules, each with its files, built and in the README; the models and distributions named in the help"
 exit $status

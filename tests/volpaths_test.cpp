@@ -5,6 +5,7 @@
 // and its refusals.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/distribution/all.h"
 #include "engine/random.h"
@@ -79,7 +80,9 @@ TEST(volpaths, DrawsHaveTheirMoments)
                                {eng::StudentT, {30.0}},
                                {eng::Ged, {0.8}},
                                {eng::Ged, {4.0}},
-                               {eng::SkewT, {12.0, 0.3}}};
+                               {eng::SkewT, {12.0, 0.3}},
+                               {eng::Nig, {0.3, 0.6}},
+                               {eng::Nig, {20.0, -0.5}}};
     for (const eng::DistributionCode &d : eng::kDistributionCodes)  // and the registry's, typical
         cases.push_back({d.code, reference(d.code).typical});
     for (const auto &c : cases) {
@@ -149,6 +152,31 @@ TEST(volpaths, NewsMomentGeneratingFunction)
     EXPECT_TRUE(std::isinf(eng::news_mgf(eng::SkewT, t, 0.1, 0.0)));
     EXPECT_TRUE(std::isinf(eng::news_mgf(eng::Ged, ged, 0.0, 0.1)));
     EXPECT_NEAR(eng::news_mgf(eng::StudentT, t, 0.0, 0.0), 1.0, 1e-9);  // no news: the density's mass
+}
+
+// The normal inverse Gaussian's Bessel functions against the C++
+// library's, over the three methods' ranges and their joins (1e-14
+// relative); its news moment finite on each side up to that side's tail
+// rate, alpha -+ beta, and infinite beyond.
+TEST(volpaths, ScaledBesselFunctionsAndNigTails)
+{
+    std::vector<double> xs = {2.0, std::nextafter(2.0, 3.0), std::nextafter(20.0, 0.0), 20.0};
+    for (double x = 1e-6; x < 700.0; x *= 1.0137)
+        xs.push_back(x);
+    double worst = 0.0;
+    for (double x : xs) {
+        const eng::distribution::ScaledK01 k = eng::distribution::bessel_k01_scaled(x);
+        worst = std::fmax(worst, std::fabs(k.k0 / (std::cyl_bessel_k(0.0, x) * std::exp(x)) - 1.0));
+        worst = std::fmax(worst, std::fabs(k.k1 / (std::cyl_bessel_k(1.0, x) * std::exp(x)) - 1.0));
+    }
+    EXPECT_LT(worst, 1e-14);
+    const double shape[2] = {1.2, 0.4};
+    const double alpha = std::sqrt(1.2) / (1 - 0.16), beta = 0.4 * alpha;
+    EXPECT_TRUE(std::isfinite(eng::news_mgf(eng::Nig, shape, 0.0, 0.99 * (alpha - beta))));
+    EXPECT_TRUE(std::isinf(eng::news_mgf(eng::Nig, shape, 0.0, 1.01 * (alpha - beta))));
+    EXPECT_TRUE(std::isfinite(eng::news_mgf(eng::Nig, shape, -0.5 * (alpha + beta), 0.49 * (alpha + beta))));
+    EXPECT_TRUE(std::isinf(eng::news_mgf(eng::Nig, shape, -0.5 * (alpha + beta), 0.51 * (alpha + beta))));
+    EXPECT_NEAR(eng::news_mgf(eng::Nig, shape, 0.0, 0.0), 1.0, 1e-9);
 }
 
 // The variance filter modules, run on a simulated path's residuals (the

@@ -17,8 +17,15 @@ function [v, q] = voldist(what, dist, shape, x)
 %   distributions of those names (the family of 'skewt', with
 %   skew = (xi^2 - 1) / (xi^2 + 1)); or 'jsu' (Johnson's SU, shape
 %   [skew, tail], its gamma and delta: tail > 0, small for heavy tails;
-%   skew above 0 a longer left tail), in closed form.  x may be an
-%   array; the result has its size.
+%   skew above 0 a longer left tail), in closed form; or 'snig' (the
+%   normal inverse Gaussian, fGarch's snig, shape [zeta, skew], skew its
+%   rho: zeta > 0, small for heavy tails, -1 < skew < 1, above 0 a longer
+%   right tail; in the usual parametrisation alpha = sqrt(zeta) / (1 - skew^2),
+%   beta = skew alpha, delta = zeta / sqrt(alpha^2 - beta^2),
+%   mu = -beta delta^2 / zeta), its distribution function and
+%   shortfall by Gauss-Legendre quadrature in logarithms and its quantile
+%   by Newton's steps on them.  x may be an array; the result has its
+%   size.
 %   'es' gives the expected shortfall at level p, E[z | z < quantile(p)]
 %   (and, as a second output, the quantile it is taken at), in closed form (the t's and the GED's partial moments by the
 %   incomplete beta and gamma functions).  The tails are worked in
@@ -79,6 +86,8 @@ switch dist
     [w, o, m, s] = johnson(shape);
     u = s * z + m;
     f = s / w ./ sqrt(1 + u .^ 2) .* exp(-0.5 * ((asinh(u) - o) / w) .^ 2) / sqrt(2 * pi);
+  case 'snig'
+    f = exp(nig_log_pdf(nig(shape), z));
   otherwise
     [base, w, skew, a, b] = stretch(dist, shape);
     s = 1 + skew * sign(z + a / b);
@@ -161,6 +170,11 @@ switch dist
   case 'jsu'
     [w, o, m, s] = johnson(shape);
     p = 0.5 * erfc(-(asinh(s * z + m) - o) / w / sqrt(2));
+  case 'snig'
+    n = nig(shape);
+    p = exp(nig_log_cdf(n, z));
+    up = z > n.mode;
+    p(up) = -expm1(nig_below(nig_reflected(n), -z(up), 0));
   otherwise
     % Below -a / b, (1 - skew) times the symmetric distribution function F
     % at (b z + a) / (1 - skew); above, (1 - skew) / 2 + (1 + skew) (F - 1/2).
@@ -181,6 +195,12 @@ switch dist
   case 'jsu'
     [w, o, m, s] = johnson(shape);
     z = (sinh(w * -sqrt(2) * erfcinv(2 * p) + o) - m) / s;
+  case 'snig'
+    n = nig(shape);
+    up = p > exp(nig_below(n, n.mode, 0));
+    z = zeros(size(p));
+    z(~up) = nig_lower_quantile(n, p(~up));
+    z(up) = -nig_lower_quantile(nig_reflected(n), 1 - p(up));
   otherwise
     [base, w, skew, a, b] = stretch(dist, shape);
     low = p < (1 - skew) / 2;
@@ -262,6 +282,14 @@ switch dist
     c = (asinh(s * q + m) - o) / w;
     Phi = @(x) 0.5 * erfc(-x / sqrt(2));
     m = (0.5 * (exp(o + w ^ 2 / 2) * Phi(c - w) - exp(-o + w ^ 2 / 2) * Phi(c + w)) - m * Phi(c)) / s;
+  case 'snig'
+    % Right of the mode, E z = 0 less the part above q: the reflected
+    % distribution's below -q.
+    n = nig(shape);
+    m = zeros(size(q));
+    up = q > n.mode;
+    m(~up) = nig_below(n, q(~up), 1);
+    m(up) = nig_below(nig_reflected(n), -q(up), 1);
   otherwise
     % z = (x - a) / b, x = -(1 - skew) |w| with probability (1 - skew) / 2,
     % else (1 + skew) |w|.  Below the mode's side only the left part
@@ -307,6 +335,143 @@ w = 1 / shape(2);
 o = -shape(1) / shape(2);
 m = exp(w ^ 2 / 2) * sinh(o);
 s = sqrt((exp(w ^ 2) - 1) * (exp(w ^ 2) * cosh(2 * o) + 1) / 2);
+end
+
+% The normal inverse Gaussian with shape [zeta, skew] in the usual
+% parametrisation, alpha, beta, delta, mu (delta gamma = zeta), and its
+% mode.
+function n = nig(shape)
+if ~(shape(1) > 0)
+  error('vol:voldist:shape', 'voldist: the normal inverse Gaussian''s zeta must be above 0.');
+end
+if ~(abs(shape(2)) < 1)
+  error('vol:voldist:shape', 'voldist: the normal inverse Gaussian''s skew must lie between -1 and 1.');
+end
+n.zeta = shape(1);
+n.al = sqrt(shape(1)) / (1 - shape(2) ^ 2);
+n.be = shape(2) * n.al;
+ga = sqrt(shape(1)) / sqrt(1 - shape(2) ^ 2);
+n.de = shape(1) / ga;
+n.mu = -n.be * n.de / ga;
+n.mode = nig_mode(n);
+end
+
+% The distribution of -z: beta, mu and the mode of the other sign.
+function r = nig_reflected(n)
+r = n;
+r.be = -n.be;
+r.mu = -n.mu;
+r.mode = -n.mode;
+end
+
+% log f(z) = log(alpha delta / (pi r)) + log K1(alpha r) + zeta + beta x,
+% x = z - mu, r = sqrt(delta^2 + x^2), through the scaled Bessel function.
+function l = nig_log_pdf(n, z)
+x = z - n.mu;
+r = hypot(n.de, x);
+l = log(n.al * n.de / pi) + n.zeta + log(besselk(1, n.al * r, 1)) - n.al * r - log(r) + n.be * x;
+end
+
+% d log f / dz = beta - x / r (alpha K0(alpha r) / K1(alpha r) + 2 / r).
+function g = nig_slope(n, z)
+x = z - n.mu;
+r = hypot(n.de, x);
+g = n.be - x ./ r .* (n.al * besselk(0, n.al * r, 1) ./ besselk(1, n.al * r, 1) + 2 ./ r);
+end
+
+% The mode, where the slope (falling from beta + alpha to beta - alpha)
+% is 0, to a millionth of the bracket that has it: on beta's side of mu
+% (mu itself for beta = 0), narrowed on grids of 33 points four times.  It
+% only splits the line between the tails' quadratures: any point near it
+% does.
+function m = nig_mode(n)
+m = n.mu;
+if n.be == 0
+  return
+end
+side = sign(n.be);
+step = side * max(n.de, 1);
+lo = n.mu;
+hi = n.mu + step;
+while sign(nig_slope(n, hi)) == side
+  lo = hi;
+  step = 2 * step;
+  hi = n.mu + step;
+end
+for round = 1:4
+  x = linspace(lo, hi, 33);
+  k = find(sign(nig_slope(n, x)) == side, 1, 'last');
+  lo = x(k);
+  hi = x(k + 1);
+end
+m = 0.5 * (lo + hi);
+end
+
+% At q left of the mode, int_-Inf^q z^k f(z) dz: for k = 0 its log, for
+% k = 1 itself.  In s = q - z the integrand f(q - s) / f(q) falls at least
+% as fast as exp(-s f'(q) / f(q)) (the log-density is concave): within
+% the core, over a few standard deviations (1), and far out as
+% exp(-(alpha + beta) s).  Gauss-Legendre rules of 24 points on the panels
+% [0, c / 256], [c / 256, c / 64], ... up to 256 c and 64 at least,
+% c = 1 / (alpha + beta), beyond which it is below exp(-64) of f(q).  By
+% blocks of points, for the memory.
+function v = nig_below(nd, q, k)
+n = 24;
+b = (1:n - 1) ./ sqrt(4 * (1:n - 1) .^ 2 - 1);
+[V, D] = eig(diag(b, 1) + diag(b, -1));
+x = diag(D);
+w = 2 * V(1, :)' .^ 2;
+c = 1 / (nd.al + nd.be);
+edges = [0, c * 4 .^ (-4:max(4, ceil(log(64 / c) / log(4))))];
+s = zeros(n * (numel(edges) - 1), 1);
+ws = s;
+for j = 1:numel(edges) - 1
+  half = (edges(j + 1) - edges(j)) / 2;
+  s((j - 1) * n + (1:n)) = edges(j) + half * (1 + x);
+  ws((j - 1) * n + (1:n)) = half * w;
+end
+v = zeros(size(q));
+block = 2000;
+for first = 1:block:numel(q)
+  at = first:min(first + block - 1, numel(q));
+  qs = reshape(q(at), 1, []);
+  lq = nig_log_pdf(nd, qs);
+  Z = repmat(qs, numel(s), 1) - repmat(s, 1, numel(qs));
+  E = exp(nig_log_pdf(nd, Z) - repmat(lq, numel(s), 1)) .* repmat(ws, 1, numel(qs));
+  if k == 0
+    v(at) = lq + log(sum(E, 1));
+  else
+    v(at) = exp(lq) .* sum(Z .* E, 1);
+  end
+end
+end
+
+% log F(z) anywhere: left of the mode directly, right of it as
+% log(1 - the reflected distribution's F(-z)).
+function l = nig_log_cdf(n, z)
+l = zeros(size(z));
+up = z > n.mode;
+l(~up) = nig_below(n, z(~up), 0);
+l(up) = log1p(-exp(nig_below(nig_reflected(n), -z(up), 0)));
+end
+
+% The quantile at p <= F(mode): Newton's steps on log F, concave (so is
+% the log-density), from the mode: the first step lands left of the root,
+% and from there they climb to it, until one below 1e-14 of it.
+function z = nig_lower_quantile(n, p)
+z = repmat(n.mode, size(p));
+target = log(p);
+done = false(size(p));
+for it = 1:200
+  F = nig_log_cdf(n, z);
+  step = (F - target) ./ exp(nig_log_pdf(n, z) - F);
+  step(done | ~isfinite(step)) = 0;
+  z = z - step;
+  done = done | abs(step) <= 1e-14 * max(abs(z), 1);
+  if all(done(:))
+    break
+  end
+end
 end
 
 % A skewed distribution's stretching of its symmetric one (the table's

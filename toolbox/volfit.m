@@ -75,8 +75,11 @@ function fit = volfit(y, model, varargin)
 %                    to the left's (1 symmetric, below 1 a longer left
 %                    tail), fGarch's distributions of those names, or 'jsu'
 %                    (Johnson's SU: skew and tail, its gamma and delta;
-%                    tail > 0, small for heavy tails); their shape
-%                    parameters are estimated (VOLDIST: their densities,
+%                    tail > 0, small for heavy tails), or 'snig' (the
+%                    normal inverse Gaussian: zeta > 0, small for heavy
+%                    tails, and skew in (-1, 1), above 0 a longer right
+%                    tail: fGarch's snig, skew its rho); their shape parameters are
+%                    estimated (VOLDIST: their densities,
 %                    distribution functions and quantiles)
 %     'Mean'         'constant' (default), 'zero' or 'arma': a constant, AR
 %                    lags of y and MA lags of the residuals (the first AR

@@ -126,6 +126,22 @@ if runs('voldist')
     end
   end
 
+  % The persistence weights the news by the errors' moments, which the
+  % engine takes by its own quadratures or closed forms: APARCH's (power
+  % 1.5) E|z|^d and E[|z|^d; z < 0] against Octave's quadrature of the
+  % density, for every distribution (1e-10).
+
+  for dist = codes.dists
+    dist = dist{1};
+    shape = dist_reference(dist);
+    f = @(z) voldist('pdf', dist, shape, z);
+    d = 1.5;
+    both = integral(@(z) abs(z) .^ d .* f(z), -Inf, Inf, 'AbsTol', 1e-14, 'RelTol', 1e-13);
+    left = integral(@(z) abs(z) .^ d .* f(z), -Inf, 0, 'AbsTol', 1e-14, 'RelTol', 1e-13);
+    a = volfit(y, 'aparch', 'Dist', dist, 'Delta', d, 'Start', [0 0.02 0.05 0.1 0.8 shape(:)'], 'Optimise', false);
+    check(abs(a.persistence - (0.05 * both + 0.1 * left + 0.8)) < 1e-10, sprintf('%s: the persistence''s moments', dist));
+  end
+
   % The t's quantiles far out in the tails, where Octave's inverse
   % incomplete beta function fails for a large nu (R's qt(1e-8, 30) and
   % qt(1e-8, 300), scaled to unit variance, to 10 digits).

@@ -3,19 +3,27 @@
 left tail, in 40 significant digits (mpmath): the reference for voldist's
 distribution function, quantile and ES down to probability 1e-300.
 
-Quantiles by Newton's steps on log F in log(-z) to 1e-30; the shortfall
+Quantiles by Newton's steps on log F in log(-z) to 1e-24; the shortfall
 E[z | z < q] from each distribution's partial first moment in closed form,
 checked against a quadrature of z f(z) where the quadrature holds
 (p >= 1e-8).  Each line: dist shape1 shape2 p quantile es (NaN for an
 unused shape).
 
     python3 dist_tails.py > tails.txt
+
+The normal inverse Gaussian's quadratures take minutes: its rows are kept
+in nig_tails.txt beside this script, written by
+
+    python3 dist_tails.py snig > nig_tails.txt
 """
-from mpmath import mp, mpf, sqrt, log, exp, betainc, gammainc, erfc, quad, inf, pi, loggamma
+import sys
+from mpmath import mp, mpf, sqrt, log, exp, betainc, gammainc, erfc, quad, inf, pi, loggamma, besselk
 
 mp.dps = 40
 PS = ['0.3', '0.05', '0.01', '1e-3', '1e-5', '1e-8', '1e-12', '1e-16', '1e-20', '1e-30', '1e-50', '1e-80',
       '1e-100', '1e-150', '1e-200', '1e-250', '1e-300']
+# The normal inverse Gaussian's quadratures are slow: fewer levels.
+PS_NIG = ['0.05', '1e-3', '1e-8', '1e-20', '1e-50', '1e-100', '1e-300']
 
 
 def normal():
@@ -62,26 +70,63 @@ def skewt(nu, skew):
     return F, f, M
 
 
+def nig(zeta, rho):
+    """The normal inverse Gaussian of mean 0 and variance 1 in (zeta, rho),
+    z = mu + beta V + sqrt(V) n for V inverse Gaussian (mean m = delta /
+    gamma, shape delta^2): its density by the Bessel function, its
+    distribution function and partial moment as mixtures over V,
+    F(z) = E Phi(c), E[z; z < q] = E[(mu + beta V) Phi(c) - sqrt(V) phi(c)],
+    c = (z - mu - beta V) / sqrt(V), by quadrature on panels 2^(1/32) wide
+    in V where the integrand is within 1e-45 of its largest value."""
+    zeta, rho = mpf(zeta), mpf(rho)
+    al = sqrt(zeta) / (1 - rho * rho)
+    be = rho * al
+    ga = sqrt(al * al - be * be)
+    de = zeta / ga
+    mu = -be * de / ga
+    m, lam = de / ga, de * de
+    ig = lambda v: sqrt(lam / (2 * pi * v ** 3)) * exp(-lam * (v - m) ** 2 / (2 * m * m * v))
+    Phi = lambda x: erfc(-x / sqrt(2)) / 2
+    phi = lambda x: exp(-x * x / 2) / sqrt(2 * pi)
+
+    def f(z):
+        r = sqrt(de * de + (z - mu) ** 2)
+        return al * de / (pi * r) * besselk(1, al * r) * exp(zeta + be * (z - mu))
+
+    def mixture(z, g):
+        c = lambda v: (z - mu - be * v) / sqrt(v)
+        grid = [m * mpf(2) ** (k / mpf(32)) for k in range(-640, 960)]
+        w = [Phi(c(v)) * ig(v) for v in grid]
+        keep = [v for v, x in zip(grid, w) if x > max(w) * mpf(10) ** -45]
+        return quad(lambda v: g(v, c(v)) * ig(v), [0, keep[0] / 2] + keep + [keep[-1] * 2, inf])
+
+    F = lambda z: mixture(z, lambda v, c: Phi(c))
+    M = lambda z: mixture(z, lambda v, c: (mu + be * v) * Phi(c) - sqrt(v) * phi(c))
+    return F, f, M
+
+
 CASES = [('normal', 'NaN', 'NaN', normal()), ('t', '5', 'NaN', student(5)), ('t', '30', 'NaN', student(30)),
          ('t', '2.5', 'NaN', student('2.5')), ('ged', '0.9', 'NaN', ged('0.9')), ('ged', '1.5', 'NaN', ged('1.5')),
          ('ged', '3', 'NaN', ged(3)), ('skewt', '7', '-0.3', skewt(7, '-0.3')), ('skewt', '5', '0.4', skewt(5, '0.4'))]
+if sys.argv[1:] == ['snig']:
+    CASES = [('snig', '1.2', '-0.3', nig('1.2', '-0.3')), ('snig', '0.4', '0.5', nig('0.4', '0.5'))]
 
 for name, s1, s2, (F, f, M) in CASES:
     z = mpf(-1)
-    for text in PS:
+    for text in PS_NIG if name == 'snig' else PS:
         p = mpf(text)
         u = log(-z)
         for _ in range(200):
             zz = -exp(u)
             step = (log(F(zz)) - log(p)) / (f(zz) * zz / F(zz))
             u -= step
-            if abs(step) < mpf(10) ** -30:
+            if abs(step) < mpf(10) ** -24:
                 break
         else:
             raise SystemExit(f'{name} {s1} {s2}: no quantile at p = {text}')
         z = -exp(u)
         es = M(z) / p
-        if p >= mpf('1e-8'):
+        if p >= mpf('1e-8') and name != 'snig':  # (the normal inverse Gaussian's M is a quadrature)
             by_quadrature = quad(lambda x: x * f(x), [-inf, 4 * z, 2 * z, z]) / p
             if abs(by_quadrature / es - 1) > mpf(10) ** -15:
                 raise SystemExit(f'{name} {s1} {s2}: ES at p = {text}: {es} in closed form, {by_quadrature} by quadrature')

@@ -1,9 +1,12 @@
 # fGarch's density, distribution function and quantile of its skewed
 # distributions on a table of shapes and points, one line each:
 #   <dist> <shape...> <what> <x> <value>
-# (the shapes in volfit's order: nu before xi).
+# (the shapes in volfit's order: nu before xi, zeta before rho).
 #   Rscript fgarch_dist.R
-suppressMessages(library(fGarch))
+suppressMessages({
+  library(fGarch)
+  library(fBasics)  # dsnig, psnig, qsnig
+})
 z <- c(-8, -3, -1.2, -0.3, 0, 0.4, 1.1, 2.5, 6)
 p <- c(1e-6, 0.001, 0.01, 0.05, 0.3, 0.5, 0.8, 0.99, 0.999999)
 out <- function(dist, shape, what, x, v)
@@ -27,5 +30,14 @@ for (xi in c(0.7, 1, 1.6)) {
       out("sged", c(nu, xi), "cdf", x, psged(x, nu = nu, xi = xi))
     }
     for (q in p) out("sged", c(nu, xi), "quantile", q, qsged(q, nu = nu, xi = xi))
+  }
+}
+for (zeta in c(0.5, 2)) {
+  for (rho in c(-0.4, 0, 0.5)) {
+    for (x in z) {
+      out("snig", c(zeta, rho), "pdf", x, dsnig(x, zeta = zeta, rho = rho))
+      out("snig", c(zeta, rho), "cdf", x, psnig(x, zeta = zeta, rho = rho))
+    }
+    for (q in p) out("snig", c(zeta, rho), "quantile", q, qsnig(q, zeta = zeta, rho = rho))
   }
 }

@@ -9,7 +9,8 @@ function [data, opts, theta] = peer_terms(peer, y, p)
 %   'fgarch-MODEL-DIST' (fGarch's garchFit) with MODEL 'garch', 'gjr'
 %   (fGarch's APARCH with delta fixed at 2), 'tarch' (delta fixed at 1) or
 %   'aparch' (delta estimated), and DIST 'normal', 't', 'ged', 'snorm',
-%   'sstd' or 'sged' (fGarch's skew xi before its shape nu).  With p
+%   'sstd', 'sged' (fGarch's skew xi before its shape nu) or 'snig'
+%   (its skew rho before its shape zeta).  With p
 %   empty (the peer stopped with an error), volfit's options for the model
 %   with its own presample.
 if strcmp(peer, 'tseries-garch')
@@ -25,8 +26,8 @@ model = parts{2};
 dist = parts{3};
 data = y;
 p = p(:);
-if numel(p) > 1 && any(strcmp(dist, {'sstd', 'sged'}))
-  p([end - 1, end]) = p([end, end - 1]);  % volfit's nu before xi
+if numel(p) > 1 && any(strcmp(dist, {'sstd', 'sged', 'snig'}))
+  p([end - 1, end]) = p([end, end - 1]);  % volfit's shape before its skew
 end
 if strcmp(model, 'garch') || isempty(p)
   % fGarch's presample is the mean square at its mu: volfit's default.

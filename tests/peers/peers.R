@@ -2,7 +2,8 @@
 #   <series> <peer model> <seconds> <log-likelihood> <estimates...>
 # (the log-likelihood NA where the peer stops with an error).
 # tseries' garch (zero mean) and fGarch's garchFit: GARCH(1,1) with normal,
-# Student's t and GED errors and the three skewed by xi, the APARCH with
+# Student's t and GED errors, the three skewed by xi and the normal
+# inverse Gaussian, the APARCH with
 # delta fixed at 2 (the GJR model in another parametrisation), at 1 (the
 # threshold model of the standard deviation) and estimated.
 #   Rscript peers.R <dem-gbp-returns.csv> <eu-stock-markets.csv>
@@ -23,6 +24,7 @@ fits <- list("fgarch-garch-normal" = list(~garch(1, 1), "norm", NULL),
              "fgarch-garch-snorm" = list(~garch(1, 1), "snorm", NULL),
              "fgarch-garch-sstd" = list(~garch(1, 1), "sstd", NULL),
              "fgarch-garch-sged" = list(~garch(1, 1), "sged", NULL),
+             "fgarch-garch-snig" = list(~garch(1, 1), "snig", NULL),
              "fgarch-gjr-normal" = list(~aparch(1, 1), "norm", 2),
              "fgarch-tarch-normal" = list(~aparch(1, 1), "norm", 1),
              "fgarch-aparch-normal" = list(~aparch(1, 1), "norm", NULL))

@@ -9,6 +9,7 @@
 #include "../codes.h"
 #include "ged.h"
 #include "johnsonsu.h"
+#include "nig.h"
 #include "quadrature.h"
 #include "normal.h"
 #include "skewged.h"
@@ -71,8 +72,8 @@ inline double news_mgf(Distribution code, const double *shape, double a, double 
     return with_distribution(code, [&](auto home) {
         using Home = decltype(home);
         const double up = a + b, down = b - a;  // the exponents' slopes on z > 0 and on |z| for z < 0
-        if ((up > 0.0 && !Home::exponential_moment(shape, up)) ||
-            (down > 0.0 && !Home::exponential_moment(shape, down)))
+        if ((up > 0.0 && !Home::exponential_moment(shape, up, 1)) ||
+            (down > 0.0 && !Home::exponential_moment(shape, down, -1)))
             return std::numeric_limits<double>::infinity();
         const typename Home::template Density<double> density(shape);
         const double k = 2.0;

@@ -52,9 +52,9 @@ struct Base {
     // The shape parameter below which E|z|^d is infinite (d at least it),
     // as its index among the shapes; -1: every moment is finite.
     static constexpr int moment_limit = -1;
-    // Whether E exp(c |z|) is finite (c > 0): the tails fall faster than
-    // any exponential.
-    static bool exponential_moment(const double *, double) { return true; }
+    // Whether E[exp(c |z|); side] is finite (c > 0; side 1 the right half,
+    // -1 the left): the tails fall faster than any exponential.
+    static bool exponential_moment(const double *, double, int) { return true; }
 };
 
 }  // namespace distribution

@@ -22,7 +22,7 @@ struct Ged : Base {
     static void start(double *shape) { shape[0] = 1.5; }
     // Tails exp(-|z / lambda|^nu / 2): E exp(c |z|) is finite for nu above
     // 1, and at 1 for c below 1 / (2 lambda).
-    static bool exponential_moment(const double *shape, double c)
+    static bool exponential_moment(const double *shape, double c, int)
     {
         const double nu = shape[0];
         return nu > 1.0 || (nu == 1.0 && c < 0.5 * crm::exp(-log_lambda(nu)));

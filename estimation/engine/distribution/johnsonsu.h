@@ -42,7 +42,7 @@ struct JohnsonSu : Base {
     static constexpr bool symmetric = false;
     // Tails of exp(-(log |z|)^2 / (2 w^2)): E exp(c |z|) is infinite for
     // every c > 0, though every power moment is finite.
-    static bool exponential_moment(const double *, double) { return false; }
+    static bool exponential_moment(const double *, double, int) { return false; }
 
     template <class R>
     static R sinh_of(const R &x)

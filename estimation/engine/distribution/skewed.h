@@ -87,7 +87,10 @@ struct Skewed : Base {
     }
     static constexpr bool symmetric = false;
     static constexpr int moment_limit = Symmetric::moment_limit;
-    static bool exponential_moment(const double *shape, double c) { return Symmetric::exponential_moment(shape, c); }
+    static bool exponential_moment(const double *shape, double c, int side)
+    {
+        return Symmetric::exponential_moment(shape, c, side);
+    }
 
     // The shift a and the scale b, from the skew and the symmetric halves.
     template <class R>

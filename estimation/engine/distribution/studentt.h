@@ -21,7 +21,7 @@ struct StudentT : Base {
     static void start(double *shape) { shape[0] = 8.0; }
     static constexpr int moment_limit = 0;  // nu
     // Polynomial tails: E exp(c |z|) is infinite for every c > 0.
-    static bool exponential_moment(const double *, double) { return false; }
+    static bool exponential_moment(const double *, double, int) { return false; }
 
     // E|z|^d = (nu - 2)^(d/2) Gamma((d + 1) / 2) Gamma((nu - d) / 2)
     // / (sqrt(pi) Gamma(nu / 2)), infinite for d >= nu.
