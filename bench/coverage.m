@@ -43,6 +43,7 @@ sets = {
   'garch-jsu', 'garch', 'jsu', 'jsu', [0.05 0.02 0.08 0.9 0.4 1.8], {};
   'cgarch-normal', 'cgarch', 'normal', 'normal', [0.05 0.004 0.08 0.6 0.98 0.04], {};
   'cgarch-t', 'cgarch', 't', 't', [0.05 0.004 0.08 0.6 0.98 0.04 8], {};
+  'garch-snig', 'garch', 'snig', 'snig', [0.05 0.02 0.08 0.9 1.5 -0.2], {};
 };
 if ~isnan(least)
   sets = sets([1 5 7 8], :);
