@@ -5,7 +5,8 @@
 %   m-code would take for the evaluations the fit made (a lower bound on
 %   an m-code fit: it has no gradient);
 % - the two-step DCC fit of the 29 Dow stocks (goal: under 2 s on one
-%   core), without and with standard errors;
+%   core), without and with standard errors (asked for: beyond 12 series
+%   mvolfit leaves them out by default);
 % - the two-step DCC fit of 50 series of 2,500 observations simulated with
 %   mvolpaths.
 % Writes a Markdown table.
@@ -56,7 +57,7 @@ end
 text = sprintf(['%s\n| two-step DCC(1,1), normal errors | series x days | fit s, no standard errors | ' ...
                 'goal | met | fit s, with standard errors |\n|---|---|---|---|---|---|\n'], text);
 [bare, fit] = fastest(@() mvolfit(dow, 'Correlation', 'dynamic', 'Method', 'twostep', 'SE', false), repeats);
-full = fastest(@() mvolfit(dow, 'Correlation', 'dynamic', 'Method', 'twostep'), 1);
+full = fastest(@() mvolfit(dow, 'Correlation', 'dynamic', 'Method', 'twostep', 'SE', true), 1);
 yes = {'no', 'yes'};
 text = sprintf('%s| 29 Dow stocks, 2008-2019 | 29 x %d | %.2f | < 2 s | %s | %.1f |\n', text, size(dow, 1), bare, ...
                yes{(bare < 2) + 1}, full);
@@ -70,7 +71,7 @@ hbar = 0.02 / (1 - 0.98) * ones(1, K);
 Y50 = mvolpaths([1 0 2 1 1 1 1 0 0 0], theta, [3000, 1, 50], [hbar, hbar], zeros(1, K), R, R);
 Y50 = Y50(501:end, :);
 [bare, fit] = fastest(@() mvolfit(Y50, 'Correlation', 'dynamic', 'Method', 'twostep', 'SE', false), repeats);
-full = fastest(@() mvolfit(Y50, 'Correlation', 'dynamic', 'Method', 'twostep'), 1);
+full = fastest(@() mvolfit(Y50, 'Correlation', 'dynamic', 'Method', 'twostep', 'SE', true), 1);
 text = sprintf('%s| 50 simulated series (a = 0.02, b = 0.96; estimated %.3f, %.3f) | 50 x 2500 | %.2f | | | %.1f |\n', ...
                text, fit.a, fit.b, bare, full);
 printf('%s', text);

@@ -4,7 +4,9 @@
 // stationarity constraints, then the Hessian's rows of the free parameters
 // (central differences of the exact gradient, in every parameter: the
 // cross terms a two-step fit's covariance needs) and each observation's
-// score.  The fit runs with each series in units of a power of two near
+// score; the Hessian's columns are shared among threads, one per core, each
+// with its own copy of the problem (the same numbers whatever their
+// count).  The fit runs with each series in units of a power of two near
 // its standard deviation, so that it does not depend on the data's units;
 // its results are turned back exactly.
 #ifndef VOLK_ENGINE_MULTIVARIATE_FIT_H
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "../codes.h"
@@ -128,6 +131,8 @@ public:
     const std::vector<double> &lower() const { return lower_; }
     const std::vector<double> &upper() const { return upper_; }
     int evaluations() const { return evaluations_; }
+    // Evaluations a copy of this problem made for it.
+    void add_evaluations(int count) { evaluations_ += count; }
 
     // Between the data's units and the fit's.
     void to_fit(std::vector<double> &theta) const
@@ -316,29 +321,62 @@ inline double radius(unsigned n, const double *x, double *grad, void *data)
 
 // The Hessian's rows of the free parameters, in every parameter's column,
 // by central differences of the exact gradient (one-sided at a bound, or
-// where the model is not defined on one side).
+// where the model is not defined on one side).  The columns are
+// independent: worker w of W takes columns w, w + W, ... on its own copy of
+// the problem (this thread is worker 0, on p); a worker that cannot start
+// or stops on an error leaves its columns to this thread after the others.
 inline Eigen::MatrixXd hessian_rows(FreeBlock &p, const std::vector<double> &theta)
 {
     const int n = p.model().count(), nf = static_cast<int>(p.free().size());
     Eigen::MatrixXd H = Eigen::MatrixXd::Constant(n, n, std::numeric_limits<double>::quiet_NaN());
-    std::vector<double> g0(nf), gp(nf), gm(nf);
+    std::vector<double> g0(nf);
     const double ll0 = p.gradient(theta.data(), g0.data());
     if (!std::isfinite(ll0))
         return H;
-    for (int j = 0; j < n; ++j) {
-        const double d = 1e-5 * std::max(std::fabs(theta[j]), 1e-2);
-        std::vector<double> tp = theta, tm = theta;
-        tp[j] += d;
-        tm[j] -= d;
-        const bool up = tp[j] <= p.upper()[j] && std::isfinite(p.gradient(tp.data(), gp.data()));
-        const bool down = tm[j] >= p.lower()[j] && std::isfinite(p.gradient(tm.data(), gm.data()));
-        for (int s = 0; s < nf; ++s) {
-            const int i = p.free()[s];
-            H(i, j) = up && down ? (gp[s] - gm[s]) / (2.0 * d)
-                      : up       ? (gp[s] - g0[s]) / d
-                      : down     ? (g0[s] - gm[s]) / d
-                                 : std::numeric_limits<double>::quiet_NaN();
+    auto columns = [&](FreeBlock &q, int first, int stride) {
+        std::vector<double> gp(nf), gm(nf);
+        for (int j = first; j < n; j += stride) {
+            const double d = 1e-5 * std::max(std::fabs(theta[j]), 1e-2);
+            std::vector<double> tp = theta, tm = theta;
+            tp[j] += d;
+            tm[j] -= d;
+            const bool up = tp[j] <= q.upper()[j] && std::isfinite(q.gradient(tp.data(), gp.data()));
+            const bool down = tm[j] >= q.lower()[j] && std::isfinite(q.gradient(tm.data(), gm.data()));
+            for (int s = 0; s < nf; ++s) {
+                const int i = q.free()[s];
+                H(i, j) = up && down ? (gp[s] - gm[s]) / (2.0 * d)
+                          : up       ? (gp[s] - g0[s]) / d
+                          : down     ? (g0[s] - gm[s]) / d
+                                     : std::numeric_limits<double>::quiet_NaN();
+            }
         }
+    };
+    const int W = std::max(1, std::min(n, static_cast<int>(std::thread::hardware_concurrency())));
+    std::vector<FreeBlock> copies(static_cast<size_t>(W - 1), p);
+    const int base = p.evaluations();
+    std::vector<char> done(static_cast<size_t>(W), 0);
+    std::vector<std::thread> threads;
+    for (int w = 1; w < W; ++w) {
+        try {
+            threads.emplace_back([&, w] {
+                try {
+                    columns(copies[w - 1], w, W);
+                    done[w] = 1;
+                } catch (...) {
+                }
+            });
+        } catch (...) {
+            break;
+        }
+    }
+    columns(p, 0, W);
+    for (std::thread &t : threads)
+        t.join();
+    for (int w = 1; w < W; ++w) {
+        if (!done[w])
+            columns(p, w, W);
+        else
+            p.add_evaluations(copies[w - 1].evaluations() - base);
     }
     // The free block symmetric.
     for (int a : p.free())
