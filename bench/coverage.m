@@ -44,7 +44,12 @@ sets = {
   'cgarch-normal', 'cgarch', 'normal', 'normal', [0.05 0.004 0.08 0.6 0.98 0.04], {};
   'cgarch-t', 'cgarch', 't', 't', [0.05 0.004 0.08 0.6 0.98 0.04 8], {};
   'garch-snig', 'garch', 'snig', 'snig', [0.05 0.02 0.08 0.9 1.5 -0.2], {};
+  'igarch-normal', 'igarch', 'normal', 'normal', [0.05 0.02 0.08 0.92], {};
+  'igarch-t', 'igarch', 't', 't', [0.05 0.02 0.08 0.92 8], {};
 };
+% A model without an unconditional variance (its persistence held at 1)
+% starts from a variance of 1, with the burn-in all the same.
+codes = volcodes();
 if ~isnan(least)
   sets = sets([1 5 7 8], :);
 end
@@ -59,7 +64,11 @@ for s = 1:size(sets, 1)
   used = 0;
   started = tic;
   for i = 1:N
-    sim = volsimulate(given, T, 1, 'Seed', 1000 * s + i);
+    from = {};
+    if codes.equalities(strcmp(codes.models, model)) > 0
+      from = {'Start', 1, 'Burn', 500};
+    end
+    sim = volsimulate(given, T, 1, 'Seed', 1000 * s + i, from{:});
     fit = volfit(sim.y, model, 'Dist', fitted, opts{:});
     if ~fit.converged
       continue

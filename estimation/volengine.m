@@ -20,7 +20,8 @@
 %                standard deviation), 6 GARCH-M(P, Q) (lambda sqrt(h) in the
 %                mean, MA terms of its residuals), 7 NAGARCH(P, Q) (the news
 %                shifted by theta sd before it is squared), 8 CGARCH (the
-%                component GARCH(1, 1): rho and phi its own); dist: 0 normal, 1
+%                component GARCH(1, 1): rho and phi its own), 9 IGARCH(P, Q)
+%                (GARCH with its alphas and betas summing to 1); dist: 0 normal, 1
 %                Student's t, 2 generalised error, 3 Hansen's skewed t,
 %                4 skewed normal (halves' scale ratio xi), 5 skewed t
 %                (halves' scale ratio xi), 6 skewed GED (halves' scale

@@ -31,7 +31,7 @@ header() {
     /^#/ || NF == 0 { next }
     {
         g = $1; k = ++n[g]; code[g, k] = $2; name[g, k] = $3; home[g, k] = $4
-        if (g == "model") { label[g, k] = $5; asym[k] = $6 == "yes" ? "true" : "false"; own[k] = $7 == "-" ? "" : $7; pre[k] = $8 }
+        if (g == "model") { label[g, k] = $5; asym[k] = $6 == "yes" ? "true" : "false"; own[k] = $7 == "-" ? "" : $7; pre[k] = $8; eq[k] = $9 }
         if (g == "dist") { shapes[k] = $5 == "-" ? 0 : split($5, parts, ","); skews[k] = $6 == "-" ? "" : $6; $1 = $2 = $3 = $4 = $5 = $6 = ""; sub(/^ +/, ""); label[g, k] = $0 }
     }
     END {
@@ -45,12 +45,12 @@ header() {
         flush_layout("setup", "volengine'"'"'s model setup (its second input)")
         flush_layout("info", "volengine'"'"'s info (its second output)")
         print "\n// Each variance model: its name, label, whether it has asymmetric terms"
-        print "// (order O), the name of its own parameter (\"\": none) and the number"
-        print "// of presample values it uses."
-        print "struct VarianceCode {\n    Variance code;\n    const char *name, *label;\n    bool asymmetric;\n    const char *own;\n    int presamples;\n};"
+        print "// (order O), the name of its own parameter (\"\": none), the number"
+        print "// of presample values it uses and of the equalities its parameters keep."
+        print "struct VarianceCode {\n    Variance code;\n    const char *name, *label;\n    bool asymmetric;\n    const char *own;\n    int presamples, equalities;\n};"
         print "inline constexpr VarianceCode kVarianceCodes[] = {"
         for (i = 1; i <= n["model"]; ++i)
-            printf "    {%s, \"%s\", \"%s\", %s, \"%s\", %d},\n", home["model", i], name["model", i], label["model", i], asym[i], own[i], pre[i]
+            printf "    {%s, \"%s\", \"%s\", %s, \"%s\", %d, %d},\n", home["model", i], name["model", i], label["model", i], asym[i], own[i], pre[i], eq[i]
         print "};\n\n// Each distribution: its name, label, number of shape parameters, and"
         print "// the symmetric distribution it skews (\"\": none)."
         print "struct DistributionCode {\n    Distribution code;\n    const char *name, *label;\n    int shapes;\n    const char *skews;\n};"
@@ -82,7 +82,7 @@ mfile() {
     /^#/ || NF == 0 { next }
     {
         g = $1; k = ++n[g]; code[g, k] = $2; name[g, k] = $3
-        if (g == "model") { label[g, k] = $5; asym[k] = $6 == "yes" ? 1 : 0; rest[g, k] = $7 == "-" ? "" : $7; pre[k] = $8 }
+        if (g == "model") { label[g, k] = $5; asym[k] = $6 == "yes" ? 1 : 0; rest[g, k] = $7 == "-" ? "" : $7; pre[k] = $8; eq[k] = $9 }
         if (g == "dist") { sh[k] = $5; rest[g, k] = $6 == "-" ? "" : $6; $1 = $2 = $3 = $4 = $5 = $6 = ""; sub(/^ +/, ""); label[g, k] = $0 }
         if (g == "status") { $1 = $2 = $3 = $4 = ""; sub(/^ +/, ""); rest[g, k] = $0 }
     }
@@ -111,6 +111,7 @@ mfile() {
         s = "["; for (i = 1; i <= n["model"]; ++i) s = s (i > 1 ? " " : "") asym[i]; print "  codes.asymmetric = logical(" s "]);"
         print "  codes.own = " cells("model", "rest") ";"
         s = "["; for (i = 1; i <= n["model"]; ++i) s = s (i > 1 ? " " : "") pre[i]; print "  codes.presamples = " s "];"
+        s = "["; for (i = 1; i <= n["model"]; ++i) s = s (i > 1 ? " " : "") eq[i]; print "  codes.equalities = " s "];  % how many equalities hold among the parameters"
         print "  codes.dists = " cells("dist", "name") ";"
         print "  codes.dist_codes = " codes("dist") ";"
         print "  codes.dist_labels = " cells("dist", "label") ";"

@@ -81,6 +81,7 @@ inline const VarianceReference kVarianceReference[] = {
     {"garch-m", {0.01, 0.02, 0.1, 0.8, 0.1}, {-0.3, 0.3}},
     {"nagarch", {0.01, 0.02, 0.08, 0.8, 0.6}, {-1.0, 1.0}},
     {"cgarch", {0.01, 0.004, 0.06, 0.7, 0.98, 0.05}, {}},
+    {"igarch", {0.01, 0.01, 0.125, 0.875}, {}},
 };
 
 static_assert(std::size(kVarianceReference) == std::size(eng::kVarianceCodes),

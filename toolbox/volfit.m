@@ -57,11 +57,17 @@ function fit = volfit(y, model, varargin)
 %              identified) and phi <= beta; the variance is a GARCH(2, 2) recursion in its
 %              parameters, whose two presample days' squared residuals and
 %              variances are the presample value
+%     'igarch' IGARCH(P, Q): GARCH(P, Q) with sum alpha(i) + sum beta(j)
+%              held at 1 (the standard errors are those on that plane,
+%              aic and bic count one parameter fewer); the variance has no
+%              unconditional level and its forecasts grow by omega a step
 %
 %   Options (names are not case-sensitive):
 %     'P', 'O', 'Q'  lag orders of the news terms (alpha), of the asymmetric
 %                    terms (gamma; for 'egarch' the |z| terms) and of the
-%                    lagged variances (beta); default 1, 1 (0 for 'garch', 'garch-m' and 'nagarch'), 1
+%                    lagged variances (beta); default 1, 1 (0 for the models
+%                    without asymmetric terms: 'garch', 'garch-m', 'nagarch',
+%                    'cgarch' and 'igarch'), 1
 %     'Delta'        for 'aparch': a fixed power (0 < delta <= 4); [] (default)
 %                    estimates it
 %     'Dist'         error distribution, with unit variance: 'normal'
@@ -123,7 +129,8 @@ function fit = volfit(y, model, varargin)
 %                    for 'egarch', sum(beta); for 'nagarch',
 %                    (1 + theta^2) sum alpha(i) + sum beta(j); for
 %                    'cgarch', rho (the larger of its roots rho and
-%                    alpha + beta)
+%                    alpha + beta); 'igarch' holds it at 1 whatever
+%                    'Stationary' says
 %     'Optimise'     true (default); false evaluates the model at Start:
 %                    its log-likelihood, standard errors and series there
 %     'Scores'       true: fit.scores holds each observation's score at the
@@ -397,6 +404,9 @@ if persistence >= 1
 elseif persistence > 0
   half = log(0.5) / log(persistence);
 end
+% The information criteria count the parameters less the equalities the
+% model holds among them (IGARCH's sum).
+k = n - codes.equalities(which);
 held_names = {};
 if ~isempty(fixed)
   held_names = names(~isnan(fixed))';
@@ -409,8 +419,8 @@ fit = struct('model', model, 'dist', dist, 'mean', mean, 'P', P, 'O', O, 'Q', Q,
              'AR', AR, 'MA', MA, 'nobs', numel(y), 'presample', presample, 'params', params, 'names', {names(:)}, ...
              'se', se, 'se_robust', se_robust, 'tstat', tstat, 'pvalue', pvalues(:, 1), ...
              'tstat_robust', tstat_robust, 'pvalue_robust', pvalues(:, 2), ...
-             'vcov', V, 'vcov_robust', Vr, 'loglik', loglik, 'aic', -2 * loglik + 2 * n, ...
-             'bic', -2 * loglik + n * log(numel(y) - AR), 'y', y, 'h', h, 'z', z, ...
+             'vcov', V, 'vcov_robust', Vr, 'loglik', loglik, 'aic', -2 * loglik + 2 * k, ...
+             'bic', -2 * loglik + k * log(numel(y) - AR), 'y', y, 'h', h, 'z', z, ...
              'iterations', info(it.evaluations), 'newton_steps', info(it.newton_steps), ...
              'converged', status == codes.status.converged, ...  % an evaluation is not a converged fit
              'status', status, 'decrement', info(it.decrement), 'binding', info(it.binding), ...

@@ -22,7 +22,9 @@ function sim = volsimulate(model, T, N, varargin)
 %               variance (where the model has none in closed form, the
 %               sample variance of the fit's data, or for a given model
 %               the mean variance of a long simulated path), with no news
-%               before the first step
+%               before the first step; or a variance v > 0 (univariate
+%               models): from v in the same way (a model without an
+%               unconditional variance, 'igarch', given by its parameters)
 %     'Burn'    steps run and dropped before the first kept (default 0
 %               from the last state, 500 from the unconditional variance)
 %     'Origin'  with 'Start' 'last': the observation of the fit after
@@ -34,8 +36,9 @@ function sim = volsimulate(model, T, N, varargin)
 %               in the log-variance, T x k (required where the model has
 %               them; the first row also serves the burn-in)
 %     'Stationary'  true (default): a model whose persistence is 1 or more
-%               (its variances grow without bound) is refused; false
-%               simulates it all the same
+%               (its variances grow without bound) is refused, but for a
+%               model that holds it at 1 ('igarch'); false simulates it
+%               all the same
 %
 %   A model given by its parameters is checked on the paths: a variance
 %   that turns negative or infinite (parameters outside the model's
@@ -103,10 +106,14 @@ for k = 1:2:numel(varargin)
       end
       seed = double(value);
     case 'start'
-      if ~ischar(value) || ~any(strcmpi(value, {'last', 'unconditional'}))
-        error('vol:volsimulate:options', 'volsimulate: Start must be ''last'' or ''unconditional''.');
+      if isnumeric(value) && isreal(value) && isscalar(value) && value > 0 && value < Inf
+        start = 'given';
+        given_level = double(value);
+      elseif ischar(value) && any(strcmpi(value, {'last', 'unconditional'}))
+        start = lower(value);
+      else
+        error('vol:volsimulate:options', 'volsimulate: Start must be ''last'', ''unconditional'' or a variance (a positive number).');
       end
-      start = lower(value);
     case 'burn'
       if ~isnumeric(value) || ~isscalar(value) || ~(value >= 0) || value ~= round(value)
         error('vol:volsimulate:options', 'volsimulate: Burn must be a whole number.');
@@ -145,10 +152,22 @@ if multivariate
     error('vol:volsimulate:options', 'volsimulate: a multivariate fit takes the options Seed, Start and Burn, not ''%s''.', ...
           univariate{1});
   end
+  if strcmp(start, 'given')
+    error('vol:volsimulate:options', 'volsimulate: a multivariate fit starts from its last state or its unconditional one: Start must be ''last'' or ''unconditional''.');
+  end
   sim = mv_simulate(model, T, N, seed, start, burn);
   return
 end
-if stationary && m.persistence >= 1
+% A model that holds its persistence at 1 (IGARCH) is simulated as it is:
+% its variances grow by omega a step in expectation, and it has no
+% unconditional variance to start from unless a fit gives its data's.
+codes = volcodes();
+integrated = codes.equalities(codes.model_codes == m.setup(1)) > 0 && abs(m.persistence - 1) <= 1e-9;
+if integrated && strcmp(start, 'unconditional') && ~m.is_fit
+  error('vol:volsimulate:options', ['volsimulate: the model holds its persistence at 1 and has no unconditional ', ...
+         'variance: give ''Start'' as a variance, or simulate a fit.']);
+end
+if stationary && m.persistence >= 1 && ~integrated
   error('vol:volsimulate:model', ['volsimulate: the model''s persistence is %.6g, 1 or more: its variances grow ', ...
          'without bound (''Stationary'', false simulates it all the same).'], m.persistence);
 end
@@ -160,6 +179,8 @@ if strcmp(start, 'last')
     error('vol:volsimulate:options', 'volsimulate: Origin must be an observation of the fit, from %d to %d.', m.AR + 1, m.nobs);
   end
   state = fit_state(m, origin);
+elseif strcmp(start, 'given')
+  state = given_level;
 else
   state = level(m, seed);
 end
@@ -196,6 +217,9 @@ if ~m.is_fit && any(~(h(:) > 0 & h(:) < Inf))
   end
   error('vol:volsimulate:model', ['volsimulate: the model''s variance turns negative or undefined on the paths: its ', ...
          'parameters lie outside the model''s space.']);
+end
+if strcmp(start, 'given')
+  start = given_level;
 end
 sim = struct('y', y, 'h', h, 'z', z, 'e', e, 'expected_h', v, 'seed', seed, 'start', start, 'burn', burn, ...
              'params', m.params, 'names', {m.names}, 'model', m.model, 'dist', m.dist, 'mean', m.mean);

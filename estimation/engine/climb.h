@@ -90,14 +90,17 @@ inline Climb climb(Problem &problem, std::vector<double> params, const Options &
     } else if (opt.optimise) {
         detail::Objective obj{&problem, 1.0 / problem.model().n_obs(), std::vector<double>(n, std::nan("")),
                               std::vector<double>(n)};
+        // The inequalities, then each equality once (the first of its pair
+        // of rows, c . x - b).
+        const int inequalities = problem.inequality_count();
         std::vector<detail::Constraint> constraints;
-        for (int k = 0; k < problem.constraint_count(); ++k)
+        for (int k = 0; k < problem.constraint_count(); k += k < inequalities ? 1 : 2)
             constraints.push_back({&problem, k});
-        std::vector<Function> cs;
+        std::vector<Function> cs, es;
         for (detail::Constraint &k : constraints)
-            cs.push_back({detail::constraint, &k});
+            (k.k < inequalities ? cs : es).push_back({detail::constraint, &k});
         c.status = slsqp(n, problem.lower().data(), problem.upper().data(), {detail::objective, &obj}, cs,
-                         kUnivariateTolerances, budget - problem.evaluations(), params.data());
+                         kUnivariateTolerances, budget - problem.evaluations(), params.data(), es);
     }
     std::vector<double> &g = c.g;
     g.resize(n);

@@ -4,7 +4,7 @@
 
 namespace eng {
 
-enum Variance { Garch = 1, Gjr = 2, Tarch = 3, Egarch = 4, Aparch = 5, Garchm = 6, Nagarch = 7, Cgarch = 8 };
+enum Variance { Garch = 1, Gjr = 2, Tarch = 3, Egarch = 4, Aparch = 5, Garchm = 6, Nagarch = 7, Cgarch = 8, Igarch = 9 };
 enum Distribution { Normal = 0, StudentT = 1, Ged = 2, SkewT = 3, SkewNormal = 4, SkewStd = 5, SkewGed = 6, JohnsonSu = 7, Nig = 8 };
 enum Mean { Zero = 0, Constant = 1, Arma = 2 };
 enum Status { Converged = 0, IterationLimit = 1, OptimiserFailed = 2, NotConcave = 3, StoppedShort = 4, Evaluated = 5, Infeasible = 6, OutsideSpace = 7, FixedOutside = 8 };
@@ -19,24 +19,25 @@ enum Entry { loglik = 0, evaluations = 1, newton_steps = 2, status = 3, decremen
 }
 
 // Each variance model: its name, label, whether it has asymmetric terms
-// (order O), the name of its own parameter ("": none) and the number
-// of presample values it uses.
+// (order O), the name of its own parameter ("": none), the number
+// of presample values it uses and of the equalities its parameters keep.
 struct VarianceCode {
     Variance code;
     const char *name, *label;
     bool asymmetric;
     const char *own;
-    int presamples;
+    int presamples, equalities;
 };
 inline constexpr VarianceCode kVarianceCodes[] = {
-    {Garch, "garch", "GARCH", false, "", 2},
-    {Gjr, "gjr", "GJR", true, "", 3},
-    {Tarch, "tarch", "TARCH", true, "", 3},
-    {Egarch, "egarch", "EGARCH", true, "", 1},
-    {Aparch, "aparch", "APARCH", true, "delta", 3},
-    {Garchm, "garch-m", "GARCH-M", false, "lambda", 1},
-    {Nagarch, "nagarch", "NAGARCH", false, "theta", 2},
-    {Cgarch, "cgarch", "CGARCH", false, "rho,phi", 2},
+    {Garch, "garch", "GARCH", false, "", 2, 0},
+    {Gjr, "gjr", "GJR", true, "", 3, 0},
+    {Tarch, "tarch", "TARCH", true, "", 3, 0},
+    {Egarch, "egarch", "EGARCH", true, "", 1, 0},
+    {Aparch, "aparch", "APARCH", true, "delta", 3, 0},
+    {Garchm, "garch-m", "GARCH-M", false, "lambda", 1, 0},
+    {Nagarch, "nagarch", "NAGARCH", false, "theta", 2, 0},
+    {Cgarch, "cgarch", "CGARCH", false, "rho,phi", 2, 0},
+    {Igarch, "igarch", "IGARCH", false, "", 2, 1},
 };
 
 // Each distribution: its name, label, number of shape parameters, and
@@ -59,7 +60,7 @@ inline constexpr DistributionCode kDistributionCodes[] = {
     {Nig, "snig", "normal inverse Gaussian", 2, ""},
 };
 
-#define VOLK_VARIANCE_MODELS(X) X(Garch) X(Gjr) X(Tarch) X(Egarch) X(Aparch) X(Garchm) X(Nagarch) X(Cgarch)
+#define VOLK_VARIANCE_MODELS(X) X(Garch) X(Gjr) X(Tarch) X(Egarch) X(Aparch) X(Garchm) X(Nagarch) X(Cgarch) X(Igarch)
 #define VOLK_DISTRIBUTIONS(X) X(Normal) X(StudentT) X(Ged) X(SkewT) X(SkewNormal) X(SkewStd) X(SkewGed) X(JohnsonSu) X(Nig)
 
 }  // namespace eng

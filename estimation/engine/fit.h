@@ -130,13 +130,28 @@ inline NewtonStep covariances(Problem &problem, Climb &c, bool held, Result &r)
             Hf(a, b) = Hc(f[a], f[b]);
     r.vcov = Eigen::MatrixXd::Constant(n, n, std::numeric_limits<double>::quiet_NaN());
     r.vcov_robust = r.vcov;
-    Eigen::LDLT<Eigen::MatrixXd> ldlt(-Hf);
+    // Under equalities, the covariances on the plane they leave the free
+    // parameters: Z (Z' (-H) Z)^-1 Z', Z a basis of it.
+    const std::vector<Linear> &equal = problem.equalities();
+    r.active -= static_cast<int>(equal.size());  // they always hold: not a binding constraint
+    const bool plane = nf > 0 && !equal.empty();
+    Eigen::MatrixXd Z;
+    if (plane) {
+        Eigen::MatrixXd A(static_cast<int>(equal.size()), nf);
+        for (int e = 0; e < A.rows(); ++e)
+            for (int a = 0; a < nf; ++a)
+                A(e, a) = equal[e].c[f[a]];
+        Z = Eigen::FullPivLU<Eigen::MatrixXd>(A).kernel();
+    }
+    const Eigen::MatrixXd M = plane ? Eigen::MatrixXd(-(Z.transpose() * Hf * Z)) : Eigen::MatrixXd(-Hf);
+    Eigen::LDLT<Eigen::MatrixXd> ldlt(M);
     if (ldlt.info() == Eigen::Success && ldlt.isPositive()) {
         if (!r.fixed.empty()) {
             r.vcov.setZero();
             r.vcov_robust.setZero();
         }
-        const Eigen::MatrixXd V = ldlt.solve(Eigen::MatrixXd::Identity(nf, nf));
+        const Eigen::MatrixXd Mi = ldlt.solve(Eigen::MatrixXd::Identity(M.rows(), M.rows()));
+        const Eigen::MatrixXd V = plane ? Eigen::MatrixXd(Z * Mi * Z.transpose()) : Mi;
         if (!exact)
             J = problem.score_outer(params.data());
         Eigen::MatrixXd Jf(nf, nf);

@@ -1,5 +1,5 @@
-// Where a model's parameters may go: bounds on each, and linear
-// inequality constraints c . params <= b.
+// Where a model's parameters may go: bounds on each, linear inequality
+// constraints c . params <= b, and linear equalities c . params = b.
 #ifndef VOLK_ENGINE_LIMITS_H
 #define VOLK_ENGINE_LIMITS_H
 
@@ -20,6 +20,7 @@ struct Linear {
 struct Limits {
     std::vector<double> lower, upper;
     std::vector<Linear> linear;
+    std::vector<Linear> equal;
     int persistence = -1;
 
     explicit Limits(int n)

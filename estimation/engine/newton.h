@@ -65,12 +65,15 @@ inline NewtonStep newton_step(const Problem &problem, const std::vector<double> 
     const int n = problem.n();
     const Eigen::VectorXd gv = Eigen::Map<const Eigen::VectorXd>(g.data(), n);
     // Rows c of the binding constraints c . params <= b, oriented outward; first
-    // those of parameters held at a value (both bounds there), which stay.
+    // those that stay: of parameters held at a value (both bounds there),
+    // and of the equalities.
     std::vector<Eigen::VectorXd> rows;
     for (int i = 0; i < n; ++i)
         if (problem.lower()[i] == problem.upper()[i]) {
             rows.push_back(Eigen::VectorXd::Unit(n, i));
         }
+    for (const Linear &e : problem.equalities())
+        rows.push_back(Eigen::Map<const Eigen::VectorXd>(e.c.data(), n));
     const int held = static_cast<int>(rows.size());
     for (int i = 0; i < n; ++i)
         if (const int side = problem.bound_side(i, params[i])) {
@@ -79,7 +82,7 @@ inline NewtonStep newton_step(const Problem &problem, const std::vector<double> 
             rows.push_back(c);
         }
     Eigen::VectorXd gradient(n);
-    for (int k = 0; k < problem.constraint_count(); ++k) {
+    for (int k = 0; k < problem.inequality_count(); ++k) {
         const Linear &l = problem.constraint(k, params.data(), gradient.data());
         if (problem.level(l, params.data()) >= l.b - problem.binding_tolerance(k))
             rows.push_back(gradient);

@@ -64,6 +64,18 @@ public:
             home.limits(model, var_, limits_);
             curved_ = home.weights_vary(model);
         });
+        // An equality is a pair of inequalities for the optimiser and the
+        // feasibility checks, c . params <= b and -c . params <= -b, after
+        // the inequalities proper; the Newton steps and the covariances
+        // take the plane it leaves (equalities()).
+        for (const Linear &e : limits_.equal) {
+            Linear opposite = e;
+            for (double &c : opposite.c)
+                c = -c;
+            opposite.b = -e.b;
+            limits_.linear.push_back(e);
+            limits_.linear.push_back(opposite);
+        }
         // Weights that do not move make the persistence a linear
         // constraint like the others: its row is filled in once.
         if (limits_.persistence >= 0) {
@@ -83,6 +95,9 @@ public:
     const std::vector<double> &lower() const { return limits_.lower; }
     const std::vector<double> &upper() const { return limits_.upper; }
     int constraint_count() const { return static_cast<int>(limits_.linear.size()); }
+    // The inequalities proper, before the equalities' pairs.
+    int inequality_count() const { return constraint_count() - 2 * static_cast<int>(limits_.equal.size()); }
+    const std::vector<Linear> &equalities() const { return limits_.equal; }
 
     // Whether parameter i at value x sits on its lower bound (-1) or its
     // upper bound (1), within 1e-9 relative; 0 where it is off them or held

@@ -1,5 +1,6 @@
 // The one door to NLopt's SLSQP for both engines: minimise f from x under
-// the bounds and inequality constraints c(x) <= 0, each with its exact
+// the bounds, inequality constraints c(x) <= 0 and equalities e(x) = 0,
+// each with its exact
 // gradient, within a number of evaluations, and say how it ended in the
 // engines' words (codes.txt).
 #ifndef VOLK_ENGINE_SLSQP_H
@@ -32,7 +33,8 @@ inline constexpr Tolerances kMultivariateTolerances{1e-12, 1e-9};
 // IterationLimit when the evaluations ran out, OptimiserFailed when NLopt
 // failed (a stop by rounding counts as converged).
 inline Status slsqp(int n, const double *lower, const double *upper, Function objective,
-                    const std::vector<Function> &constraints, Tolerances tol, int evaluations, double *x)
+                    const std::vector<Function> &constraints, Tolerances tol, int evaluations, double *x,
+                    const std::vector<Function> &equalities = {})
 {
     nlopt_opt o = nlopt_create(NLOPT_LD_SLSQP, static_cast<unsigned>(n));
     nlopt_set_lower_bounds(o, lower);
@@ -40,6 +42,8 @@ inline Status slsqp(int n, const double *lower, const double *upper, Function ob
     nlopt_set_min_objective(o, objective.f, objective.data);
     for (const Function &c : constraints)
         nlopt_add_inequality_constraint(o, c.f, c.data, 0.0);
+    for (const Function &e : equalities)
+        nlopt_add_equality_constraint(o, e.f, e.data, 0.0);
     nlopt_set_ftol_rel(o, tol.f_rel);
     nlopt_set_xtol_rel(o, tol.x_rel);
     nlopt_set_maxeval(o, evaluations);

@@ -41,6 +41,17 @@ inline RandomModel random_model(Rng &g)
         const double alpha = g.uniform(0.0, 0.1), beta = g.uniform(0.0, 0.6);
         theta.insert(theta.end(), {g.uniform(0.005, 0.05), alpha, beta, g.uniform(alpha + beta + 0.01, 0.99),
                                    g.uniform(0.0, beta)});
+    } else if (s.variance == eng::Igarch) {  // orders from 1; the alphas and betas sum to 1
+        s.P = std::max(s.P, 1);
+        s.Q = std::max(s.Q, 1);
+        theta.push_back(g.uniform(0.005, 0.1));
+        double news = 0.0;
+        for (int i = 0; i < s.P; ++i) {
+            theta.push_back(g.uniform(0.02, 0.2) / s.P);
+            news += theta.back();
+        }
+        for (int j = 0; j < s.Q; ++j)
+            theta.push_back((1.0 - news) / s.Q);
     } else {
         theta.push_back(g.uniform(0.05, 0.3));
         for (int i = 0; i < s.P; ++i)

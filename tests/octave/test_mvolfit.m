@@ -97,7 +97,9 @@ m = mean(reshape(permute(free.h, [1 3 2]), [], 3), 1)';
 gap = free.expected_h - repmat(hbar', 400, 1);
 check(max(abs(gap(:))) < 1e-10 * max(hbar) && size(free.y, 1) == 400 && ...
       all(abs(m ./ hbar - 1) < 0.05), sprintf('unconditional start: mean h %s against %s', mat2str(m', 4), mat2str(hbar', 4)));
-fails(@() volsimulate(fit, 10, 1, 'Start', 'first'), 'volsimulate: Start must be ''last'' or ''unconditional''.', 'mv start');
+fails(@() volsimulate(fit, 10, 1, 'Start', 'first'), 'volsimulate: Start must be ''last'', ''unconditional'' or a variance (a positive number).', 'mv start');
+fails(@() volsimulate(fit, 10, 1, 'Start', 2), ['volsimulate: a multivariate fit starts from its last state or its unconditional one: ', ...
+                                                'Start must be ''last'' or ''unconditional''.'], 'mv start at a variance');
 % The portfolio's 1% VaR at horizons 2 to 5 (by the paths' mixture, from
 % 2,000 paths) inside the order statistics' 4-sigma band of 2 x 10^5
 % simulated portfolio returns of another seed, and more precise than them.

@@ -116,6 +116,44 @@ if runs('volfit')
         abs(cg.unconditional_variance - omega / (1 - rho)) < 1e-14 && alpha + beta <= rho && phi <= beta, ...
         sprintf('cgarch recovers its parameters: %s', mat2str(p', 4)));
   fails(@() volfit(y, 'cgarch', 'P', 2), 'volfit: the cgarch model takes P = 1 and Q = 1.', 'cgarch orders');
+  % IGARCH: alpha + beta held at 1; its likelihood is the recursion written
+  % out; its standard errors those of the model in (mu, omega, alpha) with
+  % beta = 1 - alpha, from central differences of that likelihood (through
+  % GARCH evaluations at given parameters), inverted; the information
+  % criteria count three parameters; E h grows by omega a step.
+  ig = volfit(y, 'igarch');
+  p = ig.params;
+  e = y - p(1);
+  [hp, ep] = deal(mean(e .^ 2));
+  ll = 0;
+  for t = 1:numel(e)
+    ht = p(2) + p(3) * ep + p(4) * hp;
+    ll = ll - 0.5 * (log(2 * pi) + log(ht) + e(t) ^ 2 / ht);
+    [hp, ep] = deal(ht, e(t) ^ 2);
+  end
+  L = @(q) getfield(volfit(y, 'garch', 'Start', [q(1) q(2) q(3) 1 - q(3)], 'Optimise', false, 'Stationary', false), 'loglik');
+  q0 = p(1:3)';
+  d = 1e-4 * max(abs(q0), 1e-2);
+  H = zeros(3);
+  I = eye(3);
+  for i = 1:3
+    for j = 1:3
+      [u, v] = deal(d(i) * I(i, :), d(j) * I(j, :));
+      H(i, j) = (L(q0 + u + v) - L(q0 + u - v) - L(q0 - u + v) + L(q0 - u - v)) / (4 * d(i) * d(j));
+    end
+  end
+  se = sqrt(diag(inv(-H)));
+  f5 = volforecast(ig, 5);
+  check(ig.converged && p(3) + p(4) == 1 && abs(ig.loglik / ll - 1) < 1e-12 && ...
+        max(abs(ig.se(1:3) ./ se - 1)) < 1e-4 && ig.se(4) == ig.se(3) && ...
+        abs(ig.aic - (-2 * ig.loglik + 6)) < 1e-9 && ig.persistence == 1 && isinf(ig.unconditional_variance) && ...
+        max(abs(diff(f5.variance) - p(2))) < 1e-12, ...
+        sprintf('igarch: likelihood, standard errors %s against %s', mat2str(ig.se(1:3)', 4), mat2str(se', 4)));
+  fails(@() volsimulate(struct('model', 'igarch', 'params', [0 0.01 0.1 0.9]), 10, 1), ...
+        ['volsimulate: the model holds its persistence at 1 and has no unconditional variance: give ''Start'' as ', ...
+         'a variance, or simulate a fit.'], 'igarch has no unconditional state');
+  from = volsimulate(struct('model', 'igarch', 'params', [0 0.01 0.1 0.9]), 10, 2, 'Start', 0.7, 'Seed', 1);
+  check(all(abs(from.h(1, :) - (0.01 + 0.9 * 0.7)) < 1e-15) && from.start == 0.7, 'a simulation from a given variance (no news before it)');
   % A regressor of the mean: a step up halfway is found as such.
   step = [zeros(987, 1); ones(987, 1)];
   xr = volfit(y + 0.5 * step, 'garch', 'X', step);

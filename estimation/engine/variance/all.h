@@ -11,6 +11,7 @@
 #include "garch.h"
 #include "garchm.h"
 #include "gjr.h"
+#include "igarch.h"
 #include "nagarch.h"
 #include "tarch.h"
 
@@ -47,7 +48,9 @@ inline void describe(Model &model)
 // model uses.
 #define VOLK_CHECK(V)                                                          \
     static_assert(variance::V::presamples == kVarianceCodes[V - 1].presamples, \
-                  "codes.txt and the home of " #V " differ on its presample values");
+                  "codes.txt and the home of " #V " differ on its presample values"); \
+    static_assert(variance::V::equalities == kVarianceCodes[V - 1].equalities, \
+                  "codes.txt and the home of " #V " differ on its equalities");
 VOLK_VARIANCE_MODELS(VOLK_CHECK)
 #undef VOLK_CHECK
 

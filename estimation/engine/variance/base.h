@@ -84,6 +84,7 @@ struct Base {
     static const char *refusal(const Model &) { return nullptr; }
     static constexpr bool variance_regressors = false;  // takes regressors in the variance
     static constexpr int presamples = 2;                // the presample values it uses: news, variance
+    static constexpr int equalities = 0;                // the equalities its limits keep (Limits::equal)
     // Whether the news terms' weights in the persistence move with the
     // shapes or the power (then the constraint is curved).
     static bool weights_vary(const Model &) { return true; }
