@@ -46,6 +46,8 @@ sets = {
   'garch-snig', 'garch', 'snig', 'snig', [0.05 0.02 0.08 0.9 1.5 -0.2], {};
   'igarch-normal', 'igarch', 'normal', 'normal', [0.05 0.02 0.08 0.92], {};
   'igarch-t', 'igarch', 't', 't', [0.05 0.02 0.08 0.92 8], {};
+  'figarch-normal', 'figarch', 'normal', 'normal', [0.05 0.02 0.3 0.5 0.4], {};
+  'figarch-t', 'figarch', 't', 't', [0.05 0.02 0.3 0.5 0.4 8], {};
 };
 % A model without an unconditional variance (its persistence held at 1)
 % starts from a variance of 1, with the burn-in all the same.

@@ -119,9 +119,12 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         if (const int j = k > 0 && model.T > 0 ? dependent_column(X, model.T, k, constant) : 0)
             gw::fail("Column %d of the %s regressors is 0 throughout or a combination of the others%s.", j, name,
                      constant ? " and the constant" : "");
-    // To fit, at least one observation per parameter beyond the presample;
-    // to evaluate, one beyond the AR terms' start.
-    const int need = opt.optimise ? model.AR + model.m() + model.n() + 1 : model.AR + 1;
+    // To fit, at least one observation per parameter beyond the orders'
+    // lags (a recursion's longer memory, FIGARCH's, reads the presample
+    // values); to evaluate, one beyond the AR terms' start.
+    eng::Model orders = model;
+    orders.lags = 0;
+    const int need = opt.optimise ? model.AR + orders.m() + model.n() + 1 : model.AR + 1;
     if (y.n < need)
         gw::fail("%d observations are too few for this model: it needs at least %d.", model.T, need);
     for (std::int64_t t = 0; t < y.n; ++t)

@@ -21,7 +21,8 @@
 %                mean, MA terms of its residuals), 7 NAGARCH(P, Q) (the news
 %                shifted by theta sd before it is squared), 8 CGARCH (the
 %                component GARCH(1, 1): rho and phi its own), 9 IGARCH(P, Q)
-%                (GARCH with its alphas and betas summing to 1); dist: 0 normal, 1
+%                (GARCH with its alphas and betas summing to 1), 10 FIGARCH
+%                (FIGARCH(1, d, 1): alpha1 its phi, d its own); dist: 0 normal, 1
 %                Student's t, 2 generalised error, 3 Hansen's skewed t,
 %                4 skewed normal (halves' scale ratio xi), 5 skewed t
 %                (halves' scale ratio xi), 6 skewed GED (halves' scale

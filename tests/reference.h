@@ -70,6 +70,9 @@ struct VarianceReference {
     // The range random calls draw its own parameter from (where it has one
     // and random calls do not choose it themselves).
     std::pair<double, double> own_drawn;
+    // The rows of a starting state its recursion reads, where more than
+    // its orders' (FIGARCH's truncation).
+    int memory = 0;
 };
 
 inline const VarianceReference kVarianceReference[] = {
@@ -82,6 +85,7 @@ inline const VarianceReference kVarianceReference[] = {
     {"nagarch", {0.01, 0.02, 0.08, 0.8, 0.6}, {-1.0, 1.0}},
     {"cgarch", {0.01, 0.004, 0.06, 0.7, 0.98, 0.05}, {}},
     {"igarch", {0.01, 0.01, 0.125, 0.875}, {}},
+    {"figarch", {0.01, 0.02, 0.25, 0.45, 0.4}, {}, 1000},
 };
 
 static_assert(std::size(kVarianceReference) == std::size(eng::kVarianceCodes),

@@ -136,6 +136,31 @@ double reference_loglik(const Vec &y, int variance, int dist, int mean, int P, i
         }
         return ll;
     }
+    if (variance == eng::Figarch) {  // FIGARCH(1, d, 1) as ARCH(1000); before the sample e^2 = b
+        const double omega = th[0], phi = th[1], beta = th[2], d = th[3];
+        // The weights of 1 - (1 - beta L)^-1 (1 - phi L) (1 - L)^d: the
+        // binomial series' coefficients from log Gamma, their product with
+        // 1 - phi L, summed with beta's powers.
+        const int K = 1000;
+        Vec delta(K + 1), lambda(K + 1);
+        delta[0] = 1;
+        for (int k = 1; k <= K; ++k)
+            delta[k] = d == 0 ? 0.0 : -d * std::exp(std::lgamma(k - d) - std::lgamma(1 - d) - std::lgamma(k + 1.0));
+        for (int k = 1; k <= K; ++k) {
+            double psi = 0;
+            for (int j = 0; j <= k; ++j)
+                psi += std::pow(beta, k - j) * (delta[j] - (j > 0 ? phi * delta[j - 1] : 0.0));
+            lambda[k] = -psi;
+        }
+        double ll = 0;
+        for (int t = m; t < m + T; ++t) {
+            double v = omega / (1 - beta);
+            for (int k = 1; k <= K; ++k)
+                v += lambda[k] * (t - k < m ? b : e[t - k] * e[t - k]);
+            ll += log_density(dist, e[t] / std::sqrt(v), th + 4) - 0.5 * std::log(v);
+        }
+        return ll;
+    }
     if (variance == eng::Nagarch) {  // the news shifted by theta sd; before the sample its mean, (1 + theta^2) b
         const double theta = th[1 + P + Q];
         for (int t = 0; t < m; ++t)

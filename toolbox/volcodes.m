@@ -17,13 +17,13 @@ end
 % Made once a session: VOLFIT asks for it on every fit.
 persistent codes
 if isempty(codes)
-  codes.models = {'garch', 'gjr', 'tarch', 'egarch', 'aparch', 'garch-m', 'nagarch', 'cgarch', 'igarch'};
-  codes.model_codes = [1 2 3 4 5 6 7 8 9];
-  codes.model_labels = {'GARCH', 'GJR', 'TARCH', 'EGARCH', 'APARCH', 'GARCH-M', 'NAGARCH', 'CGARCH', 'IGARCH'};
-  codes.asymmetric = logical([0 1 1 1 1 0 0 0 0]);
-  codes.own = {'', '', '', '', 'delta', 'lambda', 'theta', 'rho,phi', ''};
-  codes.presamples = [2 3 3 1 3 1 2 2 2];
-  codes.equalities = [0 0 0 0 0 0 0 0 1];  % how many equalities hold among the parameters
+  codes.models = {'garch', 'gjr', 'tarch', 'egarch', 'aparch', 'garch-m', 'nagarch', 'cgarch', 'igarch', 'figarch'};
+  codes.model_codes = [1 2 3 4 5 6 7 8 9 10];
+  codes.model_labels = {'GARCH', 'GJR', 'TARCH', 'EGARCH', 'APARCH', 'GARCH-M', 'NAGARCH', 'CGARCH', 'IGARCH', 'FIGARCH'};
+  codes.asymmetric = logical([0 1 1 1 1 0 0 0 0 0]);
+  codes.own = {'', '', '', '', 'delta', 'lambda', 'theta', 'rho,phi', '', 'd'};
+  codes.presamples = [2 3 3 1 3 1 2 2 2 1];
+  codes.equalities = [0 0 0 0 0 0 0 0 1 0];  % how many equalities hold among the parameters
   codes.dists = {'normal', 't', 'ged', 'skewt', 'snorm', 'sstd', 'sged', 'jsu', 'snig'};
   codes.dist_codes = [0 1 2 3 4 5 6 7 8];
   codes.dist_labels = {'normal', 'Student''s t', 'generalised error', 'Hansen''s skewed t', 'skewed normal (halves'' scale ratio xi)', 'skewed t (halves'' scale ratio xi)', 'skewed GED (halves'' scale ratio xi)', 'Johnson''s SU', 'normal inverse Gaussian'};

@@ -61,13 +61,22 @@ function fit = volfit(y, model, varargin)
 %              held at 1 (the standard errors are those on that plane,
 %              aic and bic count one parameter fewer); the variance has no
 %              unconditional level and its forecasts grow by omega a step
+%     'figarch' FIGARCH(1, d, 1): (1 - beta L) h(t) = omega + (1 - beta L
+%              - (1 - phi L) (1 - L)^d) e(t)^2, alpha1 its phi and d its
+%              own parameter in [0, 1] (0: GARCH(1, 1) with alpha =
+%              phi - beta), run as the ARCH(inf) recursion h(t) =
+%              omega / (1 - beta) + sum lambda(k) e(t-k)^2 truncated at
+%              1,000 lags, before the sample the presample value as the
+%              squared residuals; every weight stays at or above 0
+%              (beta - d <= phi <= (2 - d) / 3 as constraints, the rest
+%              by the weights)
 %
 %   Options (names are not case-sensitive):
 %     'P', 'O', 'Q'  lag orders of the news terms (alpha), of the asymmetric
 %                    terms (gamma; for 'egarch' the |z| terms) and of the
 %                    lagged variances (beta); default 1, 1 (0 for the models
 %                    without asymmetric terms: 'garch', 'garch-m', 'nagarch',
-%                    'cgarch' and 'igarch'), 1
+%                    'cgarch', 'igarch' and 'figarch'), 1
 %     'Delta'        for 'aparch': a fixed power (0 < delta <= 4); [] (default)
 %                    estimates it
 %     'Dist'         error distribution, with unit variance: 'normal'
@@ -130,7 +139,8 @@ function fit = volfit(y, model, varargin)
 %                    (1 + theta^2) sum alpha(i) + sum beta(j); for
 %                    'cgarch', rho (the larger of its roots rho and
 %                    alpha + beta); 'igarch' holds it at 1 whatever
-%                    'Stationary' says
+%                    'Stationary' says; for 'figarch', the truncated
+%                    weights' sum (below 1)
 %     'Optimise'     true (default); false evaluates the model at Start:
 %                    its log-likelihood, standard errors and series there
 %     'Scores'       true: fit.scores holds each observation's score at the
@@ -161,8 +171,10 @@ function fit = volfit(y, model, varargin)
 %   (standardised residuals); persistence (as 'Stationary' defines it),
 %   unconditional_variance (omega / (1 - persistence) for 'garch', 'gjr',
 %   'garch-m', 'nagarch', 'cgarch' and 'aparch' with delta 2; E[sd^2] from the errors' moments
-%   for 'tarch' of orders 1, 1, 1 and 'aparch' with delta 1; Inf where it
-%   does not exist, NaN where the model has no closed form) and half_life
+%   for 'tarch' of orders 1, 1, 1 and 'aparch' with delta 1; for 'figarch'
+%   the truncated recursion's, omega / (1 - beta) / (1 - persistence); Inf
+%   where it does not exist ('igarch'), NaN where the model has no closed
+%   form) and half_life
 %   (the days a shock takes to lose half its effect);
 %   fixed (the names Fix holds), scores, options (the options given);
 %   setup (the engine's setup vector), X and XVar (the regressors);

@@ -4,7 +4,7 @@
 
 namespace eng {
 
-enum Variance { Garch = 1, Gjr = 2, Tarch = 3, Egarch = 4, Aparch = 5, Garchm = 6, Nagarch = 7, Cgarch = 8, Igarch = 9 };
+enum Variance { Garch = 1, Gjr = 2, Tarch = 3, Egarch = 4, Aparch = 5, Garchm = 6, Nagarch = 7, Cgarch = 8, Igarch = 9, Figarch = 10 };
 enum Distribution { Normal = 0, StudentT = 1, Ged = 2, SkewT = 3, SkewNormal = 4, SkewStd = 5, SkewGed = 6, JohnsonSu = 7, Nig = 8 };
 enum Mean { Zero = 0, Constant = 1, Arma = 2 };
 enum Status { Converged = 0, IterationLimit = 1, OptimiserFailed = 2, NotConcave = 3, StoppedShort = 4, Evaluated = 5, Infeasible = 6, OutsideSpace = 7, FixedOutside = 8 };
@@ -38,6 +38,7 @@ inline constexpr VarianceCode kVarianceCodes[] = {
     {Nagarch, "nagarch", "NAGARCH", false, "theta", 2, 0},
     {Cgarch, "cgarch", "CGARCH", false, "rho,phi", 2, 0},
     {Igarch, "igarch", "IGARCH", false, "", 2, 1},
+    {Figarch, "figarch", "FIGARCH", false, "d", 1, 0},
 };
 
 // Each distribution: its name, label, number of shape parameters, and
@@ -60,7 +61,7 @@ inline constexpr DistributionCode kDistributionCodes[] = {
     {Nig, "snig", "normal inverse Gaussian", 2, ""},
 };
 
-#define VOLK_VARIANCE_MODELS(X) X(Garch) X(Gjr) X(Tarch) X(Egarch) X(Aparch) X(Garchm) X(Nagarch) X(Cgarch) X(Igarch)
+#define VOLK_VARIANCE_MODELS(X) X(Garch) X(Gjr) X(Tarch) X(Egarch) X(Aparch) X(Garchm) X(Nagarch) X(Cgarch) X(Igarch) X(Figarch)
 #define VOLK_DISTRIBUTIONS(X) X(Normal) X(StudentT) X(Ged) X(SkewT) X(SkewNormal) X(SkewStd) X(SkewGed) X(JohnsonSu) X(Nig)
 
 }  // namespace eng

@@ -41,6 +41,10 @@ inline RandomModel random_model(Rng &g)
         const double alpha = g.uniform(0.0, 0.1), beta = g.uniform(0.0, 0.6);
         theta.insert(theta.end(), {g.uniform(0.005, 0.05), alpha, beta, g.uniform(alpha + beta + 0.01, 0.99),
                                    g.uniform(0.0, beta)});
+    } else if (s.variance == eng::Figarch) {  // orders 1, 1; beta - d <= phi <= (1 - d) / 2: every weight >= 0
+        s.P = s.Q = 1;
+        const double d = g.uniform(0.1, 0.7), beta = g.uniform(0.0, 0.45 * (1.0 + d));
+        theta.insert(theta.end(), {g.uniform(0.005, 0.1), g.uniform(std::max(0.0, beta - d), 0.5 * (1.0 - d)), beta, d});
     } else if (s.variance == eng::Igarch) {  // orders from 1; the alphas and betas sum to 1
         s.P = std::max(s.P, 1);
         s.Q = std::max(s.Q, 1);

@@ -35,8 +35,9 @@ Generator volengine_calls()
             EngineSetup &setup = r.setup;
             const int T = g.integer(30, 80);
             Vec pre;
-            // EGARCH and GARCH-M use one presample value (the variance), the others two.
-            const int presamples = g.integer(0, setup.variance == eng::Egarch || setup.variance == eng::Garchm ? 1 : 2);
+            // As many presample values as the model uses, at most two (EGARCH, GARCH-M and
+            // FIGARCH one).
+            const int presamples = g.integer(0, std::min(2, eng::kVarianceCodes[setup.variance - 1].presamples));
             for (int i = 0; i < presamples; ++i)
                 pre.push_back(g.uniform(0.5, 2.0));
             setup.maxeval = 30;

@@ -26,7 +26,8 @@ Generator volpaths_calls()
                                    g.uniform(-0.2, 0.2));
                 Array start = scalar(g.uniform(0.5, 2.0));
                 if (g.integer(0, 1)) {
-                    const int k = g.integer(2, 4);
+                    // A few rows, or as many as a long memory reads (FIGARCH's).
+                    const int k = std::max(g.integer(2, 4), reference(s.variance).memory);
                     Vec state = g.vec(2 * k, -1.0, 1.0);
                     const Vec h = g.vec(k, 0.5, 2.0);
                     state.insert(state.end(), h.begin(), h.end());

@@ -132,17 +132,7 @@ if runs('volfit')
     [hp, ep] = deal(ht, e(t) ^ 2);
   end
   L = @(q) getfield(volfit(y, 'garch', 'Start', [q(1) q(2) q(3) 1 - q(3)], 'Optimise', false, 'Stationary', false), 'loglik');
-  q0 = p(1:3)';
-  d = 1e-4 * max(abs(q0), 1e-2);
-  H = zeros(3);
-  I = eye(3);
-  for i = 1:3
-    for j = 1:3
-      [u, v] = deal(d(i) * I(i, :), d(j) * I(j, :));
-      H(i, j) = (L(q0 + u + v) - L(q0 + u - v) - L(q0 - u + v) + L(q0 - u - v)) / (4 * d(i) * d(j));
-    end
-  end
-  se = sqrt(diag(inv(-H)));
+  se = sqrt(diag(inv(-second_differences(L, p(1:3)'))));
   f5 = volforecast(ig, 5);
   check(ig.converged && p(3) + p(4) == 1 && abs(ig.loglik / ll - 1) < 1e-12 && ...
         max(abs(ig.se(1:3) ./ se - 1)) < 1e-4 && ig.se(4) == ig.se(3) && ...
@@ -154,6 +144,35 @@ if runs('volfit')
          'a variance, or simulate a fit.'], 'igarch has no unconditional state');
   from = volsimulate(struct('model', 'igarch', 'params', [0 0.01 0.1 0.9]), 10, 2, 'Start', 0.7, 'Seed', 1);
   check(all(abs(from.h(1, :) - (0.01 + 0.9 * 0.7)) < 1e-15) && from.start == 0.7, 'a simulation from a given variance (no news before it)');
+  % FIGARCH(1, d, 1): the variances are the ARCH(inf) recursion written
+  % out, its weights from (1 - beta L) and (1 - phi L) (1 - L)^d truncated
+  % at 1,000 lags (before the sample the mean squared residual), and the
+  % persistence their sum.
+  fi = volfit(y, 'figarch');
+  p = fi.params;
+  [phi, beta, d] = deal(p(3), p(4), p(5));
+  lambda = zeros(1000, 1);
+  [delta, psi] = deal(1);
+  for k = 1:1000
+    [delta, last] = deal(delta * (k - 1 - d) / k, delta);
+    psi = delta - phi * last + beta * psi;
+    lambda(k) = -psi;
+  end
+  e = y - p(1);
+  e2 = [mean(e .^ 2) * ones(1000, 1); e .^ 2];
+  h = zeros(size(e));
+  for t = 1:numel(e)
+    h(t) = p(2) / (1 - beta) + lambda' * e2(999 + t:-1:t);
+  end
+  ll = -0.5 * sum(log(2 * pi) + log(h) + e .^ 2 ./ h);
+  check(fi.converged && isequal(fi.names', {'mu', 'omega', 'alpha1', 'beta1', 'd'}) && abs(fi.loglik / ll - 1) < 1e-12 && ...
+        max(abs(fi.h ./ h - 1)) < 1e-12 && abs(fi.persistence - sum(lambda)) < 1e-12 && all(lambda >= 0) && ...
+        fi.loglik > volfit(y, 'garch').loglik, sprintf('figarch: the ARCH(inf) recursion, d = %.3f', d));
+  % Its standard errors against central differences of the likelihood.
+  L = @(q) getfield(volfit(y, 'figarch', 'Start', q, 'Optimise', false), 'loglik');
+  check(max(abs(fi.se ./ sqrt(diag(inv(-second_differences(L, p')))) - 1)) < 1e-3, ...
+        'figarch: standard errors against second differences');
+  fails(@() volfit(y, 'figarch', 'P', 2), 'volfit: the figarch model takes P = 1 and Q = 1.', 'figarch orders');
   % A regressor of the mean: a step up halfway is found as such.
   step = [zeros(987, 1); ones(987, 1)];
   xr = volfit(y + 0.5 * step, 'garch', 'X', step);

@@ -11,6 +11,7 @@
 #include "garch.h"
 #include "garchm.h"
 #include "gjr.h"
+#include "figarch.h"
 #include "igarch.h"
 #include "nagarch.h"
 #include "tarch.h"
