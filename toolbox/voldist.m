@@ -398,7 +398,7 @@ while sign(nig_slope(n, hi)) == side
   step = 2 * step;
   hi = n.mu + step;
 end
-for round = 1:4
+for pass = 1:4
   x = linspace(lo, hi, 33);
   k = find(sign(nig_slope(n, x)) == side, 1, 'last');
   lo = x(k);

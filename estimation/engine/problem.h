@@ -64,10 +64,11 @@ public:
             home.limits(model, var_, limits_);
             curved_ = home.weights_vary(model);
         });
-        // An equality is a pair of inequalities for the optimiser and the
-        // feasibility checks, c . params <= b and -c . params <= -b, after
-        // the inequalities proper; the Newton steps and the covariances
-        // take the plane it leaves (equalities()).
+        // An equality is a pair of rows after the inequalities proper,
+        // c . params <= b and -c . params <= -b, for the feasibility
+        // checks (within their tolerance); the optimiser takes the first
+        // as an equality, the Newton steps and the covariances the plane
+        // it leaves (equalities()).
         for (const Linear &e : limits_.equal) {
             Linear opposite = e;
             for (double &c : opposite.c)
