@@ -171,9 +171,11 @@ switch dist
     [w, o, m, s] = johnson(shape);
     p = 0.5 * erfc(-(asinh(s * z + m) - o) / w / sqrt(2));
   case 'snig'
+    % Right of the mode one less the upper tail, to its own precision.
     n = nig(shape);
-    p = exp(nig_log_cdf(n, z));
     up = z > n.mode;
+    p = zeros(size(z));
+    p(~up) = exp(nig_below(n, z(~up), 0));
     p(up) = -expm1(nig_below(nig_reflected(n), -z(up), 0));
   otherwise
     % Below -a / b, (1 - skew) times the symmetric distribution function F

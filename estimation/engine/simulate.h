@@ -86,6 +86,7 @@ inline bool expected_variance(const Model &model, const double *params, const Si
     const int s = start_rows(model);
     return with_variance(model.variance, [&](auto home) {
         Work<double> work(s + 1);
+        home.derive(model, params, work);
         std::vector<double> obs(s + 1);
         start_state(model, params, sim, home, work, obs);
         home.step(model, params, work, s, 0);
@@ -107,6 +108,7 @@ void simulate(const Model &model, const double *params, const Simulation &sim, d
         const typename decltype(dist)::Draw draw(params + model.i_shape());
         with_variance(model.variance, [&](auto home) {
             Work<double> work(L);
+            home.derive(model, params, work);
             std::vector<double> obs(L);
             for (int j = 0; j < sim.N; ++j) {
                 random::Stream stream(sim.seed, static_cast<std::uint64_t>(j));

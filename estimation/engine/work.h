@@ -17,6 +17,9 @@ namespace eng {
 template <class R>
 struct Work {
     std::vector<R> e, e2, x, y, h, u, v, s;
+    // What a simulation's steps read that the variance model's home works
+    // out from the parameters once (its derive()).
+    std::vector<R> derived;
     explicit Work(const Model &model)
             : e(model.m() + model.n_obs()),
               e2(model.m() + model.n_obs()),

@@ -39,6 +39,10 @@
 // and, for a simulation that steps its recursion one observation at a
 // time through the same kernel (so that filtering the simulated residuals
 // gives the simulated variances to the bit):
+//   derive(model, params, work)
+//                          what its steps read that it works out from the
+//                          parameters, once before the paths (into
+//                          work.derived)
 //   step(model, params, work, t, row)
 //                          the variance work.h[t] from the entries before
 //                          t (row: the regressors' row of step t)
@@ -54,7 +58,8 @@
 // and, for forecasts:
 //   expected_variance(model, params, work, s, H, v)
 //                          E h at steps s .. s + H - 1 into v, from the
-//                          state before s and the known h[s]; false where
+//                          state before s and the known h[s] (work
+//                          derived as for the steps); false where
 //                          it has no closed form (v then untouched), +Inf
 //                          where E h does not exist
 #ifndef VOLK_ENGINE_VARIANCE_BASE_H
@@ -106,7 +111,9 @@ struct Base {
     {
         return false;
     }
-    // A simulation's defaults: the kernel reads the residuals themselves.
+    // A simulation's defaults: nothing worked out beforehand, and the
+    // kernel reads the residuals themselves.
+    static void derive(const Model &, const double *, Work<double> &) {}
     static double in_mean(const Model &, const double *, const Work<double> &, int) { return 0.0; }
     static void take(const Model &, const double *, Work<double> &, int) {}
     static void take_start(const Model &, const double *, Work<double> &, int) {}

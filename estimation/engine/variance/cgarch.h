@@ -62,20 +62,16 @@ struct Cgarch : Garch {
     {
         double c[5];
         reduced(model, params, c);
-        kern::linvar_steps<double, 0>(kern::Filter(2, 0, 2, t, t + 1), work.e.data(), c, work.h.data());
+        linear_step(2, 2, c, work, t);
     }
 
     // E h ahead: the GARCH(2, 2) recursion's, E e^2 = E h beyond the origin.
     static bool expected_variance(const Model &model, const double *params, const Work<double> &work, int s, int H,
                                   double *v)
     {
-        Model two = model;
-        two.P = 2;
-        two.O = 0;
-        two.Q = 2;
-        std::vector<double> c(static_cast<size_t>(two.i_beta()) + 2, 0.0);
-        reduced(model, params, c.data() + two.i_omega());
-        linear_forecast(two, c.data(), 0.0, work, s, H, v);
+        double c[5];
+        reduced(model, params, c);
+        linear_forecast_of(model, 2, 2, c, work, s, H, v);
         return true;
     }
 

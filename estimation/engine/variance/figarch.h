@@ -63,25 +63,22 @@ struct Figarch : Garch {
         linear_filter(model, kTruncation, 0, c.data(), back, work);
     }
 
-    static void step(const Model &model, const double *params, Work<double> &work, int t, int)
+    // The weights once for a simulation's steps.
+    static void derive(const Model &model, const double *params, Work<double> &work)
     {
-        std::vector<double> c(kTruncation + 1);
-        weights(model, params, c.data());
-        kern::linvar_steps<double, 0>(kern::Filter(kTruncation, 0, 0, t, t + 1), work.e.data(), c.data(),
-                                      work.h.data());
+        work.derived.resize(kTruncation + 1);
+        weights(model, params, work.derived.data());
+    }
+    static void step(const Model &, const double *, Work<double> &work, int t, int)
+    {
+        linear_step(kTruncation, 0, work.derived.data(), work, t);
     }
 
     // E h ahead: the ARCH(inf) recursion's, E e^2 = E h beyond the origin.
     static bool expected_variance(const Model &model, const double *params, const Work<double> &work, int s, int H,
                                   double *v)
     {
-        Model arch = model;
-        arch.P = kTruncation;
-        arch.O = 0;
-        arch.Q = 0;
-        std::vector<double> c(static_cast<size_t>(arch.i_omega()) + kTruncation + 1, 0.0);
-        weights(model, params, c.data() + arch.i_omega());
-        linear_forecast(arch, c.data(), 0.0, work, s, H, v);
+        linear_forecast_of(model, kTruncation, 0, work.derived.data(), work, s, H, v);
         return true;
     }
 
@@ -111,13 +108,7 @@ struct Figarch : Garch {
         params[model.i_own()] = d;
         params[model.i_beta()] = beta;
         params[model.i_alpha()] = std::max(0.0, beta - d) + news;
-        std::vector<double> c(kTruncation + 1);
-        params[model.i_omega()] = var * (1.0 - beta);  // for the weights' sum below
-        weights(model, params, c.data());
-        double sum = 0.0;
-        for (int k = 1; k <= kTruncation; ++k)
-            sum += c[k];
-        params[model.i_omega()] = var * (1.0 - beta) * std::max(1.0 - sum, 0.01);
+        params[model.i_omega()] = var * (1.0 - beta) * std::max(1.0 - persistence_of(model, params, 0.0), 0.01);
     }
     static double persistence_of(const Model &model, const double *params, double)
     {

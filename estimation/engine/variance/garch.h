@@ -33,6 +33,24 @@ struct Garch : Base {
     {
         kern::linvar_steps<double, 0>(step_at(model, t), work.e.data(), params + model.i_omega(), work.h.data());
     }
+    // A step, and E h ahead, of the linear kernel of orders p and q on the
+    // coefficients c (omega, the alphas, the betas): the recursion of a
+    // model that is a GARCH(p, q) in coefficients it derives.
+    static void linear_step(int p, int q, const double *c, Work<double> &work, int t)
+    {
+        kern::linvar_steps<double, 0>(kern::Filter(p, 0, q, t, t + 1), work.e.data(), c, work.h.data());
+    }
+    static void linear_forecast_of(const Model &model, int p, int q, const double *c, const Work<double> &work, int s,
+                                   int H, double *v)
+    {
+        Model linear = model;
+        linear.P = p;
+        linear.O = 0;
+        linear.Q = q;
+        std::vector<double> theta(static_cast<size_t>(linear.i_omega()) + 1 + p + q, 0.0);
+        std::copy(c, c + 1 + p + q, theta.begin() + linear.i_omega());
+        linear_forecast(linear, theta.data(), 0.0, work, s, H, v);
+    }
 
     static bool expected_variance(const Model &model, const double *params, const Work<double> &work, int s, int H,
                                   double *v)
