@@ -26,7 +26,8 @@
 %                Student's t, 2 generalised error, 3 Hansen's skewed t,
 %                4 skewed normal (halves' scale ratio xi), 5 skewed t
 %                (halves' scale ratio xi), 6 skewed GED (halves' scale
-%                ratio xi), 7 Johnson's SU, 8 normal inverse Gaussian;
+%                ratio xi), 7 Johnson's SU, 8 normal inverse Gaussian,
+%                9 generalised hyperbolic skewed t;
 %                mean: 0 zero, 1
 %                constant, 2 ARMA(AR, MA) with a constant (the first AR
 %                observations start the AR terms: h and z leave them out);

@@ -217,6 +217,39 @@ inline double nig_draw(Rng &g, const double *shape)
     return n.mu + n.beta * v + std::sqrt(v) * normal(g);
 }
 
+// The generalised hyperbolic skewed t in (nu, b), mean 0 and variance 1:
+// delta^2 = (nu - 2)^2 (nu - 4) / ((nu - 2) (nu - 4) + 2 b^2), beta = b /
+// delta, mu = -b delta / (nu - 2); its density by the C++ library's
+// Bessel function of order (nu + 1) / 2 (Student's t scaled by delta /
+// sqrt(nu) at b = 0), its draws as mu + beta W + sqrt(W) N with W = delta^2
+// / (2 G), G gamma with shape nu / 2.
+struct GhSkewT {
+    double nu, delta, beta, mu;
+    explicit GhSkewT(const double *shape)
+        : nu(shape[0]),
+          delta(std::sqrt((nu - 2) * (nu - 2) * (nu - 4) / ((nu - 2) * (nu - 4) + 2 * shape[1] * shape[1]))),
+          beta(shape[1] / delta), mu(-shape[1] * delta / (nu - 2))
+    {
+    }
+};
+inline double ghst_log_density(double z, const double *shape)
+{
+    const GhSkewT g(shape);
+    const double x = z - g.mu, r = std::hypot(g.delta, x), v = (g.nu + 1) / 2;
+    const double front = g.nu * std::log(g.delta) - std::lgamma(g.nu / 2) - 0.5 * std::log(kPi);
+    if (g.beta == 0)
+        return front + std::lgamma(v) - (g.nu + 1) * std::log(r);
+    const double a = std::fabs(g.beta) * r;
+    return front + (1 - v) * std::log(2.0) + v * std::log(a) + std::log(std::cyl_bessel_k(v, a)) + g.beta * x -
+           (g.nu + 1) * std::log(r);
+}
+inline double ghst_draw(Rng &g, const double *shape)
+{
+    const GhSkewT h(shape);
+    const double w = h.delta * h.delta / (2 * gamma_variate(g, h.nu / 2));
+    return h.mu + h.beta * w + std::sqrt(w) * normal(g);
+}
+
 }  // namespace th
 
 #endif

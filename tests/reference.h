@@ -47,6 +47,7 @@ inline const DistributionReference kDistributionReference[] = {
     {"sged", {1.3, 0.8}, {{0.8, 2.5}, {0.5, 2.0}}, sged_log_density, sged_draw, {1.4, 0.85}, {{0.8, 2.5}, {0.6, 1.6}}},
     {"jsu", {0.4, 1.8}, {{-1.0, 1.0}, {1.0, 5.0}}, jsu_log_density, jsu_draw, {0.3, 2.0}, {{-0.6, 0.6}, {1.2, 4.0}}},
     {"snig", {1.5, -0.2}, {{0.3, 10.0}, {-0.6, 0.6}}, nig_log_density, nig_draw, {1.5, -0.2}, {{0.6, 6.0}, {-0.5, 0.5}}},
+    {"ghst", {8.0, -0.5}, {{5.0, 30.0}, {-1.5, 1.5}}, ghst_log_density, ghst_draw, {8.0, -0.4}, {{5.0, 30.0}, {-1.0, 1.0}}},
 };
 
 static_assert(std::size(kDistributionReference) == std::size(eng::kDistributionCodes),

@@ -24,11 +24,11 @@ if isempty(codes)
   codes.own = {'', '', '', '', 'delta', 'lambda', 'theta', 'rho,phi', '', 'd'};
   codes.presamples = [2 3 3 1 3 1 2 2 2 1];
   codes.equalities = [0 0 0 0 0 0 0 0 1 0];  % how many equalities hold among the parameters
-  codes.dists = {'normal', 't', 'ged', 'skewt', 'snorm', 'sstd', 'sged', 'jsu', 'snig'};
-  codes.dist_codes = [0 1 2 3 4 5 6 7 8];
-  codes.dist_labels = {'normal', 'Student''s t', 'generalised error', 'Hansen''s skewed t', 'skewed normal (halves'' scale ratio xi)', 'skewed t (halves'' scale ratio xi)', 'skewed GED (halves'' scale ratio xi)', 'Johnson''s SU', 'normal inverse Gaussian'};
-  codes.shapes = {{}, {'nu'}, {'nu'}, {'nu', 'skew'}, {'xi'}, {'nu', 'xi'}, {'nu', 'xi'}, {'skew', 'tail'}, {'zeta', 'skew'}};
-  codes.skews = {'', '', '', 't', 'normal', 't', 'ged', '', ''};  % the symmetric distribution each skews (empty: none)
+  codes.dists = {'normal', 't', 'ged', 'skewt', 'snorm', 'sstd', 'sged', 'jsu', 'snig', 'ghst'};
+  codes.dist_codes = [0 1 2 3 4 5 6 7 8 9];
+  codes.dist_labels = {'normal', 'Student''s t', 'generalised error', 'Hansen''s skewed t', 'skewed normal (halves'' scale ratio xi)', 'skewed t (halves'' scale ratio xi)', 'skewed GED (halves'' scale ratio xi)', 'Johnson''s SU', 'normal inverse Gaussian', 'generalised hyperbolic skewed t'};
+  codes.shapes = {{}, {'nu'}, {'nu'}, {'nu', 'skew'}, {'xi'}, {'nu', 'xi'}, {'nu', 'xi'}, {'skew', 'tail'}, {'zeta', 'skew'}, {'nu', 'skew'}};
+  codes.skews = {'', '', '', 't', 'normal', 't', 'ged', '', '', ''};  % the symmetric distribution each skews (empty: none)
   codes.means = {'zero', 'constant', 'arma'};
   codes.mean_codes = [0 1 2];
   codes.status.converged = 0;

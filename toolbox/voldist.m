@@ -86,8 +86,9 @@ switch dist
     [w, o, m, s] = johnson(shape);
     u = s * z + m;
     f = s / w ./ sqrt(1 + u .^ 2) .* exp(-0.5 * ((asinh(u) - o) / w) .^ 2) / sqrt(2 * pi);
-  case 'snig'
-    f = exp(nig_log_pdf(nig(shape), z));
+  case {'snig', 'ghst'}
+    d = numeric_of(dist, shape);
+    f = exp(d.logpdf(z));
   otherwise
     [base, w, skew, a, b] = stretch(dist, shape);
     s = 1 + skew * sign(z + a / b);
@@ -170,13 +171,13 @@ switch dist
   case 'jsu'
     [w, o, m, s] = johnson(shape);
     p = 0.5 * erfc(-(asinh(s * z + m) - o) / w / sqrt(2));
-  case 'snig'
+  case {'snig', 'ghst'}
     % Right of the mode one less the upper tail, to its own precision.
-    n = nig(shape);
-    up = z > n.mode;
+    d = numeric_of(dist, shape);
+    up = z > d.mode;
     p = zeros(size(z));
-    p(~up) = exp(nig_below(n, z(~up), 0));
-    p(up) = -expm1(nig_below(nig_reflected(n), -z(up), 0));
+    p(~up) = exp(below(d, z(~up), 0));
+    p(up) = -expm1(below(d.flip(), -z(up), 0));
   otherwise
     % Below -a / b, (1 - skew) times the symmetric distribution function F
     % at (b z + a) / (1 - skew); above, (1 - skew) / 2 + (1 + skew) (F - 1/2).
@@ -197,12 +198,12 @@ switch dist
   case 'jsu'
     [w, o, m, s] = johnson(shape);
     z = (sinh(w * -sqrt(2) * erfcinv(2 * p) + o) - m) / s;
-  case 'snig'
-    n = nig(shape);
-    up = p > exp(nig_below(n, n.mode, 0));
+  case {'snig', 'ghst'}
+    d = numeric_of(dist, shape);
+    up = p > exp(below(d, d.mode, 0));
     z = zeros(size(p));
-    z(~up) = nig_lower_quantile(n, p(~up));
-    z(up) = -nig_lower_quantile(nig_reflected(n), 1 - p(up));
+    z(~up) = numeric_lower_quantile(d, p(~up));
+    z(up) = -numeric_lower_quantile(d.flip(), 1 - p(up));
   otherwise
     [base, w, skew, a, b] = stretch(dist, shape);
     low = p < (1 - skew) / 2;
@@ -284,14 +285,14 @@ switch dist
     c = (asinh(s * q + m) - o) / w;
     Phi = @(x) 0.5 * erfc(-x / sqrt(2));
     m = (0.5 * (exp(o + w ^ 2 / 2) * Phi(c - w) - exp(-o + w ^ 2 / 2) * Phi(c + w)) - m * Phi(c)) / s;
-  case 'snig'
+  case {'snig', 'ghst'}
     % Right of the mode, E z = 0 less the part above q: the reflected
     % distribution's below -q.
-    n = nig(shape);
+    d = numeric_of(dist, shape);
     m = zeros(size(q));
-    up = q > n.mode;
-    m(~up) = nig_below(n, q(~up), 1);
-    m(up) = nig_below(nig_reflected(n), -q(up), 1);
+    up = q > d.mode;
+    m(~up) = below(d, q(~up), 1);
+    m(up) = below(d.flip(), -q(up), 1);
   otherwise
     % z = (x - a) / b, x = -(1 - skew) |w| with probability (1 - skew) / 2,
     % else (1 + skew) |w|.  Below the mode's side only the left part
@@ -409,22 +410,46 @@ end
 m = 0.5 * (lo + hi);
 end
 
-% At q left of the mode, int_-Inf^q z^k f(z) dz: for k = 0 its log, for
-% k = 1 itself.  In s = q - z the integrand f(q - s) / f(q) falls at least
-% as fast as exp(-s f'(q) / f(q)) (the log-density is concave): within
-% the core, over a few standard deviations (1), and far out as
+% The distributions whose distribution function is a quadrature, as the
+% functions below take them: the log-density, the mode, the distribution
+% of -z (flip) and the quadrature's nodes and weights for points q
+% (nodes: int_0^Inf g(s) ds = sum W g(S), one column per point).
+function d = numeric_of(dist, shape)
+switch dist
+  case 'snig'
+    d = nig_numeric(nig(shape));
+  case 'ghst'
+    d = ghst_numeric(ghst(shape));
+end
+end
+
+function d = nig_numeric(n)
+d.logpdf = @(z) nig_log_pdf(n, z);
+d.mode = n.mode;
+d.flip = @() nig_numeric(nig_reflected(n));
+d.nodes = @(q) nig_nodes(n, q);
+end
+
+% The normal inverse Gaussian's log-density is concave: left of the mode
+% f(q - s) / f(q) falls at least as fast as exp(-s f'(q) / f(q)), within
+% the core over a few standard deviations (1), and far out as
 % exp(-(alpha + beta) s).  Gauss-Legendre rules of 24 points on the panels
 % [0, c / 256], [c / 256, c / 64], ... up to 256 c and 64 at least,
-% c = 1 / (alpha + beta), beyond which it is below exp(-64) of f(q).  By
-% blocks of points, for the memory.
-function v = nig_below(nd, q, k)
+% c = 1 / (alpha + beta), beyond which it is below exp(-64) of f(q).
+function [S, W] = nig_nodes(nd, q)
+c = 1 / (nd.al + nd.be);
+[s, ws] = panel_nodes([0, c * 4 .^ (-4:max(4, ceil(log(64 / c) / log(4))))]);
+S = repmat(s, 1, numel(q));
+W = repmat(ws, 1, numel(q));
+end
+
+% Gauss-Legendre rules of 24 points on the panels between the edges.
+function [s, ws] = panel_nodes(edges)
 n = 24;
 b = (1:n - 1) ./ sqrt(4 * (1:n - 1) .^ 2 - 1);
 [V, D] = eig(diag(b, 1) + diag(b, -1));
 x = diag(D);
 w = 2 * V(1, :)' .^ 2;
-c = 1 / (nd.al + nd.be);
-edges = [0, c * 4 .^ (-4:max(4, ceil(log(64 / c) / log(4))))];
 s = zeros(n * (numel(edges) - 1), 1);
 ws = s;
 for j = 1:numel(edges) - 1
@@ -432,14 +457,21 @@ for j = 1:numel(edges) - 1
   s((j - 1) * n + (1:n)) = edges(j) + half * (1 + x);
   ws((j - 1) * n + (1:n)) = half * w;
 end
+end
+
+% At q left of the mode, int_-Inf^q z^k f(z) dz: for k = 0 its log, for
+% k = 1 itself, in s = q - z, the integrand f(q - s) / f(q) on the
+% distribution's nodes.  By blocks of points, for the memory.
+function v = below(d, q, k)
 v = zeros(size(q));
 block = 2000;
 for first = 1:block:numel(q)
   at = first:min(first + block - 1, numel(q));
   qs = reshape(q(at), 1, []);
-  lq = nig_log_pdf(nd, qs);
-  Z = repmat(qs, numel(s), 1) - repmat(s, 1, numel(qs));
-  E = exp(nig_log_pdf(nd, Z) - repmat(lq, numel(s), 1)) .* repmat(ws, 1, numel(qs));
+  [S, W] = d.nodes(qs);
+  lq = d.logpdf(qs);
+  Z = repmat(qs, size(S, 1), 1) - S;
+  E = exp(d.logpdf(Z) - repmat(lq, size(S, 1), 1)) .* W;
   if k == 0
     v(at) = lq + log(sum(E, 1));
   else
@@ -448,32 +480,154 @@ for first = 1:block:numel(q)
 end
 end
 
-% log F(z) anywhere: left of the mode directly, right of it as
-% log(1 - the reflected distribution's F(-z)).
-function l = nig_log_cdf(n, z)
-l = zeros(size(z));
-up = z > n.mode;
-l(~up) = nig_below(n, z(~up), 0);
-l(up) = log1p(-exp(nig_below(nig_reflected(n), -z(up), 0)));
-end
-
-% The quantile at p <= F(mode): Newton's steps on log F, concave (so is
-% the log-density), from the mode: the first step lands left of the root,
-% and from there they climb to it, until one below 1e-14 of it.
-function z = nig_lower_quantile(n, p)
-z = repmat(n.mode, size(p));
+% The quantile at p <= F(mode): Newton's steps on G(u) = log F(mode -
+% e^u), which falls from log F(mode) to -Inf (nearly straight in a power
+% tail, convex in an exponential one), each at most 2 + |u| long (so
+% that a first step does not leap into a far tail, where log F's
+% differences are lost to its size), kept inside a bracket of the root (a
+% step that leaves it halves the bracket instead), until one below
+% 1e-14.
+function z = numeric_lower_quantile(d, p)
 target = log(p);
+u = zeros(size(p));
+lo = repmat(-60, size(p));
+hi = repmat(log(realmax), size(p));
 done = false(size(p));
 for it = 1:200
-  F = nig_log_cdf(n, z);
-  step = (F - target) ./ exp(nig_log_pdf(n, z) - F);
-  step(done | ~isfinite(step)) = 0;
-  z = z - step;
-  done = done | abs(step) <= 1e-14 * max(abs(z), 1);
+  z = d.mode - exp(u);
+  F = below(d, z, 0);
+  left = F > target;  % the root lies beyond u
+  lo(left) = u(left);
+  hi(~left) = u(~left);
+  step = (F - target) ./ (-exp(d.logpdf(z) - F + u));
+  reach = 2 + abs(u);
+  next = u - max(min(step, reach), -reach);
+  out = ~(next > lo & next < hi);
+  next(out) = 0.5 * (lo(out) + hi(out));
+  next(done) = u(done);
+  done = done | abs(next - u) <= max(1e-14, 4 * eps(u)) | hi - lo <= max(1e-14, 4 * eps(u));
+  u = next;
   if all(done(:))
     break
   end
 end
+z = d.mode - exp(u);
+end
+
+% The generalised hyperbolic skewed t with shape [nu, skew]: delta, beta
+% and mu that give it mean 0 and variance 1 (skew = beta delta), its
+% order v = (nu + 1) / 2, the log of its density's constant
+% k0 = nu log delta - log Gamma(nu / 2) - log(pi) / 2, its mode, the core's
+% width c and the left tail's exponential rate (0 where the left tail is
+% the heavy one).
+function g = ghst(shape)
+if ~(shape(1) > 4)
+  error('vol:voldist:shape', 'voldist: the generalised hyperbolic skewed t''s nu must be above 4.');
+end
+g.nu = shape(1);
+g.b = shape(2);
+g.de = sqrt((g.nu - 2) ^ 2 * (g.nu - 4) / ((g.nu - 2) * (g.nu - 4) + 2 * g.b ^ 2));
+g.be = g.b / g.de;
+g.mu = -g.b * g.de / (g.nu - 2);
+g.v = (g.nu + 1) / 2;
+g.k0 = g.nu * log(g.de) - gammaln(g.nu / 2) - 0.5 * log(pi);
+g.c = min(1, g.de);
+g.mode = 0;
+g.mode = ghst_mode(g);
+g.rate = 2 * max(g.be, 0);
+end
+
+function r = ghst_reflected(g)
+r = g;
+r.b = -g.b;
+r.be = -g.be;
+r.mu = -g.mu;
+r.mode = -g.mode;
+r.rate = 2 * max(r.be, 0);
+end
+
+function d = ghst_numeric(g)
+d.logpdf = @(z) ghst_log_pdf(g, z);
+d.mode = g.mode;
+d.flip = @() ghst_numeric(ghst_reflected(g));
+d.nodes = @(q) ghst_nodes(g, q);
+end
+
+% log f(z) = k0 + log(a^v K_v(a) 2^(1 - v)) + beta x - (nu + 1) log r,
+% x = z - mu, r = sqrt(delta^2 + x^2), a = |beta| r, through the scaled
+% Bessel function, e^a K_v(a); near a = 0 by its series,
+% a^v K_v(a) 2^(1 - v) = Gamma(v) (1 - a^2 / (4 (v - 1)) + a^4 / (32 (v - 1) (v - 2))),
+% far out by its asymptotic series.  beta x - a, where beta x > 0, as
+% -skew^2 / (a + beta x): the heavy tail does not cancel.
+function l = ghst_log_pdf(g, z)
+x = z - g.mu;
+r = hypot(g.de, x);
+a = abs(g.be) * r;
+bx = g.be * x;
+near = bx - a;
+heavy = bx > 0;
+near(heavy) = -g.b ^ 2 ./ (a(heavy) + bx(heavy));
+v = g.v;
+K = zeros(size(a));  % log(a^v e^a K_v(a) 2^(1 - v))
+small = a < 1e-3;
+K(small) = gammaln(v) + log1p(-a(small) .^ 2 / (4 * (v - 1)) + a(small) .^ 4 / (32 * (v - 1) * (v - 2))) + a(small);
+far = ~small & a >= max(3e4, 4 * v ^ 2);
+K(far) = v * log(a(far)) + log(bessel_asymptotic(v, a(far))) + (1 - v) * log(2);
+mid = ~small & ~far;
+K(mid) = v * log(a(mid)) + log(besselk(v, a(mid), 1)) + (1 - v) * log(2);
+% Orders far above the fits' (nu beyond 100), where K_v overflows.
+over = mid & ~isfinite(K);
+K(over) = bessel_power(v, a(over) .^ 2 / 4) + a(over);
+l = g.k0 + K + near - (g.nu + 1) * log(r);
+end
+
+% e^a K_v(a) ~ sqrt(pi / (2 a)) sum_k prod_{j <= k} (4 v^2 - (2 j - 1)^2) / (k! (8 a)^k),
+% for a >= 4 v^2 (its terms fall from the first).
+function k = bessel_asymptotic(v, a)
+term = ones(size(a));
+k = term;
+for j = 1:30
+  term = term .* (4 * v ^ 2 - (2 * j - 1) ^ 2) ./ (j * 8 * a);
+  k = k + term;
+end
+k = sqrt(pi ./ (2 * a)) .* k;
+end
+
+% log int_0^Inf s^(v - 1) exp(-s - q / s) ds by the trapezoidal rule in
+% log s about its peak (a^v K_v(a) = 2^(v - 1) times it at q = a^2 / 4).
+function l = bessel_power(v, q)
+q = reshape(q, 1, []);
+root = sqrt(v ^ 2 + 4 * q);
+s = (v + root) / 2;
+h = min(1 / 8, 0.5 ./ sqrt(root));
+U = (-400:100)' * h;
+G = v * (U + exp(-U) - 1) - repmat(s, size(U, 1), 1) .* (2 * cosh(U) - 2);
+l = v * log(s) - root + log(h .* sum(exp(G), 1));
+end
+
+% The mode, on grids of 801 points about the best point so far, each
+% 40 times finer than the last (any point near it does: it only splits
+% the line between the two sides' quadratures).
+function m = ghst_mode(g)
+m = g.mu;
+width = 4;
+for pass = 1:3
+  x = m + linspace(-width, width, 801);
+  [~, k] = max(ghst_log_pdf(g, x));
+  m = x(k);
+  width = width / 40;
+end
+end
+
+% Left of the mode, s = q - z on panels [0, L 4^-12], [L 4^-12, L 4^-11],
+% ..., up to L 4^15, L the scale on which f(q - s) / f(q) falls: the
+% distance from the mode and the core's width (a power tail), or the
+% exponential rate's 1 / rate where that is shorter.
+function [S, W] = ghst_nodes(g, q)
+[s, ws] = panel_nodes([0, 4 .^ (-12:15)]);
+L = min(abs(q - g.mode) + g.c, 1 / g.rate);
+S = s * L;
+W = ws * L;
 end
 
 % A skewed distribution's stretching of its symmetric one (the table's

@@ -93,7 +93,10 @@ function fit = volfit(y, model, varargin)
 %                    tail > 0, small for heavy tails), or 'snig' (the
 %                    normal inverse Gaussian: zeta > 0, small for heavy
 %                    tails, and skew in (-1, 1), above 0 a longer right
-%                    tail: fGarch's snig, skew its rho); their shape parameters are
+%                    tail: fGarch's snig, skew its rho), or 'ghst' (the
+%                    generalised hyperbolic skewed t: nu > 4, and skew,
+%                    any real, 0 the t, below 0 a heavy left tail falling
+%                    as |z|^(-nu/2 - 1) and a light right one); their shape parameters are
 %                    estimated (VOLDIST: their densities,
 %                    distribution functions and quantiles)
 %     'Mean'         'constant' (default), 'zero' or 'arma': a constant, AR

@@ -5,7 +5,7 @@
 namespace eng {
 
 enum Variance { Garch = 1, Gjr = 2, Tarch = 3, Egarch = 4, Aparch = 5, Garchm = 6, Nagarch = 7, Cgarch = 8, Igarch = 9, Figarch = 10 };
-enum Distribution { Normal = 0, StudentT = 1, Ged = 2, SkewT = 3, SkewNormal = 4, SkewStd = 5, SkewGed = 6, JohnsonSu = 7, Nig = 8 };
+enum Distribution { Normal = 0, StudentT = 1, Ged = 2, SkewT = 3, SkewNormal = 4, SkewStd = 5, SkewGed = 6, JohnsonSu = 7, Nig = 8, GhSkewT = 9 };
 enum Mean { Zero = 0, Constant = 1, Arma = 2 };
 enum Status { Converged = 0, IterationLimit = 1, OptimiserFailed = 2, NotConcave = 3, StoppedShort = 4, Evaluated = 5, Infeasible = 6, OutsideSpace = 7, FixedOutside = 8 };
 
@@ -59,10 +59,11 @@ inline constexpr DistributionCode kDistributionCodes[] = {
     {SkewGed, "sged", "skewed GED (halves' scale ratio xi)", 2, "ged"},
     {JohnsonSu, "jsu", "Johnson's SU", 2, ""},
     {Nig, "snig", "normal inverse Gaussian", 2, ""},
+    {GhSkewT, "ghst", "generalised hyperbolic skewed t", 2, ""},
 };
 
 #define VOLK_VARIANCE_MODELS(X) X(Garch) X(Gjr) X(Tarch) X(Egarch) X(Aparch) X(Garchm) X(Nagarch) X(Cgarch) X(Igarch) X(Figarch)
-#define VOLK_DISTRIBUTIONS(X) X(Normal) X(StudentT) X(Ged) X(SkewT) X(SkewNormal) X(SkewStd) X(SkewGed) X(JohnsonSu) X(Nig)
+#define VOLK_DISTRIBUTIONS(X) X(Normal) X(StudentT) X(Ged) X(SkewT) X(SkewNormal) X(SkewStd) X(SkewGed) X(JohnsonSu) X(Nig) X(GhSkewT)
 
 }  // namespace eng
 

@@ -11,10 +11,11 @@ unused shape).
 
     python3 dist_tails.py > tails.txt
 
-The normal inverse Gaussian's quadratures take minutes: its rows are kept
-in nig_tails.txt beside this script, written by
+The normal inverse Gaussian's and the generalised hyperbolic skewed t's
+quadratures take minutes: their rows are kept in nig_tails.txt beside this
+script, written by
 
-    python3 dist_tails.py snig > nig_tails.txt
+    python3 dist_tails.py snig ghst > nig_tails.txt
 """
 import sys
 from mpmath import mp, mpf, sqrt, log, exp, betainc, gammainc, erfc, quad, inf, pi, loggamma, besselk
@@ -70,6 +71,26 @@ def skewt(nu, skew):
     return F, f, M
 
 
+def normal_mixture(mu, be, density, grid):
+    """F(z) = E Phi(c) and E[z; z < q] = E[(mu + beta V) Phi(c) - sqrt(V) phi(c)],
+    c = (z - mu - beta V) / sqrt(V), for z = mu + beta V + sqrt(V) n and V of
+    the density given, by quadrature on the panels between the points of
+    grid(z) where the integrand is within 1e-45 of its largest value."""
+    Phi = lambda x: erfc(-x / sqrt(2)) / 2
+    phi = lambda x: exp(-x * x / 2) / sqrt(2 * pi)
+
+    def mixture(z, g):
+        c = lambda v: (z - mu - be * v) / sqrt(v)
+        points = grid(z)
+        w = [Phi(c(v)) * density(v) for v in points]
+        keep = [v for v, x in zip(points, w) if x > max(w) * mpf(10) ** -45]
+        return quad(lambda v: g(v, c(v)) * density(v), [0, keep[0] / 2] + keep + [keep[-1] * 2, inf])
+
+    F = lambda z: mixture(z, lambda v, c: Phi(c))
+    M = lambda z: mixture(z, lambda v, c: (mu + be * v) * Phi(c) - sqrt(v) * phi(c))
+    return F, M
+
+
 def nig(zeta, rho):
     """The normal inverse Gaussian of mean 0 and variance 1 in (zeta, rho),
     z = mu + beta V + sqrt(V) n for V inverse Gaussian (mean m = delta /
@@ -86,34 +107,57 @@ def nig(zeta, rho):
     mu = -be * de / ga
     m, lam = de / ga, de * de
     ig = lambda v: sqrt(lam / (2 * pi * v ** 3)) * exp(-lam * (v - m) ** 2 / (2 * m * m * v))
-    Phi = lambda x: erfc(-x / sqrt(2)) / 2
-    phi = lambda x: exp(-x * x / 2) / sqrt(2 * pi)
 
     def f(z):
         r = sqrt(de * de + (z - mu) ** 2)
         return al * de / (pi * r) * besselk(1, al * r) * exp(zeta + be * (z - mu))
 
-    def mixture(z, g):
-        c = lambda v: (z - mu - be * v) / sqrt(v)
-        grid = [m * mpf(2) ** (k / mpf(32)) for k in range(-640, 960)]
-        w = [Phi(c(v)) * ig(v) for v in grid]
-        keep = [v for v, x in zip(grid, w) if x > max(w) * mpf(10) ** -45]
-        return quad(lambda v: g(v, c(v)) * ig(v), [0, keep[0] / 2] + keep + [keep[-1] * 2, inf])
+    F, M = normal_mixture(mu, be, ig, lambda z: [m * mpf(2) ** (k / mpf(32)) for k in range(-640, 960)])
+    return F, f, M
 
-    F = lambda z: mixture(z, lambda v, c: Phi(c))
-    M = lambda z: mixture(z, lambda v, c: (mu + be * v) * Phi(c) - sqrt(v) * phi(c))
+
+def ghst(nu, b):
+    """The generalised hyperbolic skewed t of mean 0 and variance 1 in
+    (nu, b), z = mu + beta W + sqrt(W) n for W inverse gamma (shape nu / 2,
+    scale delta^2 / 2): its density by the Bessel function, its
+    distribution function and partial moment as mixtures over W like the
+    normal inverse Gaussian's, on panels 2^(1/16) wide in W from far below
+    its mean to far above where the conditional normal reaches z (W about
+    |z - mu| / |beta| in the heavy tail, (z - mu)^2 in a t-like one)."""
+    nu, b = mpf(nu), mpf(b)
+    de = sqrt((nu - 2) ** 2 * (nu - 4) / ((nu - 2) * (nu - 4) + 2 * b * b))
+    be = b / de
+    mu = -b * de / (nu - 2)
+    v = (nu + 1) / 2
+    m = de * de / (nu - 2)
+    ig = lambda w: exp(nu / 2 * log(de * de / 2) - loggamma(nu / 2) - (nu / 2 + 1) * log(w) - de * de / (2 * w))
+
+    def f(z):
+        x = z - mu
+        r = sqrt(de * de + x * x)
+        a = abs(be) * r
+        return (mpf(2) ** (1 - v) * de ** nu * a ** v * besselk(v, a) * exp(be * x) /
+                (exp(loggamma(nu / 2)) * sqrt(pi) * r ** (nu + 1)))
+
+    def grid(z):
+        top = max(m, 4 * abs(z - mu) / abs(be), 4 * (z - mu) ** 2)
+        return [m * mpf(2) ** (k / mpf(16)) for k in range(-480, int(16 * log(top / m, 2)) + 320)]
+
+    F, M = normal_mixture(mu, be, ig, grid)
     return F, f, M
 
 
 CASES = [('normal', 'NaN', 'NaN', normal()), ('t', '5', 'NaN', student(5)), ('t', '30', 'NaN', student(30)),
          ('t', '2.5', 'NaN', student('2.5')), ('ged', '0.9', 'NaN', ged('0.9')), ('ged', '1.5', 'NaN', ged('1.5')),
          ('ged', '3', 'NaN', ged(3)), ('skewt', '7', '-0.3', skewt(7, '-0.3')), ('skewt', '5', '0.4', skewt(5, '0.4'))]
-if sys.argv[1:] == ['snig']:
-    CASES = [('snig', '1.2', '-0.3', nig('1.2', '-0.3')), ('snig', '0.4', '0.5', nig('0.4', '0.5'))]
+SLOW = {'snig': [('snig', '1.2', '-0.3', nig('1.2', '-0.3')), ('snig', '0.4', '0.5', nig('0.4', '0.5'))],
+        'ghst': [('ghst', '7', '-0.6', ghst(7, '-0.6')), ('ghst', '5', '1.5', ghst(5, '1.5'))]}
+if sys.argv[1:]:
+    CASES = [case for name in sys.argv[1:] for case in SLOW[name]]
 
 for name, s1, s2, (F, f, M) in CASES:
     z = mpf(-1)
-    for text in PS_NIG if name == 'snig' else PS:
+    for text in PS_NIG if name in SLOW else PS:
         p = mpf(text)
         u = log(-z)
         for _ in range(200):
@@ -126,7 +170,7 @@ for name, s1, s2, (F, f, M) in CASES:
             raise SystemExit(f'{name} {s1} {s2}: no quantile at p = {text}')
         z = -exp(u)
         es = M(z) / p
-        if p >= mpf('1e-8') and name != 'snig':  # (the normal inverse Gaussian's M is a quadrature)
+        if p >= mpf('1e-8') and name not in SLOW:  # (their M is a quadrature)
             by_quadrature = quad(lambda x: x * f(x), [-inf, 4 * z, 2 * z, z]) / p
             if abs(by_quadrature / es - 1) > mpf(10) ** -15:
                 raise SystemExit(f'{name} {s1} {s2}: ES at p = {text}: {es} in closed form, {by_quadrature} by quadrature')

@@ -8,6 +8,7 @@
 
 #include "../codes.h"
 #include "ged.h"
+#include "ghst.h"
 #include "johnsonsu.h"
 #include "nig.h"
 #include "quadrature.h"

@@ -49,12 +49,30 @@ struct Base {
     static void start(double *) {}
     // Symmetric about 0: E[|z|^d; z < 0] is half of E|z|^d.
     static constexpr bool symmetric = true;
-    // The shape parameter below which E|z|^d is infinite (d at least it),
-    // as its index among the shapes; -1: every moment is finite.
+    // The shape parameter below which E|z|^d is infinite (d at least it,
+    // times moment_share), as its index among the shapes; -1: every moment
+    // is finite.
     static constexpr int moment_limit = -1;
+    static constexpr double moment_share = 1.0;
     // Whether E[exp(c |z|); side] is finite (c > 0; side 1 the right half,
     // -1 the left): the tails fall faster than any exponential.
     static bool exponential_moment(const double *, double, int) { return true; }
+};
+
+// The moments of a home that gives them a side at a time (a static
+// side_moment(shape, d, side): E[|z|^d; z on the side], side -1 the left).
+template <class Home>
+struct BySides {
+    template <class R>
+    static R neg_abs_moment(const R *shape, const R &d)
+    {
+        return Home::side_moment(shape, d, -1.0);
+    }
+    template <class R>
+    static R abs_moment(const R *shape, const R &d)
+    {
+        return Home::side_moment(shape, d, -1.0) + Home::side_moment(shape, d, 1.0);
+    }
 };
 
 }  // namespace distribution

@@ -95,6 +95,68 @@ Dual<N> log_k1_scaled(const Dual<N> &x)
     return detail::scale(crm::log(k.k1), x, 1.0 - k.k0 / k.k1 - 1.0 / x.v);
 }
 
+// The integral behind K_v of any order v > 0 and its power x^v K_v(x):
+//   I(v, q) = int_0^inf s^(v-1) exp(-s - q / s) ds,  x^v K_v(x) = 2^(v-1) I(v, x^2 / 4),
+// I(v, 0) = Gamma(v).  In w = log s the integrand exp(g(w)),
+// g = v w - e^w - q e^-w, is concave and peaks at s* = (v + root) / 2,
+// root = sqrt(v^2 + 4 q), where -g'' = root; about the peak, u = w - w*,
+//   g - g(w*) = v (u - D / E) - s* D^2 / E,  E = e^u, D = e^u - 1,
+// without cancellation (D by its own recurrence), and
+// g(w*) = v log s* - root.  The trapezoidal rule in u with step
+// min(1/8, 1 / (2 sqrt(root))): the integrand is analytic in the strip
+// |Im u| < pi/2, and the rule's error there is below e^-60 of the sum;
+// outward from the peak until the terms fall below e^-45 of it.  The
+// parts are kept apart, so that a caller can cancel root against a term
+// of its own exactly:
+//   log I = v log s* - root + log_sum,
+//   d log I / dv = log s* + mean_u,  d log I / dq = -mean_inv / s*.
+struct BesselPower {
+    double s;         // s*
+    double root;      // sqrt(v^2 + 4 q)
+    double log_sum;   // log of the rule's sum times its step
+    double mean_u;    // the integrand's means of u and of e^-u
+    double mean_inv;
+};
+
+// e^h - 1 for 0 <= |h| <= 1/8 by its series, to the last place.
+inline double expm1_small(double h)
+{
+    double term = h, sum = h;
+    for (int k = 2; k < 24; ++k) {
+        term *= h / k;
+        sum += term;
+    }
+    return sum;
+}
+
+inline BesselPower bessel_power(double v, double q)
+{
+    BesselPower b;
+    b.root = std::sqrt(v * v + 4.0 * q);
+    b.s = 0.5 * (v + b.root);
+    const double h = std::fmin(0.125, 0.5 / std::sqrt(b.root));
+    double sum = 1.0, su = 0.0, sinv = 1.0;
+    for (double side : {1.0, -1.0}) {
+        const double d1 = expm1_small(side * h), e1 = 1.0 + d1;
+        double D = d1;
+        for (int j = 1; j < 1000; ++j) {
+            const double E = 1.0 + D, u = side * h * j;
+            const double phi = v * (u - D / E) - b.s * (D * D / E);
+            if (phi < -45.0)
+                break;
+            const double f = crm::exp(phi);
+            sum += f;
+            su += u * f;
+            sinv += f / E;
+            D = D * e1 + d1;
+        }
+    }
+    b.log_sum = crm::log(h * sum);
+    b.mean_u = su / sum;
+    b.mean_inv = sinv / sum;
+    return b;
+}
+
 }  // namespace eng::distribution
 
 #endif

@@ -19,7 +19,7 @@
 
 namespace eng::distribution {
 
-struct JohnsonSu : Base {
+struct JohnsonSu : Base, BySides<JohnsonSu> {
     static constexpr int shapes = 2;  // skew, tail
     static const char *outside(const double *shape)
     {
@@ -92,16 +92,6 @@ struct JohnsonSu : Base {
             }
             return exp(d * log_z - 0.5 * n * n - kLogSqrt2Pi) * (k / ((1.0 - x) * (1.0 - x)));
         });
-    }
-    template <class R>
-    static R neg_abs_moment(const R *shape, const R &d)
-    {
-        return side_moment(shape, d, -1.0);
-    }
-    template <class R>
-    static R abs_moment(const R *shape, const R &d)
-    {
-        return side_moment(shape, d, -1.0) + side_moment(shape, d, 1.0);
     }
 
     template <class R>

@@ -23,7 +23,7 @@
 
 namespace eng::distribution {
 
-struct Nig : Base {
+struct Nig : Base, BySides<Nig> {
     static constexpr int shapes = 2;  // zeta, rho
     static const char *outside(const double *shape)
     {
@@ -100,16 +100,6 @@ struct Nig : Base {
                 return R(0.0);
             return exp(d * crm::log(z) + density.standard(R(side * z))) * (k / ((1.0 - x) * (1.0 - x)));
         });
-    }
-    template <class R>
-    static R neg_abs_moment(const R *shape, const R &d)
-    {
-        return side_moment(shape, d, -1.0);
-    }
-    template <class R>
-    static R abs_moment(const R *shape, const R &d)
-    {
-        return side_moment(shape, d, -1.0) + side_moment(shape, d, 1.0);
     }
 
     // V inverse Gaussian (mean m, shape l) from a chi-square(1) draw y: the

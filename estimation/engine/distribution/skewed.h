@@ -87,6 +87,7 @@ struct Skewed : Base {
     }
     static constexpr bool symmetric = false;
     static constexpr int moment_limit = Symmetric::moment_limit;
+    static constexpr double moment_share = Symmetric::moment_share;
     static bool exponential_moment(const double *shape, double c, int side)
     {
         return Symmetric::exponential_moment(shape, c, side);
@@ -117,7 +118,7 @@ struct Skewed : Base {
     template <class R>
     static R neg_abs_moment(const R *shape, const R &d)
     {
-        if (moment_limit >= 0 && !(value(shape[moment_limit]) > value(d)))
+        if (moment_limit >= 0 && !(moment_share * value(shape[moment_limit]) > value(d)))
             return R(std::numeric_limits<double>::infinity());
         const Stretch<R> s(shape);
         const R &a = s.a, &b = s.b;

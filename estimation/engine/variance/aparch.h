@@ -104,21 +104,23 @@ struct Aparch : Base {
     // omega on the scale of a power of the standard deviation, from 0.2
     // to 4: bounds wide enough for any of them.
     // A stationary model wants E|z|^delta finite: with errors whose moments
-    // end at a shape parameter (nu), delta stays 0.05 below it.
+    // end at a share of a shape parameter (nu, or nu / 2), delta stays 0.05
+    // below it.
     static void limits(const Model &model, double var, Limits &limits)
     {
         if (own(model))
             limits.bound(model.i_own(), 0.2, 4.0);
         const int limit = with_distribution(model.dist, [](auto home) { return home.moment_limit; });
+        const double share = with_distribution(model.dist, [](auto home) { return home.moment_share; });
         if (model.stationary && limit >= 0) {
             const int shape = model.i_shape() + limit;
             if (own(model)) {
                 Linear l{std::vector<double>(model.n(), 0.0), -0.05};
                 l.c[model.i_own()] = 1.0;
-                l.c[shape] = -1.0;
+                l.c[shape] = -share;
                 limits.linear.push_back(l);
             } else {
-                limits.lower[shape] = std::max(limits.lower[shape], model.delta + 0.05);
+                limits.lower[shape] = std::max(limits.lower[shape], (model.delta + 0.05) / share);
             }
         }
         positive_limits(model, 1e-10 * std::min(1.0, var * var), 100.0 * std::max(1.0, var * var), limits);

@@ -75,7 +75,7 @@ struct Figarch : Garch {
     }
 
     // E h ahead: the ARCH(inf) recursion's, E e^2 = E h beyond the origin.
-    static bool expected_variance(const Model &model, const double *params, const Work<double> &work, int s, int H,
+    static bool expected_variance(const Model &model, const double *, const Work<double> &work, int s, int H,
                                   double *v)
     {
         linear_forecast_of(model, kTruncation, 0, work.derived.data(), work, s, H, v);
