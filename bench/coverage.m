@@ -48,6 +48,7 @@ sets = {
   'igarch-t', 'igarch', 't', 't', [0.05 0.02 0.08 0.92 8], {};
   'figarch-normal', 'figarch', 'normal', 'normal', [0.05 0.02 0.3 0.5 0.4], {};
   'figarch-t', 'figarch', 't', 't', [0.05 0.02 0.3 0.5 0.4 8], {};
+  'garch-ghst', 'garch', 'ghst', 'ghst', [0.05 0.02 0.08 0.9 8 -0.5], {};
 };
 % A model without an unconditional variance (its persistence held at 1)
 % starts from a variance of 1, with the burn-in all the same.

@@ -22,9 +22,15 @@ function [v, q] = voldist(what, dist, shape, x)
 %   rho: zeta > 0, small for heavy tails, -1 < skew < 1, above 0 a longer
 %   right tail; in the usual parametrisation alpha = sqrt(zeta) / (1 - skew^2),
 %   beta = skew alpha, delta = zeta / sqrt(alpha^2 - beta^2),
-%   mu = -beta delta^2 / zeta), its distribution function and
-%   shortfall by Gauss-Legendre quadrature in logarithms and its quantile
-%   by Newton's steps on them.  x may be an array; the result has its
+%   mu = -beta delta^2 / zeta); or 'ghst' (the generalised hyperbolic
+%   skewed t, shape [nu, skew]: nu > 4, skew any real, 0 Student's t,
+%   below 0 a heavy left tail falling as |z|^(-nu/2 - 1) and a right one
+%   falling exponentially; z = mu + beta W + sqrt(W) n for W inverse
+%   gamma with shape nu / 2 and scale delta^2 / 2, skew = beta delta,
+%   delta^2 = (nu - 2)^2 (nu - 4) / ((nu - 2) (nu - 4) + 2 skew^2),
+%   mu = -skew delta / (nu - 2)).  These two have their distribution
+%   function and shortfall by Gauss-Legendre quadrature in logarithms and
+%   their quantile by Newton's steps on them.  x may be an array; the result has its
 %   size.
 %   'es' gives the expected shortfall at level p, E[z | z < quantile(p)]
 %   (and, as a second output, the quantile it is taken at), in closed form (the t's and the GED's partial moments by the

@@ -52,15 +52,18 @@ if runs('volforecast')
   % with t errors has no E h there), each within three Monte Carlo standard
   % errors but at most one (by chance, one in 370 each: two or more one time
   % in 150), and that one within four.  The t distributions' nu is held at 10: the simulated variances'
-  % standard error wants E z^4, infinite at DEM/GBP's nu of about 4.
-  % The registry's models and distributions; tails heavier than any
-  % exponential (the t family's polynomial ones, Johnson's SU's) leave
+  % standard error wants E z^4, infinite at DEM/GBP's nu of about 4 (the
+  % generalised hyperbolic skewed t's at 20: its heavy tail falls as
+  % |z|^(-nu/2 - 1)).  The registry's models and distributions; tails
+  % heavier than any exponential (the t family's polynomial ones, the
+  % generalised hyperbolic skewed t's heavy one, Johnson's SU's) leave
   % EGARCH without E h.
   codes = volcodes();
   models = codes.models;
   dists = codes.dists;
   t_family = strcmp(dists, 't') | strcmp(codes.skews, 't');
-  no_mgf = t_family | strcmp(dists, 'jsu');
+  ghst = strcmp(dists, 'ghst');
+  no_mgf = t_family | ghst | strcmp(dists, 'jsu');
   N = 100000;
   beyond = {};
   compared = 0;
@@ -69,6 +72,8 @@ if runs('volforecast')
       fix = {};
       if t_family(j)
         fix = {'Fix', {'nu', 10}};
+      elseif ghst(j)
+        fix = {'Fix', {'nu', 20}};
       end
       fit = volfit(y, models{i}, 'Dist', dists{j}, fix{:});
       f = volforecast(fit, 20, 'Paths', N, 'Seed', 2 * (10 * i + j));

@@ -1,7 +1,10 @@
 # fGarch's density, distribution function and quantile of its skewed
 # distributions on a table of shapes and points, one line each:
 #   <dist> <shape...> <what> <x> <value>
-# (the shapes in volfit's order: nu before xi, zeta before rho).
+# (the shapes in volfit's order: nu before xi, zeta before rho); and the
+# generalised hyperbolic skewed t's density written out from its
+# definition with R's Bessel function (fBasics' dght differs from it by up
+# to 1e-6 relative on these points, and its mean from 0 by 1e-7).
 #   Rscript fgarch_dist.R
 suppressMessages({
   library(fGarch)
@@ -39,5 +42,22 @@ for (zeta in c(0.5, 2)) {
       out("snig", c(zeta, rho), "cdf", x, psnig(x, zeta = zeta, rho = rho))
     }
     for (q in p) out("snig", c(zeta, rho), "quantile", q, qsnig(q, zeta = zeta, rho = rho))
+  }
+}
+# nu and skew = beta delta; mean 0 and variance 1 fix delta, beta and mu.
+ghst <- function(x, nu, b) {
+  de <- sqrt((nu - 2)^2 * (nu - 4) / ((nu - 2) * (nu - 4) + 2 * b^2))
+  be <- b / de
+  mu <- -b * de / (nu - 2)
+  v <- (nu + 1) / 2
+  r <- sqrt(de^2 + (x - mu)^2)
+  if (b == 0) return(de^nu * gamma(v) / (gamma(nu / 2) * sqrt(pi) * r^(nu + 1)))
+  a <- abs(be) * r
+  exp((1 - v) * log(2) + nu * log(de) + v * log(a) + log(besselK(a, v, expon.scaled = TRUE)) - a + be * (x - mu) -
+      lgamma(nu / 2) - 0.5 * log(pi) - (nu + 1) * log(r))
+}
+for (nu in c(4.5, 7, 30)) {
+  for (b in c(-2, -0.6, 0, 0.3, 1.5)) {
+    for (x in c(z, -40, 25)) out("ghst", c(nu, b), "pdf", x, ghst(x, nu, b))
   }
 }

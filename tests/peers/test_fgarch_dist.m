@@ -8,6 +8,8 @@
 % quadrature, test_dist_tails.m): there the density to 1e-10, the
 % distribution function to 1e-7 absolute, and fGarch's quantile where our
 % distribution function puts it, within 1e-4 of p.
+% The generalised hyperbolic skewed t's density against its definition
+% written out in R (its Bessel function, not Octave's): 1e-10 relative.
 % Prints the largest differences; fails the run where one is exceeded.
 %
 %   octave-cli test_fgarch_dist.m <module dir> <fgarch_dist output>

@@ -1,7 +1,8 @@
 // The modified Bessel functions of the second kind of orders 0 and 1,
 // scaled: e^x K0(x) and e^x K1(x) for x > 0, to a few units in the last
 // place, through IEEE arithmetic, sqrt and the correctly rounded exp and
-// log (the same bits on every target):
+// log (the same bits on every target); and below them the integral behind
+// K_v of any order, by the trapezoidal rule.  Orders 0 and 1:
 //   x <= 2, the power series (K1's has the pole 1/x in front)
 //     K0(x) = -log(x/2) I0(x) + sum_k psi(k + 1) q^k / k!^2,
 //     K1(x) = 1/x + log(x/2) I1(x) - x/4 sum_k (psi(k + 1) + psi(k + 2)) q^k / (k! (k + 1)!),
@@ -17,8 +18,9 @@
 #define VOLK_ENGINE_DISTRIBUTION_BESSEL_H
 
 #include <cmath>
+#include <initializer_list>
 
-#include "../dual.h"
+#include "base.h"
 
 namespace eng::distribution {
 
@@ -102,10 +104,15 @@ Dual<N> log_k1_scaled(const Dual<N> &x)
 // root = sqrt(v^2 + 4 q), where -g'' = root; about the peak, u = w - w*,
 //   g - g(w*) = v (u - D / E) - s* D^2 / E,  E = e^u, D = e^u - 1,
 // without cancellation (D by its own recurrence), and
-// g(w*) = v log s* - root.  The trapezoidal rule in u with step
-// min(1/8, 1 / (2 sqrt(root))): the integrand is analytic in the strip
-// |Im u| < pi/2, and the rule's error there is below e^-60 of the sum;
-// outward from the peak until the terms fall below e^-45 of it.  The
+// g(w*) = v log s* - root.  The trapezoidal rule in u: the integrand is
+// analytic in the strip |Im u| < pi/2, where near the peak it is about
+// e^(root y^2 / 2) times its value on the line, and out to Im u = 1.5
+// about e^(0.93 root); the rule's error is near
+// min over d of e^(root d^2 / 2 - 2 pi d / h), so that the step
+// min(3 pi / (40 + 0.93 min(root, 64)), 1 / (2 sqrt(root))) holds it
+// below e^-40 of the sum (against the rule at step 1/64: within 3e-14 in
+// log I for v from 2.5 to 50 and q from 0 to 10^6); outward from the
+// peak until the terms fall below e^-40 of it.  The
 // parts are kept apart, so that a caller can cancel root against a term
 // of its own exactly:
 //   log I = v log s* - root + log_sum,
@@ -134,7 +141,7 @@ inline BesselPower bessel_power(double v, double q)
     BesselPower b;
     b.root = std::sqrt(v * v + 4.0 * q);
     b.s = 0.5 * (v + b.root);
-    const double h = std::fmin(0.125, 0.5 / std::sqrt(b.root));
+    const double h = std::fmin(3.0 * kPi / (40.0 + 0.93 * std::fmin(b.root, 64.0)), 0.5 / std::sqrt(b.root));
     double sum = 1.0, su = 0.0, sinv = 1.0;
     for (double side : {1.0, -1.0}) {
         const double d1 = expm1_small(side * h), e1 = 1.0 + d1;
@@ -142,7 +149,7 @@ inline BesselPower bessel_power(double v, double q)
         for (int j = 1; j < 1000; ++j) {
             const double E = 1.0 + D, u = side * h * j;
             const double phi = v * (u - D / E) - b.s * (D * D / E);
-            if (phi < -45.0)
+            if (phi < -40.0)
                 break;
             const double f = crm::exp(phi);
             sum += f;
