@@ -65,13 +65,13 @@ TEST(volpaths, PhiloxKnownAnswers)
 #endif
 }
 
-// 200,000 draws of each distribution (a constant variance of 1: the
-// shocks are the observations): mean 0, variance 1, E|z| in closed form,
-// and for the skewed t the share below its mode's side, (1 - skew) / 2;
-// each within 5 standard errors of the estimate.
+// 10^6 draws of each distribution (a constant variance of 1: the shocks
+// are the observations): mean 0, variance 1, and E|z| and P(z < 0) from
+// the density written out from its definition; each within 5 standard
+// errors of the estimate.
 TEST(volpaths, DrawsHaveTheirMoments)
 {
-    const int n = 200000;
+    const int n = 1000000;
     struct Case {
         eng::Distribution dist;
         Vec shape;
@@ -82,7 +82,9 @@ TEST(volpaths, DrawsHaveTheirMoments)
                                {eng::Ged, {4.0}},
                                {eng::SkewT, {12.0, 0.3}},
                                {eng::Nig, {0.3, 0.6}},
-                               {eng::Nig, {20.0, -0.5}}};
+                               {eng::Nig, {20.0, -0.5}},
+                               {eng::GhSkewT, {20.0, 1.0}},
+                               {eng::GhSkewT, {5.0, -2.0}}};
     for (const eng::DistributionCode &d : eng::kDistributionCodes)  // and the registry's, typical
         cases.push_back({d.code, reference(d.code).typical});
     for (const auto &c : cases) {

@@ -120,17 +120,16 @@ def ghst(nu, b):
     """The generalised hyperbolic skewed t of mean 0 and variance 1 in
     (nu, b), z = mu + beta W + sqrt(W) n for W inverse gamma (shape nu / 2,
     scale delta^2 / 2): its density by the Bessel function, its
-    distribution function and partial moment as mixtures over W like the
-    normal inverse Gaussian's, on panels 2^(1/16) wide in W from far below
-    its mean to far above where the conditional normal reaches z (W about
-    |z - mu| / |beta| in the heavy tail, (z - mu)^2 in a t-like one)."""
+    distribution function and partial moment by quadrature of it on
+    panels [2^k z, 2^(k-1) z], k = 12 .. 1, and beyond (in its heavy tail
+    the mixture over W turns too sharply for a quadrature on a grid in W:
+    the conditional normal crosses z where W is within 1 / (|beta| sqrt(W))
+    of |z - mu| / |beta|)."""
     nu, b = mpf(nu), mpf(b)
     de = sqrt((nu - 2) ** 2 * (nu - 4) / ((nu - 2) * (nu - 4) + 2 * b * b))
     be = b / de
     mu = -b * de / (nu - 2)
     v = (nu + 1) / 2
-    m = de * de / (nu - 2)
-    ig = lambda w: exp(nu / 2 * log(de * de / 2) - loggamma(nu / 2) - (nu / 2 + 1) * log(w) - de * de / (2 * w))
 
     def f(z):
         x = z - mu
@@ -139,11 +138,9 @@ def ghst(nu, b):
         return (mpf(2) ** (1 - v) * de ** nu * a ** v * besselk(v, a) * exp(be * x) /
                 (exp(loggamma(nu / 2)) * sqrt(pi) * r ** (nu + 1)))
 
-    def grid(z):
-        top = max(m, 4 * abs(z - mu) / abs(be), 4 * (z - mu) ** 2)
-        return [m * mpf(2) ** (k / mpf(16)) for k in range(-480, int(16 * log(top / m, 2)) + 320)]
-
-    F, M = normal_mixture(mu, be, ig, grid)
+    panels = lambda z: [-inf] + [z * mpf(2) ** k for k in range(12, 0, -1)] + [z]
+    F = lambda z: quad(f, panels(z))
+    M = lambda z: quad(lambda x: x * f(x), panels(z))
     return F, f, M
 
 
