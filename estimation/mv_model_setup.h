@@ -28,7 +28,9 @@ mv::Model read_model(const gw::In &given)
     mv::Model md;
     md.P = entry(given, setup::P, 1, 8, "P");
     md.spillover = entry(given, setup::spillover, 0, 1, "spillover") == 1;
-    md.correlation = static_cast<mv::Correlation>(entry(given, setup::correlation, 1, 2, "correlation"));
+    const int correlation = entry(given, setup::correlation, 1, 3, "correlation");
+    md.correlation = correlation == 1 ? mv::Constant : mv::Dynamic;
+    md.asymmetric = correlation == 3;
     md.m = entry(given, setup::dcc_m, 1, 8, "m");
     md.n = entry(given, setup::dcc_n, 1, 8, "n");
     md.density = static_cast<mv::Density>(entry(given, setup::density, 1, 2, "density"));
@@ -41,7 +43,7 @@ mv::Model read_model(const gw::In &given)
 void refuse_oversized(const mv::Model &md)
 {
     const std::int64_t K = md.K, per = md.spillover ? K * K : K;
-    const std::int64_t corr = md.correlation == mv::Constant ? K * (K - 1) / 2 : md.m + md.n;
+    const std::int64_t corr = md.correlation == mv::Constant ? K * (K - 1) / 2 : md.m * (md.asymmetric ? 2 : 1) + md.n;
     if (K > 46340 || 2 * K + 2 * md.P * per + corr + 1 >= (std::int64_t{1} << 31))
         gw::fail("The model of %lld series has 2^31 parameters or more.", static_cast<long long>(K));
 }

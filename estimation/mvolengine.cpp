@@ -8,7 +8,8 @@
 // Y: T x K returns.  setup = [P spillover correlation m n density mean
 // maxeval optimise hessian]: P lags of the variances' recursion;
 // spillover 1: every series' terms in every variance (0: each its own);
-// correlation 1 (constant) or 2 (dynamic, DCC(m, n)); density 1 (normal)
+// correlation 1 (constant), 2 (dynamic, DCC(m, n)) or 3 (dynamic with
+// asymmetric news); density 1 (normal)
 // or 2 (t); mean 1 (constant) or 2 (zero); maxeval: evaluations allowed;
 // optimise 0: evaluate at theta0; hessian 1: G is wanted.
 // theta0: every parameter (engine/multivariate/model.h gives the order).

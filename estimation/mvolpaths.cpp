@@ -9,7 +9,8 @@
 // the last P squared residuals then the last P variances, oldest first.
 // The dynamic correlation's state: upast (m x K, the last standardised
 // residuals, oldest first), Qpast (K x K n, the last Q's, oldest first)
-// and Qbar (K x K, its target); empty for the constant correlation.
+// and Qbar (K x K, its target; with asymmetric news K x 2K, the target
+// then the negative parts' Nbar); empty for the constant correlation.
 // Y: T x K N, path p's series k in column (p-1) K + k; C: K^2 x T N, the
 // conditional covariance of each step (column (p-1) T + t); EH: T x K,
 // E h of the next T steps.
@@ -70,8 +71,10 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
             gw::fail("Past standardised residuals must be m x K.");
         if (gw::rows(prhs[5], "Past Q matrices") != K || gw::cols(prhs[5], "Past Q matrices") != K * md.n)
             gw::fail("Past Q matrices must be K x K n.");
-        if (gw::rows(prhs[6], "Correlation target") != K || gw::cols(prhs[6], "Correlation target") != K)
-            gw::fail("Correlation target must be K x K.");
+        const int targets = md.asymmetric ? 2 : 1;
+        if (gw::rows(prhs[6], "Correlation target") != K || gw::cols(prhs[6], "Correlation target") != K * targets)
+            gw::fail(md.asymmetric ? "Correlation target must be K x 2K (the target, then the negative parts')."
+                                   : "Correlation target must be K x K.");
         for (const gw::In *a : {&upast, &qpast, &qbar})
             for (std::int64_t i = 0; i < a->n; ++i)
                 if (!std::isfinite(a->pr[i]))
@@ -79,6 +82,8 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         st.u = upast.pr;
         st.q = qpast.pr;
         st.qbar = qbar.pr;
+        if (md.asymmetric)
+            st.nbar = qbar.pr + static_cast<std::ptrdiff_t>(K) * K;
     }
     // The work and the storage, counted in 64 bits and bounded before any
     // output exists: each path sets up its state (P K^2, and K^3 / 6 for

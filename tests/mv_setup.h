@@ -19,6 +19,7 @@ struct MvSetup {
     mv::Mean mean = mv::ConstantMean;
     int maxeval = 10000;
     bool optimise = false, hessian = false;
+    bool asymmetric = false;  // the dynamic correlation's news
 
     mv::Model model(int K, int T) const
     {
@@ -30,6 +31,7 @@ struct MvSetup {
         md.correlation = correlation;
         md.m = m;
         md.n = n;
+        md.asymmetric = asymmetric && correlation == mv::Dynamic;
         md.density = density;
         md.mean = mean;
         return md;
@@ -41,7 +43,7 @@ struct MvSetup {
         std::vector<double> v(at::count);
         v[at::P] = P;
         v[at::spillover] = spillover;
-        v[at::correlation] = correlation;
+        v[at::correlation] = correlation == mv::Dynamic && asymmetric ? 3 : correlation;
         v[at::dcc_m] = m;
         v[at::dcc_n] = n;
         v[at::density] = density;
@@ -54,8 +56,9 @@ struct MvSetup {
 };
 
 // A model with random parts: one or two lags, with or without
-// spillovers, constant or dynamic correlation of one or two lags each,
-// normal or t, constant or zero mean.
+// spillovers, constant or dynamic correlation of one or two lags each
+// (the dynamic one's news symmetric or not), normal or t, constant or
+// zero mean.
 template <class Rng>
 MvSetup random_setup(Rng &g)
 {
@@ -67,14 +70,15 @@ MvSetup random_setup(Rng &g)
     s.n = g.integer(1, 2);
     s.density = g.integer(0, 1) ? mv::StudentT : mv::Normal;
     s.mean = g.integer(0, 1) ? mv::ZeroMean : mv::ConstantMean;
+    s.asymmetric = s.correlation == mv::Dynamic && g.integer(0, 1) == 1;
     return s;
 }
 
 // Parameters of a stationary model, from draws u(lo, hi) in [0, 1):
 // means near 0, omega 0.05 .. 0.2, each lag's own terms alpha 0.02 .. 0.1
 // and beta 0.5 .. 0.8 over P, spillovers 0 .. 0.03 over P K, correlation
-// parameters in -0.5 .. 0.5 (constant) or a 0.02 .. 0.05 and b 0.8 .. 0.9
-// over the lags (dynamic), nu 5 .. 10.
+// parameters in -0.5 .. 0.5 (constant) or a 0.02 .. 0.05, b 0.8 .. 0.9
+// and g 0 .. 0.03 over the lags (dynamic), nu 5 .. 10.
 template <class Draw>
 std::vector<double> plausible(const mv::Model &md, Draw &&u)
 {
@@ -93,7 +97,8 @@ std::vector<double> plausible(const mv::Model &md, Draw &&u)
     for (int i = 0; i < md.n_corr(); ++i)
         th[md.i_corr() + i] = md.correlation == mv::Constant ? u(-0.5, 0.5)
                               : i < md.m                     ? u(0.02, 0.05) / md.m
-                                                             : u(0.8, 0.9) / md.n;
+                              : i < md.m + md.n              ? u(0.8, 0.9) / md.n
+                                                             : u(0.0, 0.03) / md.m;
     if (md.density == mv::StudentT)
         th[md.i_shape()] = u(5.0, 10.0);
     return th;

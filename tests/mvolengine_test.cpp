@@ -168,17 +168,21 @@ TEST(mvolengine, DynamicCorrelationWithoutDynamicsIsItsTarget)
 }
 
 // The gradient (the scores' sum) against central differences of the
-// value, for every combination of the model's parts.
+// value, for every combination of the model's parts (the dynamic
+// correlation's news symmetric and not).
 TEST(mvolengine, ScoresAreTheLikelihoodsDerivatives)
 {
     const int K = 3, T = 300;
     const Vec Y = columns(K, T);
-    for (int code = 0; code < 16; ++code) {
+    for (int code = 0; code < 32; ++code) {
         MvSetup s;
         s.spillover = code & 1;
         s.correlation = code & 2 ? mv::Dynamic : mv::Constant;
         s.density = code & 4 ? mv::StudentT : mv::Normal;
         s.P = code & 8 ? 2 : 1;
+        s.asymmetric = code & 16;
+        if (s.asymmetric && s.correlation != mv::Dynamic)
+            continue;
         Uniform u;
         const Vec theta = plausible(s.model(K, T), u);
         const Result r = call("mvolengine", 4, mv_call(Y, K, s, theta));
@@ -249,7 +253,7 @@ TEST(mvolengine, Refusals)
     Vec bad = Y;
     bad[7] = NAN;
     Vec setup_bad = s.vec();
-    setup_bad[mv::setup::correlation] = 3;
+    setup_bad[mv::setup::correlation] = 4;
     const struct {
         Args in;
         std::string message;
@@ -260,7 +264,7 @@ TEST(mvolengine, Refusals)
         {mv_call(Y, K, s, theta, {}, {1, -1}), "Presample values must be positive and finite."},
         {mv_call(Y, K, s, theta, {}, {1}), "Presample values must be empty or have 2 elements."},
         {args(make(T, K, Y), make(1, mv::setup::count, setup_bad), column(theta), column({}), column({})),
-         "Model setup: correlation must be an integer from 1 to 2."},
+         "Model setup: correlation must be an integer from 1 to 3."},
         {mv_call(Vec(Y.begin(), Y.begin() + 4), K,
                  MvSetup{1, false, mv::Constant, 1, 1, mv::Normal, mv::ConstantMean, 100, true}, theta),
          "2 observations are too few for this model: it needs at least 11."},

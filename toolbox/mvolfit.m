@@ -27,7 +27,14 @@ function fit = mvolfit(Y, varargin)
 %   residuals (their mean cross products sum u u' / T, scaled to unit
 %   diagonal; not centred on their means), and before the sample u u' and
 %   Q are Rbar (Q(1) = Rbar).  The joint fit recomputes Rbar from the
-%   residuals at every value of the variances' parameters.
+%   residuals at every value of the variances' parameters.  With
+%   asymmetric news (the asymmetric DCC of Cappiello, Engle and Sheppard)
+%   the negative parts n(t) = min(u(t), 0) enter too:
+%     Q(t) = ... - sum g Nbar + sum g_i n(t-i) n(t-i)',
+%   Nbar their cross products on Rbar's scale (fit.N), n n' at Nbar before
+%   the sample; each g_i at least 0, and a + b + delta g below 1, delta
+%   the largest root of det(Nbar - delta Rbar) at the fit's start (so
+%   that the constant term is positive definite).
 %   The constant correlation is estimated through its Cholesky factor, so
 %   every estimate is a valid correlation matrix; it is reported as the
 %   correlations rho(i,j).
@@ -35,6 +42,8 @@ function fit = mvolfit(Y, varargin)
 %   Options (names are not case-sensitive):
 %     'Correlation'  'constant' (default) or 'dynamic'
 %     'DCC'          [m n], the dynamic correlation's lags (default [1 1])
+%     'Asymmetric'   true: the dynamic correlation's news asymmetric (the
+%                    g_i, one per lag of the news; default false)
 %     'Spillover'    false (default) or true
 %     'P'            the variances' lags (default 1, at most 8)
 %     'Dist'         'normal' (default) or 't' (multivariate t, nu estimated)
@@ -152,7 +161,7 @@ if ~isempty(i)
          'correlation leaves nothing to estimate; keep one of them.'], i, j, R(i, j));
 end
 
-correlation = 'constant'; mn = [1 1]; spillover = false; P = 1; dist = 'normal'; mean = 'constant';
+correlation = 'constant'; mn = [1 1]; asymmetric = false; spillover = false; P = 1; dist = 'normal'; mean = 'constant';
 AR = 1; MA = 1; method = ''; start = []; presample = []; maxeval = 10000; want_se = []; show = true; optimise = true;
 if mod(numel(varargin), 2) ~= 0
   error('vol:mvolfit:options', 'mvolfit: options come in name-value pairs.');
@@ -171,6 +180,8 @@ for k = 1:2:numel(varargin)
         error('vol:mvolfit:options', 'mvolfit: DCC must be [m n], whole numbers from 1 to 8.');
       end
       mn = double(value(:)');
+    case 'asymmetric'
+      asymmetric = flag_of(value, 'Asymmetric', 'mvolfit');
     case 'spillover'
       spillover = flag_of(value, 'Spillover', 'mvolfit');
     case 'p'
@@ -217,6 +228,9 @@ given = lower(varargin(1:2:end));
 if any(strcmp(given, 'dcc')) && ~strcmp(correlation, 'dynamic')
   error('vol:mvolfit:options', 'mvolfit: DCC gives the orders of the dynamic correlation: add ''Correlation'', ''dynamic''.');
 end
+if asymmetric && ~strcmp(correlation, 'dynamic')
+  error('vol:mvolfit:options', 'mvolfit: Asymmetric gives the dynamic correlation asymmetric news: add ''Correlation'', ''dynamic''.');
+end
 if (any(strcmp(given, 'ar')) || any(strcmp(given, 'ma'))) && ~strcmp(mean, 'arma')
   error('vol:mvolfit:options', 'mvolfit: AR and MA are orders of the ''arma'' mean: add ''Mean'', ''arma''.');
 end
@@ -236,7 +250,7 @@ engine_mean = mean;
 if strcmp(mean, 'arma')
   engine_mean = 'zero';
 end
-L = mv_layout(K, P, spillover, correlation, mn, dist, engine_mean);
+L = mv_layout(K, P, spillover, correlation, mn, dist, engine_mean, asymmetric);
 % Observations counted per equation: each series' variance (and mean)
 % against its own T observations, the correlation against T > K (a
 % positive definite correlation matrix of K series needs more
@@ -425,13 +439,13 @@ tstat = params ./ se;
 n = L.n;
 nobs = size(E, 1);
 fit = struct('model', 'mvgarch', 'K', K, 'P', P, 'spillover', spillover, 'correlation', correlation, ...
-             'dcc', mn, 'dist', dist, 'mean', mean, 'AR', AR * strcmp(mean, 'arma'), 'MA', MA * strcmp(mean, 'arma'), ...
+             'dcc', mn, 'asymmetric', asymmetric, 'dist', dist, 'mean', mean, 'AR', AR * strcmp(mean, 'arma'), 'MA', MA * strcmp(mean, 'arma'), ...
              'method', method, 'nobs', nobs, 'presample', presample, ...
              'params', params, 'names', {L.names}, 'se', se, 'se_robust', se_robust, 'tstat', tstat, ...
              'pvalue', erfc(abs(tstat) / sqrt(2)), 'vcov', V, 'vcov_robust', Vr, 'loglik', loglik, ...
              'aic', -2 * loglik + 2 * n, 'bic', -2 * loglik + n * log(nobs), 'converged', converged, ...
              'message', '', 'iterations', evaluations, 'setup', L.setup, 'layout', L, ...
-             'mu', [], 'omega', [], 'A', [], 'B', [], 'R', [], 'a', [], 'b', [], 'nu', [], ...
+             'mu', [], 'omega', [], 'A', [], 'B', [], 'R', [], 'N', [], 'a', [], 'b', [], 'g', [], 'nu', [], ...
              'h', h, 'Rt', [], 'Q_last', Q, 'u', [], 'e', E, 'y', Y, 'first', first, 'twostep', twostep, 'seconds', 0);
 fit = mv_unpack(fit, Rt);
 fit.series = given_names(:)';
@@ -472,7 +486,8 @@ setup(8:10) = [1, 0, 0];
 best = -Inf;
 candidate = theta;
 for ab = [0.01 0.97; 0.02 0.95; 0.05 0.9; 0.1 0.8]'
-  candidate(L.corr) = [ab(1) * ones(mn(1), 1) / mn(1); ab(2) * ones(mn(2), 1) / mn(2)];
+  % (asymmetric news from none)
+  candidate(L.corr) = [ab(1) * ones(mn(1), 1) / mn(1); ab(2) * ones(mn(2), 1) / mn(2); zeros(numel(L.corr) - sum(mn), 1)];
   [~, info] = mvolengine(E, setup, candidate, zeros(L.n, 1), presample);
   if info(1) > best
     best = info(1);

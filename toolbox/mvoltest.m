@@ -193,7 +193,7 @@ if strcmp(fit.method, 'twostep')
                               '(mvolfit(..., ''Method'', ''joint'')); the robust form does not']);
   return
 end
-Lg = mv_layout(K, fit.P, true, fit.correlation, fit.dcc, fit.dist, fit.layout.mean);
+Lg = mv_layout(K, fit.P, true, fit.correlation, fit.dcc, fit.dist, fit.layout.mean, asymmetric_news(fit));
 theta = zeros(Lg.n, 1);
 L = fit.layout;
 p = fit.params;
@@ -374,7 +374,7 @@ function options = refit_options(fit)
 options = {'P', fit.P, 'Correlation', fit.correlation, 'Dist', fit.dist, 'Mean', fit.mean, 'Spillover', fit.spillover, ...
            'Method', fit.method, 'SE', false, 'Progress', false};
 if strcmp(fit.correlation, 'dynamic')
-  options = [options, {'DCC', fit.dcc}];
+  options = [options, {'DCC', fit.dcc, 'Asymmetric', asymmetric_news(fit)}];
 end
 if strcmp(fit.mean, 'arma')
   options = [options, {'AR', fit.AR, 'MA', fit.MA}];

@@ -29,7 +29,14 @@ Generator mvolpaths_calls()
                         qs.insert(qs.end(), q.begin(), q.end());
                     }
                     Q = make(K, K * s.n, qs);
-                    Qbar = make(K, K, near_identity());
+                    Vec target = near_identity();
+                    if (s.asymmetric) {  // and the negative parts': about half of it
+                        Vec negative = near_identity();
+                        for (double &x : negative)
+                            x *= 0.5;
+                        target.insert(target.end(), negative.begin(), negative.end());
+                    }
+                    Qbar = make(K, K * (s.asymmetric ? 2 : 1), target);
                 }
                 return {g.integer(1, 3), args(make(1, mv::setup::count, s.vec()), column(theta), make(1, 3, control),
                                               make(s.P, 2 * K, vec(g, 2 * s.P * K, 0.2, 2.0)), std::move(u),

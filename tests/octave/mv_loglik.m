@@ -3,7 +3,8 @@ function ll = mv_loglik(Y, fit)
 % the model's definition (an independent check of the engine, and the
 % m-code side of the benchmark): the variances' recursion with every
 % series' terms, the constant correlation or the DCC recursion from its
-% target, and the normal or t density of unit covariance.
+% target (with asymmetric news, the negative parts' terms from theirs),
+% and the normal or t density of unit covariance.
   [T, K] = size(Y);
   e = Y;
   if ~isempty(fit.mu)
@@ -32,16 +33,24 @@ function ll = mv_loglik(Y, fit)
   else
     S = u' * u;
     Qbar = S ./ sqrt(diag(S) * diag(S)');
+    n = min(u, 0);
+    g = 0;
+    if isfield(fit, 'g') && ~isempty(fit.g)
+      g = fit.g;
+    end
+    Nbar = (n' * n) ./ sqrt(diag(S) * diag(S)');
     Q = Qbar;
     news = Qbar;
+    negative = Nbar;
     for t = 1:T
-      Q = (1 - fit.a - fit.b) * Qbar + fit.a * news + fit.b * Q;
+      Q = (1 - fit.a - fit.b) * Qbar - g * Nbar + fit.a * news + g * negative + fit.b * Q;
       d = sqrt(diag(Q));
       C = chol(Q ./ (d * d'))';
       w = C \ u(t, :)';
       q(t) = w' * w;
       logdet(t) = 2 * sum(log(diag(C)));
       news = u(t, :)' * u(t, :);
+      negative = n(t, :)' * n(t, :);
     end
   end
   if strcmp(fit.dist, 't')

@@ -43,6 +43,39 @@ for K = 2:4
   end
 end
 
+% The asymmetric DCC: its likelihood written out here, at least the DCC's
+% (it nests it at g = 0), joint at least two-step, standard errors; its
+% correlation at horizon 1 from the recursion with the last news' negative
+% parts, and paths simulated from it.
+for K = 3:4
+  for dist = {'normal', 't'}
+    what = sprintf('asymmetric DCC, K = %d, %s', K, dist{1});
+    sym = mvolfit(Y(:, 1:K), 'Correlation', 'dynamic', 'Dist', dist{1}, 'Progress', false);
+    for method = {'joint', 'twostep'}
+      fit = mvolfit(Y(:, 1:K), 'Correlation', 'dynamic', 'Asymmetric', true, 'Dist', dist{1}, 'Method', method{1}, 'Progress', false);
+      w = [what ', ' method{1}];
+      check(fit.converged && numel(fit.g) == 1 && strcmp(fit.names{end - strcmp(dist{1}, 't')}, 'g1'), [w ': converged, g1']);
+      mine = mv_loglik(Y(:, 1:K), fit);
+      check(abs(mine - fit.loglik) < 1e-8 * abs(fit.loglik), sprintf('%s: the likelihood written out here %.10f against %.10f', w, mine, fit.loglik));
+      check(all(isfinite(fit.se(~isnan(fit.se)))) && isfinite(fit.se(strcmp(fit.names, 'g1'))), [w ': standard errors']);
+    end
+    check(fit.loglik >= sym.twostep.loglik - 1e-6, [what ': two-step at least the symmetric two-step']);
+    joint = mvolfit(Y(:, 1:K), 'Correlation', 'dynamic', 'Asymmetric', true, 'Dist', dist{1}, 'Progress', false);
+    check(joint.loglik >= sym.loglik - 1e-6, sprintf('%s: at least the DCC (%.6f, %.6f)', what, joint.loglik, sym.loglik));
+  end
+end
+fit = mvolfit(Y(:, 1:3), 'Correlation', 'dynamic', 'Asymmetric', true, 'Progress', false);
+f = volforecast(fit, 3, 'Paths', 500);
+u = fit.u(end, :)';
+n = min(u, 0);
+Q1 = (1 - fit.a - fit.b) * fit.R - fit.g * fit.N + fit.a * (u * u') + fit.g * (n * n') + fit.b * fit.Q_last;
+R1 = Q1 ./ sqrt(diag(Q1) * diag(Q1)');
+check(max(max(abs(f.correlation(:, :, 1) - R1))) < 1e-12, 'asymmetric DCC: correlation at horizon 1');
+s = volsimulate(fit, 50, 3, 'Seed', 4);
+check(all(isfinite(s.y(:))) && isequal(size(s.y), [50 3 3]), 'asymmetric DCC: paths');
+fails(@() mvolfit(Y(:, 1:2), 'Asymmetric', true), ...
+      'mvolfit: Asymmetric gives the dynamic correlation asymmetric news: add ''Correlation'', ''dynamic''.', 'asymmetric constant');
+
 % The diagonal model's variances are K separate GARCH fits: the engine at
 % the first step's estimates with the correlation at the identity gives
 % the sum of their log-likelihoods, and its variances theirs.

@@ -1,10 +1,14 @@
-function L = mv_layout(K, P, spillover, correlation, mn, dist, mean)
+function L = mv_layout(K, P, spillover, correlation, mn, dist, mean, asymmetric)
 % The parameter vector of a multivariate model as MVOLENGINE orders it:
 % the index of each block, each parameter's name, and the engine's setup
 % (its maxeval, optimise and hessian entries left 0 for the caller).
 %   correlation 'constant' or 'dynamic', mn = [m n], dist 'normal' or
 %   't', mean 'constant' or 'zero' (an ARMA mean reaches the engine as
-%   residuals: 'zero').
+%   residuals: 'zero'); asymmetric: the dynamic correlation's news
+%   asymmetric (its g's after the b's; default false).
+if nargin < 8
+  asymmetric = false;
+end
 
 has_mu = double(strcmp(mean, 'constant'));
 has_nu = double(strcmp(dist, 't'));
@@ -15,7 +19,7 @@ end
 if strcmp(correlation, 'constant')
   ncorr = K * (K - 1) / 2;
 else
-  ncorr = sum(mn);
+  ncorr = sum(mn) + asymmetric * mn(1);
 end
 L.K = K;
 L.mean = mean;
@@ -61,12 +65,15 @@ else
   for p = 1:mn(2)
     names{L.corr(mn(1) + p)} = sprintf('b%d', p);
   end
+  for p = 1:mn(1) * asymmetric
+    names{L.corr(sum(mn) + p)} = sprintf('g%d', p);
+  end
 end
 if strcmp(dist, 't')
   names{L.shape} = 'nu';
 end
 L.names = names;
-corr_code = 1 + strcmp(correlation, 'dynamic');
+corr_code = 1 + strcmp(correlation, 'dynamic') + asymmetric;
 L.setup = [P, double(spillover), corr_code, mn(1), mn(2), 1 + strcmp(dist, 't'), 1 + ~has_mu, 0, 0, 0];
 end
 

@@ -23,6 +23,9 @@ if strcmp(fit.correlation, 'dynamic')
   upast = fit.u(end - fit.dcc(1) + 1:end, :);
   Qpast = fit.Q_last;
   Qbar = fit.R;
+  if asymmetric_news(fit)
+    Qbar = [fit.R, fit.N];
+  end
 end
 if strcmp(start, 'unconditional')
   % E h = omega + sum (A + B) E h, where the system is stationary.

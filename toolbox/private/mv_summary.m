@@ -12,6 +12,9 @@ function fit_table(fit)
 what = 'constant correlation';
 if strcmp(fit.correlation, 'dynamic')
   what = sprintf('dynamic correlation DCC(%d,%d)', fit.dcc(1), fit.dcc(2));
+  if asymmetric_news(fit)
+    what = sprintf('dynamic correlation, asymmetric DCC(%d,%d)', fit.dcc(1), fit.dcc(2));
+  end
 end
 vars = sprintf('each variance a GARCH(%d,%d) of its own', fit.P, fit.P);
 if fit.spillover
@@ -49,6 +52,9 @@ if strcmp(fit.correlation, 'constant')
   matrix('R, the constant correlation', fit.R, S);
 else
   matrix('R, the dynamic correlation''s target (the standardised residuals'' uncentred correlation)', fit.R, []);
+  if asymmetric_news(fit)
+    matrix('N, the negative parts'' target (their cross products on R''s scale)', fit.N, []);
+  end
 end
 end
 

@@ -1,7 +1,7 @@
 function fit = mv_unpack(fit, Rt)
 % A multivariate fit's estimates as matrices: mu, omega, A and B (K x K x
-% P), the correlation R (constant, or the dynamic model's target), a, b
-% and nu; the correlations Rt (K x K x T) from the engine's K x K*T
+% P), the correlation R (constant, or the dynamic model's target), a, b,
+% with asymmetric news g and the negative parts' target N, and nu; the correlations Rt (K x K x T) from the engine's K x K*T
 % blocks, and the standardised residuals u.
 
 L = fit.layout;
@@ -29,11 +29,16 @@ if strcmp(fit.correlation, 'constant')
   fit.Rt = [];
 else
   fit.a = p(L.corr(1:fit.dcc(1)));
-  fit.b = p(L.corr(fit.dcc(1) + 1:end));
+  fit.b = p(L.corr(fit.dcc(1) + (1:fit.dcc(2))));
+  fit.g = p(L.corr(sum(fit.dcc) + 1:end));
   S = fit.u' * fit.u;
   d = sqrt(diag(S));
   fit.R = S ./ (d * d');
   fit.R(1:K + 1:end) = 1;
+  if asymmetric_news(fit)
+    n = min(fit.u, 0);
+    fit.N = (n' * n) ./ (d * d');
+  end
   fit.Rt = reshape(Rt, K, K, []);
 end
 if ~isempty(L.shape)

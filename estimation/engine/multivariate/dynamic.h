@@ -4,7 +4,14 @@
 // with Qbar the uncentred correlation of the standardised residuals u
 // (sum u u' scaled to unit diagonal), and
 // before the sample u u' and Q at Qbar.  The parameters: a_1 .. a_m, then
-// b_1 .. b_n, each at least 0, their sum below 1.
+// b_1 .. b_n, each at least 0, their sum below 1.  With asymmetric news
+// (the asymmetric DCC), the negative parts n = min(u, 0) enter too:
+//   Q_t = ... - sum g Nbar + sum_i g_i n_{t-i} n_{t-i}',
+// Nbar = sum n n' on Qbar's scale (divided by the same sqrt(sum u_k^2)
+// sqrt(sum u_l^2)), n n' at Nbar before the sample; g_1 .. g_m follow the
+// b's, each at least 0, and a + b + delta g stays below 1, delta the
+// largest root of det(Nbar - delta Qbar) (the constant term then
+// positive definite) at the fit's start.
 #ifndef VOLK_ENGINE_MULTIVARIATE_DYNAMIC_H
 #define VOLK_ENGINE_MULTIVARIATE_DYNAMIC_H
 
@@ -23,13 +30,19 @@ struct DynamicCorrelation {
             upper[i] = 1.0;
         }
     }
-    // sum a + sum b <= 1 - 1e-6.
+    // sum a + sum b (+ delta sum g) <= 1 - 1e-6.
     static int linear_rows(const Model &) { return 1; }
     static void linear_row(const Model &md, int, double *c, double &b)
     {
         for (int i = 0; i < md.n_corr(); ++i)
-            c[i] = 1.0;
+            c[i] = i < md.m + md.n ? 1.0 : md.asymmetry;
         b = 1.0 - 1e-6;
+    }
+    // The negative part of a standardised residual.
+    template <class U>
+    static U negative(const U &x)
+    {
+        return value(x) < 0.0 ? x : U(0.0);
     }
 
     // R: the parameters' number type; U: the standardised residuals' (doubles
@@ -37,11 +50,13 @@ struct DynamicCorrelation {
     template <class R, class U = R>
     struct Run {
         int K, m, n;
-        const R *a, *b;
+        const R *a, *b, *g;   // g: null without asymmetric news
         const U *u;
         int history = 0;      // rows of u before row 0 that are known
         R rest;               // 1 - sum a - sum b
+        R gsum;               // sum g
         std::vector<U> Qbar;  // on the residuals' number type
+        std::vector<U> Nbar;  // with asymmetric news
         std::vector<R> Q;     // n + 1 matrices, Q_t at slot t mod (n + 1); lower triangles
         std::vector<R> past;  // Q before the sample: n matrices, Q_{-1} first
         std::vector<R> Rt, L, d;
@@ -57,6 +72,14 @@ struct DynamicCorrelation {
                         s += u[t * K + i] * u[t * K + j];
                     Qbar[i * K + j] = s;
                 }
+            if (g)
+                for (int i = 0; i < K; ++i)
+                    for (int j = 0; j <= i; ++j) {
+                        U s(0.0);
+                        for (int t = 0; t < T; ++t)
+                            s += negative(u[t * K + i]) * negative(u[t * K + j]);
+                        Nbar[i * K + j] = s / sqrt(Qbar[i * K + i] * Qbar[j * K + j]);
+                    }
             for (int i = 0; i < K; ++i)
                 for (int j = 0; j < i; ++j)
                     Qbar[i * K + j] = Qbar[i * K + j] / sqrt(Qbar[i * K + i] * Qbar[j * K + j]);
@@ -65,13 +88,17 @@ struct DynamicCorrelation {
             for (int j = 0; j < n; ++j)
                 past.insert(past.end(), Qbar.begin(), Qbar.end());
         }
-        // A path's, on from a state: the target Qbar (K x K), u's last m
-        // rows before row 0 (u_[-m K] onwards) and the last n Q's, Q_{-1}
-        // first (each K x K, row-major).
-        Run(const Model &md, const R *theta, const U *u_, const U *qbar, const R *q_past) : Run(md, theta, u_)
+        // A path's, on from a state: the target Qbar (K x K), with
+        // asymmetric news Nbar too (K x K), u's last m rows before row 0
+        // (u_[-m K] onwards) and the last n Q's, Q_{-1} first (each K x K,
+        // row-major).
+        Run(const Model &md, const R *theta, const U *u_, const U *qbar, const U *nbar, const R *q_past)
+                : Run(md, theta, u_)
         {
             history = m;
             Qbar.assign(qbar, qbar + static_cast<size_t>(K) * K);
+            if (g)
+                Nbar.assign(nbar, nbar + static_cast<size_t>(K) * K);
             past.assign(q_past, q_past + static_cast<size_t>(n) * K * K);
         }
         Run(const Model &md, const R *theta, const U *u_)
@@ -80,9 +107,12 @@ struct DynamicCorrelation {
                   n(md.n),
                   a(theta),
                   b(theta + md.m),
+                  g(md.asymmetric ? theta + md.m + md.n : nullptr),
                   u(u_),
                   rest(1.0),
+                  gsum(0.0),
                   Qbar(static_cast<size_t>(K) * K, U(0.0)),
+                  Nbar(md.asymmetric ? static_cast<size_t>(K) * K : 0, U(0.0)),
                   Q(static_cast<size_t>(n + 1) * K * K, R(0.0)),
                   Rt(static_cast<size_t>(K) * K, R(0.0)),
                   L(static_cast<size_t>(K) * K, R(0.0)),
@@ -92,6 +122,8 @@ struct DynamicCorrelation {
                 rest -= a[i];
             for (int j = 0; j < n; ++j)
                 rest -= b[j];
+            for (int i = 0; g && i < m; ++i)
+                gsum += g[i];
         }
         const R *lagged(int s) const
         {
@@ -115,6 +147,11 @@ struct DynamicCorrelation {
                     R s = rest * Qbar[i * K + j];
                     for (int l = 0; l < m; ++l)
                         s += news[l] ? a[l] * (news[l][i] * news[l][j]) : a[l] * Qbar[i * K + j];
+                    if (g) {
+                        s -= gsum * Nbar[i * K + j];
+                        for (int l = 0; l < m; ++l)
+                            s += news[l] ? g[l] * (negative(news[l][i]) * negative(news[l][j])) : g[l] * Nbar[i * K + j];
+                    }
                     for (int l = 0; l < n; ++l)
                         s += b[l] * lag[l][i * K + j];
                     q[i * K + j] = s;

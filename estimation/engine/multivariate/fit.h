@@ -232,6 +232,32 @@ public:
                 }
         return kept;
     }
+    // With asymmetric news, the stationarity constraint's coefficient of
+    // the g's from the standardised residuals at theta (the fit's start):
+    // the largest root delta of det(Nbar - delta Qbar), which is that of
+    // det(sum n n' - delta sum u u') (the targets share their scaling).
+    void bound_asymmetry(const double *theta)
+    {
+        if (!(md_.correlation == Dynamic && md_.asymmetric))
+            return;
+        const int K = md_.K, T = md_.T;
+        std::vector<double> u(static_cast<size_t>(T) * K), half_logh(T);
+        if (!standardise(md_, data(), theta, u, half_logh, nullptr))
+            return;
+        Eigen::MatrixXd S = Eigen::MatrixXd::Zero(K, K), N = S;
+        for (int t = 0; t < T; ++t)
+            for (int i = 0; i < K; ++i)
+                for (int j = 0; j <= i; ++j) {
+                    const double *ut = u.data() + static_cast<size_t>(t) * K;
+                    S(i, j) += ut[i] * ut[j];
+                    N(i, j) += DynamicCorrelation::negative(ut[i]) * DynamicCorrelation::negative(ut[j]);
+                }
+        S = S.selfadjointView<Eigen::Lower>();
+        N = N.selfadjointView<Eigen::Lower>();
+        Eigen::GeneralizedSelfAdjointEigenSolver<Eigen::MatrixXd> roots(N, S, Eigen::EigenvaluesOnly);
+        if (roots.info() == Eigen::Success && std::isfinite(roots.eigenvalues().maxCoeff()))
+            md_.asymmetry = roots.eigenvalues().maxCoeff();
+    }
     // Whether the spectral radius constrains the free parameters.
     bool radius_constrains() const { return md_.spillover && variance_free_; }
 
@@ -395,6 +421,7 @@ inline Estimates fit_free_block(const Model &md, const double *y, const double *
     Estimates r;
     std::vector<double> theta(theta0, theta0 + n);
     p.to_fit(theta);
+    p.bound_asymmetry(theta.data());
     if (opt.optimise && nf > 0) {
         if (!std::isfinite(p.value(theta.data()))) {
             r.status = eng::Infeasible;

@@ -11,7 +11,9 @@
 //             with spillovers, K x K entries per lag in the kernel's
 //             layout (row k holds series k's equation, element k K + l)
 //   B         P lags of the variance terms, the same way
-//   corr      the correlation's parameters (its home's count)
+//   corr      the correlation's parameters (its home's count: the
+//             dynamic one's a_1 .. a_m, b_1 .. b_n, then g_1 .. g_m where
+//             its news is asymmetric)
 //   shape     the distribution's (its home's count)
 #ifndef VOLK_ENGINE_MULTIVARIATE_MODEL_H
 #define VOLK_ENGINE_MULTIVARIATE_MODEL_H
@@ -20,6 +22,7 @@
 
 namespace mv {
 
+// The setup's correlation code 3 is the dynamic one with asymmetric news.
 enum Correlation { Constant = 1, Dynamic = 2 };
 enum Density { Normal = 1, StudentT = 2 };
 enum Mean { ConstantMean = 1, ZeroMean = 2 };
@@ -35,13 +38,18 @@ struct Model {
     bool spillover = false;
     Correlation correlation = Constant;
     int m = 1, n = 1;  // the dynamic correlation's lags of the news and of Q
+    // The dynamic correlation's asymmetric news (the negative parts' own
+    // terms, one per lag of the news), and the coefficient of their sum in
+    // the stationarity constraint (the fit's, from its data).
+    bool asymmetric = false;
+    double asymmetry = 1.0;
     Density density = Normal;
     Mean mean = ConstantMean;
 
     int n_mu() const { return mean == ConstantMean ? K : 0; }
     // Entries of one lag's A (or B) that are parameters.
     int per_lag() const { return spillover ? K * K : K; }
-    int n_corr() const { return correlation == Constant ? K * (K - 1) / 2 : m + n; }
+    int n_corr() const { return correlation == Constant ? K * (K - 1) / 2 : m + n + (asymmetric ? m : 0); }
     int n_shape() const { return density == StudentT ? 1 : 0; }
 
     int i_omega() const { return n_mu(); }

@@ -21,11 +21,12 @@ namespace mv {
 
 // Where a path starts: the last P rows of the squared residuals and of
 // the variances (P x K each, oldest first, column-major), and for the
-// dynamic correlation the target, the last m standardised residuals (m x
-// K, oldest first) and the last n Q's (K x K each, oldest first).
+// dynamic correlation the target (and with asymmetric news the negative
+// parts' target nbar), the last m standardised residuals (m x K, oldest
+// first) and the last n Q's (K x K each, oldest first).
 struct State {
     const double *x, *h;
-    const double *qbar = nullptr, *u = nullptr, *q = nullptr;
+    const double *qbar = nullptr, *u = nullptr, *q = nullptr, *nbar = nullptr;
 };
 
 // One draw of the distribution, K values of unit variance.
@@ -137,7 +138,7 @@ void simulate(const Model &md, const double *theta, const State &st, int T, std:
     };
     if (md.correlation == Dynamic)
         run(DynamicCorrelation::Run<double>(md, theta + md.i_corr(), u.data() + static_cast<size_t>(m) * K, st.qbar,
-                                            q_past.data()));
+                                            st.nbar, q_past.data()));
     else
         run(ConstantCorrelation::Run<double>(md, theta + md.i_corr(), u.data(), 0));
 }
