@@ -15,10 +15,10 @@
 %   asked (default the machine's cores).
 1;
 
-function L = mv_layout_of(K, spill, correlation, dist)
+function L = mv_layout_of(K, spill, correlation, dist, asymmetric)
 % mvolfit's layout, through a fit's: the private helper is not on the path.
 persistent cache
-key = sprintf('%d-%d-%s-%s', K, spill, correlation, dist);
+key = sprintf('%d-%d-%s-%s-%d', K, spill, correlation, dist, asymmetric);
 if isempty(cache)
   cache = struct();
 end
@@ -27,6 +27,9 @@ if ~isfield(cache, field)
   randn('state', 1);
   y = randn(300, K);
   opts = {'Spillover', logical(spill), 'Correlation', correlation, 'Dist', dist, 'SE', false, 'MaxEval', 1};
+  if asymmetric
+    opts = [opts, {'Asymmetric', true}];
+  end
   if K > 10
     opts = [opts, {'Method', 'twostep'}];
   end
@@ -58,6 +61,19 @@ theta(L.shape) = truth.nu;
 reported(L.shape) = truth.nu;
 end
 
+% The negative parts' target of errors of correlation R (t with nu, or
+% normal where nu is empty): E[n n'], n = min(u, 0), from 10^6 draws.
+function N = negative_target(R, nu)
+randn('state', 2);
+rand('state', 2);
+u = randn(1e6, size(R, 1)) * chol(R);
+if ~isempty(nu)
+  u = u .* repmat(sqrt((nu - 2) ./ (2 * randg(nu / 2, 1e6, 1))), 1, size(R, 1));
+end
+n = min(u, 0);
+N = (n' * n) / size(n, 1);
+end
+
 args = argv();
 addpath(args{1}, fileparts(mfilename('fullpath')));
 N = str2double(args{2});
@@ -79,6 +95,9 @@ sets = {
   'K=3 ccc spillover', 3, {'Spillover', true}, ...
       struct('mu', [0.05 0.03 0.04], 'omega', [0.02 0.03 0.01], 'A', 0.05 * eye(3) + off, ...
              'B', 0.85 * eye(3) + off, 'R', R3, 'dcc', [], 'nu', []);
+  'K=3 adcc t', 3, {'Correlation', 'dynamic', 'Asymmetric', true, 'Dist', 't'}, ...
+      struct('mu', [0.05 0.03 0.04], 'omega', [0.02 0.03 0.01], 'A', diag([0.08 0.06 0.05]), ...
+             'B', diag([0.9 0.9 0.93]), 'R', R3, 'dcc', [0.02 0.93 0.04], 'nu', 8);
   'K=10 dcc normal, two-step', 10, {'Correlation', 'dynamic', 'Method', 'twostep'}, ...
       struct('mu', 0.03 * ones(1, 10), 'omega', 0.02 * ones(1, 10), 'A', 0.06 * eye(10), 'B', 0.92 * eye(10), ...
              'R', R10, 'dcc', [0.02 0.96], 'nu', []);
@@ -103,6 +122,7 @@ lm = zeros(size(sets, 1), 2);
 for s = pick
   [name, K, opts, truth] = deal(sets{s, :});
   spill = any(strcmp(opts, 'Spillover'));
+  asymmetric = any(strcmp(opts, 'Asymmetric'));
   dynamic = ~isempty(truth.dcc);
   correlation = 'constant';
   if dynamic
@@ -113,7 +133,7 @@ for s = pick
     dist = 't';
   end
   % The engine's parameters and the reported ones (rho for the correlation).
-  L = mv_layout_of(K, spill, correlation, dist);
+  L = mv_layout_of(K, spill, correlation, dist, asymmetric);
   [theta, reported] = parameters_of(truth, L, K, spill, dynamic);
   % The unconditional state.
   hbar = (eye(K) - truth.A - truth.B) \ truth.omega(:);
@@ -123,6 +143,9 @@ for s = pick
     upast = zeros(1, K);
     Qpast = truth.R;
     Qbar = truth.R;
+    if asymmetric
+      Qbar = [truth.R, negative_target(truth.R, truth.nu)];
+    end
   end
   started = tic;
   rows = parcellfun(workers, @(i) mv_coverage_series(7919 * s + i, L, theta, T, past, upast, Qpast, Qbar, opts, reported, K, ...
