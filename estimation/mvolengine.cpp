@@ -18,9 +18,9 @@
 // info = [loglik evaluations status], status as volengine's (engine/
 // codes.txt): 0 converged, 1 out of evaluations, 2 the optimiser failed,
 // 5 evaluated.
-// G: n x n, the Hessian's rows of the free parameters (NaN elsewhere);
-// S: T x n, each observation's score in the free parameters (NaN
-// elsewhere); h: T x K variances; R: K x K (constant) or K x K T (the
+// G: n x n, the Hessian's rows of the free parameters (NaN elsewhere;
+// empty where hessian is 0); S: T x n, each observation's score in the
+// free parameters (NaN elsewhere; empty where none is free); h: T x K variances; R: K x K (constant) or K x K T (the
 // correlation of each observation, one K x K block after another); Q: the
 // dynamic correlation's last n Q's, K x K n, oldest first (empty for the
 // constant one).
@@ -53,7 +53,6 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     opt.max_evaluations = entry(given, setup::maxeval, 1, 1 << 30, "maxeval");
     opt.optimise = entry(given, setup::optimise, 0, 1, "optimise") == 1;
     opt.hessian = entry(given, setup::hessian, 0, 1, "hessian") == 1 && nlhs >= 3;
-    opt.scores = nlhs >= 4;
 
     if (md.K < 1)
         gw::fail("Returns must have at least one column.");
@@ -76,6 +75,7 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     for (std::int64_t i = 0; i < free.n; ++i)
         if (!(flags[i] = free.pr[i] != 0.0))
             --nf;
+    opt.scores = nlhs >= 4 && nf > 0;
     const std::int64_t need = opt.optimise ? std::int64_t{nf} + md.P + 1 : md.P + 1;
     if (md.T < need)
         gw::fail("%d observations are too few for this model: it needs at least %d.", md.T, static_cast<int>(need));
@@ -95,14 +95,18 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     put(&plhs[0], r.theta, static_cast<int>(n), 1);
     if (nlhs >= 2)
         put(&plhs[1], std::vector<double>{r.loglik, double(r.evaluations), double(r.status)}, 1, 3);
+    // (A model of many series has n^2 and T n of them: none is made that
+    // is not asked for.)
     if (nlhs >= 3) {
         if (opt.hessian && nf > 0)
             put(&plhs[2], r.hessian);
-        else
+        else if (opt.hessian)
             put(&plhs[2], Eigen::MatrixXd::Constant(n, n, std::nan("")));
+        else
+            put(&plhs[2], Eigen::MatrixXd(0, 0));
     }
     if (nlhs >= 4)
-        put(&plhs[3], r.scores);
+        put(&plhs[3], nf > 0 ? r.scores : Eigen::MatrixXd(0, 0));
     if (nlhs >= 5)
         put(&plhs[4], r.h, md.T, md.K);
     if (nlhs >= 6)

@@ -142,6 +142,14 @@ TEST(mvolengine, DynamicCorrelationWithoutDynamicsIsItsTarget)
     ASSERT_TRUE(r.ok()) << r.error;
     const Vec R = values(r, 5), Q = values(r, 6);
     ASSERT_EQ(Q.size(), static_cast<size_t>(K * K));
+    // What is not asked for is not made (n^2 Hessian entries, T n scores
+    // for a model of many series): no Hessian without its flag, no scores
+    // where every parameter is held.
+    EXPECT_TRUE(values(r, 2).empty());
+    EXPECT_EQ(values(r, 3).size(), static_cast<size_t>(T) * md.count());
+    const Result held = call("mvolengine", 4, mv_call(Y, K, d, theta, Vec(theta.size(), 0.0)));
+    ASSERT_TRUE(held.ok()) << held.error;
+    EXPECT_TRUE(values(held, 3).empty());
     for (int i = 0; i < K * K; ++i)
         EXPECT_NEAR(Q[i], R[i], 1e-15) << "the last Q is the target";
     // R's Cholesky factor gives the constant model's parameters.

@@ -621,8 +621,9 @@ if ~strcmp(correlation, 'constant')
   return
 end
 c = L.corr;
-Vc = [V(c, c), Vr(c, c)];
-if all(isnan(Vc(:)))
+% (Through the correlations' variances: a model of many series has
+% millions of covariances, NaN where none was asked for.)
+if all(isnan(V(sub2ind(size(V), c, c)))) && all(isnan(Vr(sub2ind(size(Vr), c, c))))
   % No correlation has a standard error: nothing to carry over.
   params(c) = mv_corr('rho', params(c));
   return
