@@ -12,15 +12,33 @@ using eng::log;
 using eng::sqrt;
 using eng::value;
 
+// sum_k a[k] b[k] over k < n, in four running sums (k mod 4) added at
+// the end: the additions do not wait on one another, which for the many
+// series of a universe makes the factor several times faster (the same
+// bits on every target: the order is fixed).
+template <class R, class V>
+R dot(const R *a, const V *b, int n)
+{
+    R s0(0.0), s1(0.0), s2(0.0), s3(0.0);
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        s0 += a[k] * b[k];
+        s1 += a[k + 1] * b[k + 1];
+        s2 += a[k + 2] * b[k + 2];
+        s3 += a[k + 3] * b[k + 3];
+    }
+    for (; k < n; ++k)
+        s0 += a[k] * b[k];
+    return (s0 + s1) + (s2 + s3);
+}
+
 // L lower triangular with L L' = S; false where S is not positive definite.
 template <class R>
 bool cholesky(const R *S, int K, R *L)
 {
     for (int i = 0; i < K; ++i)
         for (int j = 0; j <= i; ++j) {
-            R s = S[i * K + j];
-            for (int k = 0; k < j; ++k)
-                s -= L[i * K + k] * L[j * K + k];
+            const R s = S[i * K + j] - dot(L + i * K, L + j * K, j);
             if (i == j) {
                 if (!(value(s) > 0.0))
                     return false;
@@ -39,9 +57,7 @@ R whitened_square(const R *L, const U *u, int K, R *w, R &logdet)
 {
     R q(0.0);
     for (int i = 0; i < K; ++i) {
-        R s(u[i]);
-        for (int k = 0; k < i; ++k)
-            s -= L[i * K + k] * w[k];
+        const R s = R(u[i]) - dot(L + i * K, w, i);
         w[i] = s / L[i * K + i];
         q += w[i] * w[i];
         logdet += 2.0 * log(L[i * K + i]);
