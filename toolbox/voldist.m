@@ -467,7 +467,9 @@ end
 
 % At q left of the mode, int_-Inf^q z^k f(z) dz: for k = 0 its log, for
 % k = 1 itself, in s = q - z, the integrand f(q - s) / f(q) on the
-% distribution's nodes.  By blocks of points, for the memory.
+% distribution's nodes, f(q) put back in logarithms (far in a power tail
+% it underflows where the integral does not).  By blocks of points, for
+% the memory.
 function v = below(d, q, k)
 v = zeros(size(q));
 block = 2000;
@@ -481,7 +483,8 @@ for first = 1:block:numel(q)
   if k == 0
     v(at) = lq + log(sum(E, 1));
   else
-    v(at) = exp(lq) .* sum(Z .* E, 1);
+    m = sum(Z .* E, 1);
+    v(at) = sign(m) .* exp(lq + log(abs(m)));
   end
 end
 end

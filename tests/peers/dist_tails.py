@@ -12,10 +12,10 @@ unused shape).
     python3 dist_tails.py > tails.txt
 
 The normal inverse Gaussian's and the generalised hyperbolic skewed t's
-quadratures take minutes: their rows are kept in nig_tails.txt beside this
-script, written by
+quadratures take minutes: their rows are kept in slow_tails.txt beside
+this script, written by
 
-    python3 dist_tails.py snig ghst > nig_tails.txt
+    python3 dist_tails.py snig ghst > slow_tails.txt
 """
 import sys
 from mpmath import mp, mpf, sqrt, log, exp, betainc, gammainc, erfc, quad, inf, pi, loggamma, besselk
@@ -23,8 +23,10 @@ from mpmath import mp, mpf, sqrt, log, exp, betainc, gammainc, erfc, quad, inf, 
 mp.dps = 40
 PS = ['0.3', '0.05', '0.01', '1e-3', '1e-5', '1e-8', '1e-12', '1e-16', '1e-20', '1e-30', '1e-50', '1e-80',
       '1e-100', '1e-150', '1e-200', '1e-250', '1e-300']
-# The normal inverse Gaussian's quadratures are slow: fewer levels.
+# The normal inverse Gaussian's quadratures are slow: fewer levels; the
+# generalised hyperbolic skewed t's hold to 1e-20 (ghst()).
 PS_NIG = ['0.05', '1e-3', '1e-8', '1e-20', '1e-50', '1e-100', '1e-300']
+PS_GHST = PS_NIG[:4]
 
 
 def normal():
@@ -124,7 +126,10 @@ def ghst(nu, b):
     panels [2^k z, 2^(k-1) z], k = 12 .. 1, and beyond (in its heavy tail
     the mixture over W turns too sharply for a quadrature on a grid in W:
     the conditional normal crosses z where W is within 1 / (|beta| sqrt(W))
-    of |z - mu| / |beta|)."""
+    of |z - mu| / |beta|).  Down to p = 1e-20 only (PS_GHST): beyond, these
+    quadratures stop short of 1e-10 (their own error estimates say 1e-5),
+    and test_forecast.m checks voldist's far tails against Octave's
+    adaptive quadrature instead."""
     nu, b = mpf(nu), mpf(b)
     de = sqrt((nu - 2) ** 2 * (nu - 4) / ((nu - 2) * (nu - 4) + 2 * b * b))
     be = b / de
@@ -154,7 +159,7 @@ if sys.argv[1:]:
 
 for name, s1, s2, (F, f, M) in CASES:
     z = mpf(-1)
-    for text in PS_NIG if name in SLOW else PS:
+    for text in PS_GHST if name == 'ghst' else PS_NIG if name in SLOW else PS:
         p = mpf(text)
         u = log(-z)
         for _ in range(200):
