@@ -34,6 +34,8 @@ mv::Model read_model(const gw::In &given)
     md.m = entry(given, setup::dcc_m, 1, 8, "m");
     md.n = entry(given, setup::dcc_n, 1, 8, "n");
     md.density = static_cast<mv::Density>(entry(given, setup::density, 1, 2, "density"));
+    md.on_correlation = entry(given, setup::on_correlation, 0, 1, "recursion") == 1;
+    md.centred = entry(given, setup::centred, 0, 1, "target") == 1;
     md.mean = static_cast<mv::Mean>(entry(given, setup::mean, 1, 2, "mean"));
     return md;
 }

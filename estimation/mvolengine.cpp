@@ -6,12 +6,15 @@
 //   [theta, info, G, S, h, R, Q] = mvolengine(Y, setup, theta0, free, presample)
 //
 // Y: T x K returns.  setup = [P spillover correlation m n density mean
-// maxeval optimise hessian]: P lags of the variances' recursion;
+// maxeval optimise hessian recursion target]: P lags of the variances' recursion;
 // spillover 1: every series' terms in every variance (0: each its own);
 // correlation 1 (constant), 2 (dynamic, DCC(m, n)) or 3 (dynamic with
 // asymmetric news); density 1 (normal)
 // or 2 (t); mean 1 (constant) or 2 (zero); maxeval: evaluations allowed;
-// optimise 0: evaluate at theta0; hessian 1: G is wanted.
+// optimise 0: evaluate at theta0; hessian 1: G is wanted; recursion 1:
+// the dynamic correlation on its lagged correlations (0: on its lagged
+// Q's); target 1: its target the residuals' sample correlation, centred
+// on their means (0: uncentred).
 // theta0: every parameter (engine/multivariate/model.h gives the order).
 // free: empty (all free) or one flag per parameter, 0 where it is held.
 // presample: empty (each series' mean squared residual) or K values.
@@ -22,8 +25,8 @@
 // empty where hessian is 0); S: T x n, each observation's score in the
 // free parameters (NaN elsewhere; empty where none is free); h: T x K variances; R: K x K (constant) or K x K T (the
 // correlation of each observation, one K x K block after another); Q: the
-// dynamic correlation's last n Q's, K x K n, oldest first (empty for the
-// constant one).
+// dynamic correlation's last n Q's (R's where its recursion is on them),
+// K x K n, oldest first (empty for the constant one).
 #include <cmath>
 #include <cstring>
 #include <vector>

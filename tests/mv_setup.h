@@ -20,6 +20,7 @@ struct MvSetup {
     int maxeval = 10000;
     bool optimise = false, hessian = false;
     bool asymmetric = false;  // the dynamic correlation's news
+    bool on_correlation = false, centred = false;  // and its conventions
 
     mv::Model model(int K, int T) const
     {
@@ -32,6 +33,8 @@ struct MvSetup {
         md.m = m;
         md.n = n;
         md.asymmetric = asymmetric && correlation == mv::Dynamic;
+        md.on_correlation = on_correlation;
+        md.centred = centred;
         md.density = density;
         md.mean = mean;
         return md;
@@ -51,14 +54,16 @@ struct MvSetup {
         v[at::maxeval] = maxeval;
         v[at::optimise] = optimise;
         v[at::hessian] = hessian;
+        v[at::on_correlation] = on_correlation;
+        v[at::centred] = centred;
         return v;
     }
 };
 
 // A model with random parts: one or two lags, with or without
 // spillovers, constant or dynamic correlation of one or two lags each
-// (the dynamic one's news symmetric or not), normal or t, constant or
-// zero mean.
+// (the dynamic one's news symmetric or not, its recursion on Q or R, its
+// target centred or not), normal or t, constant or zero mean.
 template <class Rng>
 MvSetup random_setup(Rng &g)
 {
@@ -71,6 +76,8 @@ MvSetup random_setup(Rng &g)
     s.density = g.integer(0, 1) ? mv::StudentT : mv::Normal;
     s.mean = g.integer(0, 1) ? mv::ZeroMean : mv::ConstantMean;
     s.asymmetric = s.correlation == mv::Dynamic && g.integer(0, 1) == 1;
+    s.on_correlation = s.correlation == mv::Dynamic && g.integer(0, 1) == 1;
+    s.centred = s.correlation == mv::Dynamic && g.integer(0, 1) == 1;
     return s;
 }
 

@@ -177,19 +177,21 @@ TEST(mvolengine, DynamicCorrelationWithoutDynamicsIsItsTarget)
 
 // The gradient (the scores' sum) against central differences of the
 // value, for every combination of the model's parts (the dynamic
-// correlation's news symmetric and not).
+// correlation's news symmetric and not, and with the other packages'
+// conventions: its recursion on R, its target centred).
 TEST(mvolengine, ScoresAreTheLikelihoodsDerivatives)
 {
     const int K = 3, T = 300;
     const Vec Y = columns(K, T);
-    for (int code = 0; code < 32; ++code) {
+    for (int code = 0; code < 64; ++code) {
         MvSetup s;
         s.spillover = code & 1;
         s.correlation = code & 2 ? mv::Dynamic : mv::Constant;
         s.density = code & 4 ? mv::StudentT : mv::Normal;
         s.P = code & 8 ? 2 : 1;
         s.asymmetric = code & 16;
-        if (s.asymmetric && s.correlation != mv::Dynamic)
+        s.on_correlation = s.centred = code & 32;
+        if ((s.asymmetric || s.on_correlation) && s.correlation != mv::Dynamic)
             continue;
         Uniform u;
         const Vec theta = plausible(s.model(K, T), u);

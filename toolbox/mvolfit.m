@@ -44,6 +44,14 @@ function fit = mvolfit(Y, varargin)
 %     'DCC'          [m n], the dynamic correlation's lags (default [1 1])
 %     'Asymmetric'   true: the dynamic correlation's news asymmetric (the
 %                    g_i, one per lag of the news; default false)
+%     'Recursion'    the dynamic correlation's recursion on its lagged Q's
+%                    ('Q', default) or on its lagged correlations ('R':
+%                    Q(t) = ... + sum b_j R(t-j), R before the sample at
+%                    the target; Q_last then holds the last R's), as some
+%                    packages write it
+%     'Target'       the dynamic correlation's target: 'uncentred'
+%                    (default) or 'centred', the standardised residuals'
+%                    sample correlation about their means
 %     'Spillover'    false (default) or true
 %     'P'            the variances' lags (default 1, at most 8)
 %     'Dist'         'normal' (default) or 't' (multivariate t, nu estimated)
@@ -67,8 +75,10 @@ function fit = mvolfit(Y, varargin)
 %                    there; a fit's params on new data filter them (the
 %                    dynamic correlation's target then the new data's, as
 %                    its definition says); converged false (default true)
-%     'Presample'    [] (default: each series' mean squared residual) or K
-%                    values before the sample, on the variance scale
+%     'Presample'    [] (default: each series' mean squared residual), K
+%                    values before the sample on the variance scale, or
+%                    'variance': each series' sample variance (about its
+%                    mean, divided by T)
 %     'MaxEval'      evaluations the joint climb may take (10000)
 %     'SE'           true: standard errors; false spares the Hessian.
 %                    Default true, but false beyond 12 series with a
@@ -161,7 +171,7 @@ if ~isempty(i)
          'correlation leaves nothing to estimate; keep one of them.'], i, j, R(i, j));
 end
 
-correlation = 'constant'; mn = [1 1]; asymmetric = false; spillover = false; P = 1; dist = 'normal'; mean = 'constant';
+correlation = 'constant'; mn = [1 1]; asymmetric = false; recursion = 'Q'; target = 'uncentred'; spillover = false; P = 1; dist = 'normal'; mean = 'constant';
 AR = 1; MA = 1; method = ''; start = []; presample = []; maxeval = 10000; want_se = []; show = true; optimise = true;
 if mod(numel(varargin), 2) ~= 0
   error('vol:mvolfit:options', 'mvolfit: options come in name-value pairs.');
@@ -182,6 +192,10 @@ for k = 1:2:numel(varargin)
       mn = double(value(:)');
     case 'asymmetric'
       asymmetric = flag_of(value, 'Asymmetric', 'mvolfit');
+    case 'recursion'
+      recursion = upper(choice(value, {'Q', 'R'}, 'Recursion'));
+    case 'target'
+      target = choice(value, {'uncentred', 'centred'}, 'Target');
     case 'spillover'
       spillover = flag_of(value, 'Spillover', 'mvolfit');
     case 'p'
@@ -202,6 +216,9 @@ for k = 1:2:numel(varargin)
     case 'start'
       start = value;
     case 'presample'
+      if ischar(value) && strcmpi(value, 'variance')
+        value = sum(bsxfun(@minus, Y, sum(Y, 1) / size(Y, 1)) .^ 2, 1) / size(Y, 1);  % (mean is an option here)
+      end
       if ~isempty(value) && (~isnumeric(value) || numel(value) ~= K || any(~(value(:) > 0)) || any(~isfinite(value(:))))
         error('vol:mvolfit:presample', 'mvolfit: Presample must be [] or %d positive values, one per series.', K);
       end
@@ -228,8 +245,9 @@ given = lower(varargin(1:2:end));
 if any(strcmp(given, 'dcc')) && ~strcmp(correlation, 'dynamic')
   error('vol:mvolfit:options', 'mvolfit: DCC gives the orders of the dynamic correlation: add ''Correlation'', ''dynamic''.');
 end
-if asymmetric && ~strcmp(correlation, 'dynamic')
-  error('vol:mvolfit:options', 'mvolfit: Asymmetric gives the dynamic correlation asymmetric news: add ''Correlation'', ''dynamic''.');
+if (asymmetric || any(strcmp(given, 'recursion')) || any(strcmp(given, 'target'))) && ~strcmp(correlation, 'dynamic')
+  error('vol:mvolfit:options', ['mvolfit: Asymmetric, Recursion and Target are the dynamic correlation''s options: ', ...
+         'add ''Correlation'', ''dynamic''.']);
 end
 if (any(strcmp(given, 'ar')) || any(strcmp(given, 'ma'))) && ~strcmp(mean, 'arma')
   error('vol:mvolfit:options', 'mvolfit: AR and MA are orders of the ''arma'' mean: add ''Mean'', ''arma''.');
@@ -251,6 +269,7 @@ if strcmp(mean, 'arma')
   engine_mean = 'zero';
 end
 L = mv_layout(K, P, spillover, correlation, mn, dist, engine_mean, asymmetric);
+L.setup(11:12) = [strcmp(recursion, 'R'), strcmp(target, 'centred')];
 % Observations counted per equation: each series' variance (and mean)
 % against its own T observations, the correlation against T > K (a
 % positive definite correlation matrix of K series needs more
@@ -367,7 +386,8 @@ if strcmp(correlation, 'constant') && ~any(free2(L.corr)) && want_se && K <= 12
   % The uncentred correlation: its standard errors as the likelihood's
   % estimator's (beyond K = 12 none: the Hessian's rows would take minutes).
   free2(L.corr) = true;
-  [~, ~, G2, S2] = run_engine(E, [setup(1:8), 0, 1], theta2, free2, presample);
+  setup(9:10) = [0, 1];
+  [~, ~, G2, S2] = run_engine(E, setup, theta2, free2, presample);
 end
 twostep.params = theta2;
 twostep.loglik = info2(1);
@@ -405,7 +425,8 @@ elseif strcmp(method, 'joint')
   [params, info, G, S, h, Rt, Q] = run_engine(E, setup, theta2, free, presample);
   if info(1) < twostep.loglik
     % A climb never ends below its start: keep the two-step estimates.
-    [params, info, G, S, h, Rt, Q] = run_engine(E, [setup(1:8), 0, want_se], theta2, free, presample);
+    setup(9:10) = [0, want_se];
+    [params, info, G, S, h, Rt, Q] = run_engine(E, setup, theta2, free, presample);
   end
   V = NaN(L.n); Vr = V;
   if want_se
@@ -439,7 +460,7 @@ tstat = params ./ se;
 n = L.n;
 nobs = size(E, 1);
 fit = struct('model', 'mvgarch', 'K', K, 'P', P, 'spillover', spillover, 'correlation', correlation, ...
-             'dcc', mn, 'asymmetric', asymmetric, 'dist', dist, 'mean', mean, 'AR', AR * strcmp(mean, 'arma'), 'MA', MA * strcmp(mean, 'arma'), ...
+             'dcc', mn, 'asymmetric', asymmetric, 'recursion', recursion, 'target', target, 'dist', dist, 'mean', mean, 'AR', AR * strcmp(mean, 'arma'), 'MA', MA * strcmp(mean, 'arma'), ...
              'method', method, 'nobs', nobs, 'presample', presample, ...
              'params', params, 'names', {L.names}, 'se', se, 'se_robust', se_robust, 'tstat', tstat, ...
              'pvalue', erfc(abs(tstat) / sqrt(2)), 'vcov', V, 'vcov_robust', Vr, 'loglik', loglik, ...
@@ -495,6 +516,7 @@ if K > 20 && L.per == K
   dists = {'normal', 't'};
   P = L.setup(1);
   Ls = mv_layout(numel(keep), P, false, 'dynamic', mn, dists{L.setup(6)}, L.mean, L.setup(3) == 3);
+  Ls.setup(11:12) = L.setup(11:12);
   sub = zeros(Ls.n, 1);
   sub(Ls.mu) = theta(L.mu(keep(1:numel(Ls.mu))));
   sub(Ls.omega) = theta(L.omega(keep));

@@ -194,6 +194,7 @@ if strcmp(fit.method, 'twostep')
   return
 end
 Lg = mv_layout(K, fit.P, true, fit.correlation, fit.dcc, fit.dist, fit.layout.mean, asymmetric_news(fit));
+Lg.setup(11:12) = fit.layout.setup(11:12);
 theta = zeros(Lg.n, 1);
 L = fit.layout;
 p = fit.params;
@@ -374,7 +375,7 @@ function options = refit_options(fit)
 options = {'P', fit.P, 'Correlation', fit.correlation, 'Dist', fit.dist, 'Mean', fit.mean, 'Spillover', fit.spillover, ...
            'Method', fit.method, 'SE', false, 'Progress', false};
 if strcmp(fit.correlation, 'dynamic')
-  options = [options, {'DCC', fit.dcc, 'Asymmetric', asymmetric_news(fit)}];
+  options = [options, {'DCC', fit.dcc, 'Asymmetric', asymmetric_news(fit)}, dcc_conventions(fit)];
 end
 if strcmp(fit.mean, 'arma')
   options = [options, {'AR', fit.AR, 'MA', fit.MA}];

@@ -3,7 +3,8 @@ function ll = mv_loglik(Y, fit)
 % the model's definition (an independent check of the engine, and the
 % m-code side of the benchmark): the variances' recursion with every
 % series' terms, the constant correlation or the DCC recursion from its
-% target (with asymmetric news, the negative parts' terms from theirs),
+% target (with asymmetric news, the negative parts' terms from theirs; on
+% the lagged R's and with a centred target where the fit says so),
 % and the normal or t density of unit covariance.
   [T, K] = size(Y);
   e = Y;
@@ -12,6 +13,9 @@ function ll = mv_loglik(Y, fit)
   end
   P = fit.P;
   back = mean(e .^ 2, 1);
+  if isfield(fit, 'presample') && ~isempty(fit.presample)
+    back = fit.presample(:)';
+  end
   x = [repmat(back, P, 1); e .^ 2];
   h = [repmat(back, P, 1); zeros(T, K)];
   for t = P + 1:P + T
@@ -32,13 +36,19 @@ function ll = mv_loglik(Y, fit)
     logdet(:) = 2 * sum(log(diag(C)));
   else
     S = u' * u;
+    Nscale = sqrt(diag(S) * diag(S)');
+    if isfield(fit, 'target') && strcmp(fit.target, 'centred')
+      c = u - repmat(mean(u, 1), T, 1);
+      S = c' * c;
+    end
     Qbar = S ./ sqrt(diag(S) * diag(S)');
     n = min(u, 0);
     g = 0;
     if isfield(fit, 'g') && ~isempty(fit.g)
       g = fit.g;
     end
-    Nbar = (n' * n) ./ sqrt(diag(S) * diag(S)');
+    Nbar = (n' * n) ./ Nscale;
+    on_R = isfield(fit, 'recursion') && strcmp(fit.recursion, 'R');
     Q = Qbar;
     news = Qbar;
     negative = Nbar;
@@ -46,6 +56,9 @@ function ll = mv_loglik(Y, fit)
       Q = (1 - fit.a - fit.b) * Qbar - g * Nbar + fit.a * news + g * negative + fit.b * Q;
       d = sqrt(diag(Q));
       C = chol(Q ./ (d * d'))';
+      if on_R
+        Q = Q ./ (d * d');  % what the next step reads
+      end
       w = C \ u(t, :)';
       q(t) = w' * w;
       logdet(t) = 2 * sum(log(diag(C)));

@@ -74,7 +74,29 @@ check(max(max(abs(f.correlation(:, :, 1) - R1))) < 1e-12, 'asymmetric DCC: corre
 s = volsimulate(fit, 50, 3, 'Seed', 4);
 check(all(isfinite(s.y(:))) && isequal(size(s.y), [50 3 3]), 'asymmetric DCC: paths');
 fails(@() mvolfit(Y(:, 1:2), 'Asymmetric', true), ...
-      'mvolfit: Asymmetric gives the dynamic correlation asymmetric news: add ''Correlation'', ''dynamic''.', 'asymmetric constant');
+      'mvolfit: Asymmetric, Recursion and Target are the dynamic correlation''s options: add ''Correlation'', ''dynamic''.', 'asymmetric constant');
+
+% Other packages' conventions: the recursion on the lagged correlations,
+% the centred target, each series' variance before the sample at its
+% sample variance.  The likelihood written out here; the correlation at
+% horizon 1 from the last R (what Q_last then holds).
+for conv = {{'R', 'uncentred'}, {'Q', 'centred'}, {'R', 'centred'}}
+  [recursion, target] = deal(conv{1}{:});
+  what = sprintf('DCC on %s, %s target', recursion, target);
+  fit = mvolfit(Y(:, 1:3), 'Correlation', 'dynamic', 'Recursion', recursion, 'Target', target, 'Dist', 't', ...
+                'Presample', 'variance', 'Progress', false);
+  check(fit.converged && strcmp(fit.recursion, recursion) && strcmp(fit.target, target), [what ': converged']);
+  check(max(abs(fit.presample' - var(Y(:, 1:3), 1))) < 1e-12, [what ': presample the sample variances']);
+  mine = mv_loglik(Y(:, 1:3), fit);
+  check(abs(mine - fit.loglik) < 1e-8 * abs(fit.loglik), sprintf('%s: the likelihood written out here %.10f against %.10f', what, mine, fit.loglik));
+  f = volforecast(fit, 2, 'Paths', 200);
+  u = fit.u(end, :)';
+  Q1 = (1 - fit.a - fit.b) * fit.R + fit.a * (u * u') + fit.b * fit.Q_last;
+  R1 = Q1 ./ sqrt(diag(Q1) * diag(Q1)');
+  check(max(max(abs(f.correlation(:, :, 1) - R1))) < 1e-12, [what ': correlation at horizon 1']);
+end
+fails(@() mvolfit(Y(:, 1:2), 'Target', 'centred'), ...
+      'mvolfit: Asymmetric, Recursion and Target are the dynamic correlation''s options: add ''Correlation'', ''dynamic''.', 'target constant');
 
 % The diagonal model's variances are K separate GARCH fits: the engine at
 % the first step's estimates with the correlation at the identity gives
@@ -83,7 +105,7 @@ fit = mvolfit(Y, 'Method', 'twostep');
 L = fit.layout;
 theta = fit.params;
 theta(L.corr) = 0;
-[~, info, ~, ~, h] = mvolengine(fit.e, [L.setup(1:7), 1, 0, 0], theta, [], []);
+[~, info, ~, ~, h] = mvolengine(fit.e, [L.setup(1:7), 1, 0, 0, 0, 0], theta, [], []);
 check(abs(info(1) - sum([fit.first.loglik])) < 1e-8, sprintf('diagonal variances: %.10f against %.10f', info(1), sum([fit.first.loglik])));
 check(max(max(abs(h - [fit.first.h]))) < 1e-10, 'diagonal variances: h');
 % The same presample given to both.

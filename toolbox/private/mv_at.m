@@ -20,7 +20,7 @@ if isempty(presample)
 end
 dcc = {};
 if strcmp(fit.correlation, 'dynamic')
-  dcc = {'DCC', fit.dcc, 'Asymmetric', asymmetric_news(fit)};
+  dcc = [{'DCC', fit.dcc, 'Asymmetric', asymmetric_news(fit)}, dcc_conventions(fit)];
 end
 sub = mvolfit(fit.y(1:origin, :), 'Correlation', fit.correlation, dcc{:}, 'Spillover', fit.spillover, ...
               'P', fit.P, 'Dist', fit.dist, 'Mean', fit.mean, 'Start', fit.params, 'Optimise', false, ...

@@ -74,7 +74,9 @@ if strcmp(dist, 't')
 end
 L.names = names;
 corr_code = 1 + strcmp(correlation, 'dynamic') + asymmetric;
-L.setup = [P, double(spillover), corr_code, mn(1), mn(2), 1 + strcmp(dist, 't'), 1 + ~has_mu, 0, 0, 0];
+% (the dynamic correlation's conventions, entries 11 and 12, the caller's:
+% on the lagged Q's, the uncentred target)
+L.setup = [P, double(spillover), corr_code, mn(1), mn(2), 1 + strcmp(dist, 't'), 1 + ~has_mu, 0, 0, 0, 0, 0];
 end
 
 % The pairs below the diagonal, column by column (as trilpack packs).

@@ -15,6 +15,10 @@ if strcmp(fit.correlation, 'dynamic')
   if asymmetric_news(fit)
     what = sprintf('dynamic correlation, asymmetric DCC(%d,%d)', fit.dcc(1), fit.dcc(2));
   end
+  conventions = dcc_conventions(fit);
+  if ~isempty(conventions)
+    what = sprintf('%s (recursion on %s, %s target)', what, conventions{2}, conventions{4});
+  end
 end
 vars = sprintf('each variance a GARCH(%d,%d) of its own', fit.P, fit.P);
 if fit.spillover

@@ -33,12 +33,17 @@ else
   fit.g = p(L.corr(sum(fit.dcc) + 1:end));
   S = fit.u' * fit.u;
   d = sqrt(diag(S));
-  fit.R = S ./ (d * d');
-  fit.R(1:K + 1:end) = 1;
   if asymmetric_news(fit)
     n = min(fit.u, 0);
     fit.N = (n' * n) ./ (d * d');
   end
+  if isfield(fit, 'target') && strcmp(fit.target, 'centred')
+    c = bsxfun(@minus, fit.u, mean(fit.u, 1));
+    S = c' * c;
+    d = sqrt(diag(S));
+  end
+  fit.R = S ./ (d * d');
+  fit.R(1:K + 1:end) = 1;
   fit.Rt = reshape(Rt, K, K, []);
 end
 if ~isempty(L.shape)

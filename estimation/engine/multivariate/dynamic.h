@@ -11,10 +11,14 @@
 // sqrt(sum u_l^2)), n n' at Nbar before the sample; g_1 .. g_m follow the
 // b's, each at least 0, and a + b + delta g stays below 1, delta the
 // largest root of det(Nbar - delta Qbar) (the constant term then
-// positive definite) at the fit's start.
+// positive definite) at the fit's start.  Two conventions of other
+// packages: the recursion on the lagged correlations R_{t-j} in place of
+// Q_{t-j} (R before the sample at Qbar), and the target centred, the
+// sample correlation of u.
 #ifndef VOLK_ENGINE_MULTIVARIATE_DYNAMIC_H
 #define VOLK_ENGINE_MULTIVARIATE_DYNAMIC_H
 
+#include <algorithm>
 #include <vector>
 
 #include "linalg.h"
@@ -53,33 +57,46 @@ struct DynamicCorrelation {
         const R *a, *b, *g;   // g: null without asymmetric news
         const U *u;
         int history = 0;      // rows of u before row 0 that are known
+        bool on_R;            // the recursion reads the lagged R's (else the Q's)
         R rest;               // 1 - sum a - sum b
         R gsum;               // sum g
         std::vector<U> Qbar;  // on the residuals' number type
         std::vector<U> Nbar;  // with asymmetric news
-        std::vector<R> Q;     // n + 1 matrices, Q_t at slot t mod (n + 1); lower triangles
-        std::vector<R> past;  // Q before the sample: n matrices, Q_{-1} first
+        std::vector<R> Q;     // n + 1 matrices, Q_t (or R_t) at slot t mod (n + 1); lower triangles
+        std::vector<R> past;  // those before the sample: n matrices, Q_{-1} (or R_{-1}) first
         std::vector<R> Rt, L, d;
         bool good = true;
         // A fit's: Qbar the uncentred correlation of u (T rows); before the
         // sample, u u' and Q at Qbar.
         Run(const Model &md, const R *theta, const U *u_, int T) : Run(md, theta, u_)
         {
+            std::vector<U> mean(K, U(0.0));
+            if (md.centred)
+                for (int i = 0; i < K; ++i) {
+                    for (int t = 0; t < T; ++t)
+                        mean[i] += u[t * K + i];
+                    mean[i] = mean[i] / double(T);
+                }
             for (int i = 0; i < K; ++i)
                 for (int j = 0; j <= i; ++j) {
                     U s(0.0);
                     for (int t = 0; t < T; ++t)
-                        s += u[t * K + i] * u[t * K + j];
+                        s += (u[t * K + i] - mean[i]) * (u[t * K + j] - mean[j]);
                     Qbar[i * K + j] = s;
                 }
-            if (g)
+            if (g) {  // on the uncentred scale, whatever the target
+                std::vector<U> square(K, U(0.0));
+                for (int i = 0; i < K; ++i)
+                    for (int t = 0; t < T; ++t)
+                        square[i] += u[t * K + i] * u[t * K + i];
                 for (int i = 0; i < K; ++i)
                     for (int j = 0; j <= i; ++j) {
                         U s(0.0);
                         for (int t = 0; t < T; ++t)
                             s += negative(u[t * K + i]) * negative(u[t * K + j]);
-                        Nbar[i * K + j] = s / sqrt(Qbar[i * K + i] * Qbar[j * K + j]);
+                        Nbar[i * K + j] = s / sqrt(square[i] * square[j]);
                     }
+            }
             for (int i = 0; i < K; ++i)
                 for (int j = 0; j < i; ++j)
                     Qbar[i * K + j] = Qbar[i * K + j] / sqrt(Qbar[i * K + i] * Qbar[j * K + j]);
@@ -109,6 +126,7 @@ struct DynamicCorrelation {
                   b(theta + md.m),
                   g(md.asymmetric ? theta + md.m + md.n : nullptr),
                   u(u_),
+                  on_R(md.on_correlation),
                   rest(1.0),
                   gsum(0.0),
                   Qbar(static_cast<size_t>(K) * K, U(0.0)),
@@ -169,6 +187,8 @@ struct DynamicCorrelation {
                     Rt[i * K + j] = q[i * K + j] * (d[i] * d[j]);
                 Rt[i * K + i] = R(1.0);
             }
+            if (on_R)  // what the next steps read
+                std::copy(Rt.begin(), Rt.end(), q);
             good = cholesky(Rt.data(), K, L.data());
             return good ? L.data() : nullptr;
         }

@@ -29,7 +29,7 @@ enum Mean { ConstantMean = 1, ZeroMean = 2 };
 
 // The setup vector's layout, as the m-code writes it.
 namespace setup {
-enum { P, spillover, correlation, dcc_m, dcc_n, density, mean, maxeval, optimise, hessian, count };
+enum { P, spillover, correlation, dcc_m, dcc_n, density, mean, maxeval, optimise, hessian, on_correlation, centred, count };
 }
 
 struct Model {
@@ -43,6 +43,12 @@ struct Model {
     // the stationarity constraint (the fit's, from its data).
     bool asymmetric = false;
     double asymmetry = 1.0;
+    // Conventions of the dynamic correlation: its recursion on the lagged
+    // correlations R rather than on the lagged Q's, and its target the
+    // residuals' sample correlation (centred on their means) rather than
+    // their uncentred one.
+    bool on_correlation = false;
+    bool centred = false;
     Density density = Normal;
     Mean mean = ConstantMean;
 
