@@ -66,8 +66,9 @@ struct DynamicCorrelation {
         std::vector<R> past;  // those before the sample: n matrices, Q_{-1} (or R_{-1}) first
         std::vector<R> Rt, L, d;
         bool good = true;
-        // A fit's: Qbar the uncentred correlation of u (T rows); before the
-        // sample, u u' and Q at Qbar.
+        // A fit's: Qbar the uncentred correlation of u (T rows; centred
+        // where the model says), Nbar where its news is asymmetric; before
+        // the sample, u u' and Q at Qbar.
         Run(const Model &md, const R *theta, const U *u_, int T) : Run(md, theta, u_)
         {
             std::vector<U> mean(K, U(0.0));

@@ -234,8 +234,8 @@ public:
     }
     // With asymmetric news, the stationarity constraint's coefficient of
     // the g's from the standardised residuals at theta (the fit's start):
-    // the largest root delta of det(Nbar - delta Qbar), which is that of
-    // det(sum n n' - delta sum u u') (the targets share their scaling).
+    // the largest root delta of det(Nbar - delta Qbar), the targets as the
+    // correlation's home makes them.
     void bound_asymmetry(const double *theta)
     {
         if (!(md_.correlation == Dynamic && md_.asymmetric))
@@ -244,16 +244,13 @@ public:
         std::vector<double> u(static_cast<size_t>(T) * K), half_logh(T);
         if (!standardise(md_, data(), theta, u, half_logh, nullptr))
             return;
-        Eigen::MatrixXd S = Eigen::MatrixXd::Zero(K, K), N = S;
-        for (int t = 0; t < T; ++t)
-            for (int i = 0; i < K; ++i)
-                for (int j = 0; j <= i; ++j) {
-                    const double *ut = u.data() + static_cast<size_t>(t) * K;
-                    S(i, j) += ut[i] * ut[j];
-                    N(i, j) += DynamicCorrelation::negative(ut[i]) * DynamicCorrelation::negative(ut[j]);
-                }
-        S = S.selfadjointView<Eigen::Lower>();
-        N = N.selfadjointView<Eigen::Lower>();
+        const DynamicCorrelation::Run<double> run(md_, theta + md_.i_corr(), u.data(), T);
+        Eigen::MatrixXd S(K, K), N(K, K);
+        for (int i = 0; i < K; ++i)
+            for (int j = 0; j <= i; ++j) {
+                S(i, j) = S(j, i) = run.Qbar[i * K + j];
+                N(i, j) = N(j, i) = run.Nbar[i * K + j];
+            }
         Eigen::GeneralizedSelfAdjointEigenSolver<Eigen::MatrixXd> roots(N, S, Eigen::EigenvaluesOnly);
         if (roots.info() == Eigen::Success && std::isfinite(roots.eigenvalues().maxCoeff()))
             md_.asymmetry = roots.eigenvalues().maxCoeff();
