@@ -605,13 +605,14 @@ end
 % log int_0^Inf s^(v - 1) exp(-s - q / s) ds by the trapezoidal rule in
 % log s about its peak (a^v K_v(a) = 2^(v - 1) times it at q = a^2 / 4).
 function l = bessel_power(v, q)
+shape = size(q);
 q = reshape(q, 1, []);
 root = sqrt(v ^ 2 + 4 * q);
 s = (v + root) / 2;
 h = min(1 / 8, 0.5 ./ sqrt(root));
 U = (-400:100)' * h;
 G = v * (U + exp(-U) - 1) - repmat(s, size(U, 1), 1) .* (2 * cosh(U) - 2);
-l = v * log(s) - root + log(h .* sum(exp(G), 1));
+l = reshape(v * log(s) - root + log(h .* sum(exp(G), 1)), shape);
 end
 
 % The mode, on grids of 801 points about the best point so far, each

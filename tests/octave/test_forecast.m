@@ -154,6 +154,13 @@ if runs('voldist')
     end
   end
 
+  % Beyond the fits' nu (100) Octave's Bessel function overflows near the
+  % mode and the density takes the integral behind it: still a density
+  % of mean 0 and variance 1 there.
+  f = @(z) voldist('pdf', 'ghst', [500 0.5], z);
+  moments = arrayfun(@(k) integral(@(z) z .^ k .* f(z), -Inf, Inf, 'AbsTol', 1e-14, 'RelTol', 1e-13), 0:2);
+  check(all(abs(moments - [1 0 1]) < 1e-10), sprintf('ghst at nu 500: mass, mean and variance %s', mat2str(moments, 12)));
+
   % The persistence weights the news by the errors' moments, which the
   % engine takes by its own quadratures or closed forms: APARCH's (power
   % 1.5) E|z|^d and E[|z|^d; z < 0] against Octave's quadrature of the
