@@ -156,9 +156,12 @@ if runs('voldist')
 
   % Beyond the fits' nu (100) Octave's Bessel function overflows near the
   % mode and the density takes the integral behind it: still a density
-  % of mean 0 and variance 1 there.
-  f = @(z) voldist('pdf', 'ghst', [500 0.5], z);
-  moments = arrayfun(@(k) integral(@(z) z .^ k .* f(z), -Inf, Inf, 'AbsTol', 1e-14, 'RelTol', 1e-13), 0:2);
+  % of mean 0 and variance 1 there (by the trapezoidal rule on a grid of
+  % 0.02, whose error on the whole line falls faster than any power of
+  % the step for a density this smooth).
+  z = -40:0.02:40;
+  f = voldist('pdf', 'ghst', [500 0.5], z);
+  moments = 0.02 * [sum(f), sum(z .* f), sum(z .^ 2 .* f)];
   check(all(abs(moments - [1 0 1]) < 1e-10), sprintf('ghst at nu 500: mass, mean and variance %s', mat2str(moments, 12)));
 
   % The persistence weights the news by the errors' moments, which the
