@@ -107,9 +107,11 @@ function fit = mvolfit(Y, varargin)
 %
 %   The result is a struct: params, names, se, se_robust, tstat, pvalue,
 %   vcov, vcov_robust, loglik, aic, bic, converged, message; the model
-%   (K, P, spillover, correlation, dcc, dist, mean, method); the
-%   estimates as matrices: mu, omega, A and B (K x K x P), R (the
-%   constant correlation, or the dynamic model's target), a and b, nu;
+%   (K, P, spillover, correlation, dcc, asymmetric, recursion, target,
+%   dist, mean, method); the estimates as matrices: mu, omega, A and B
+%   (K x K x P), R (the constant correlation, or the dynamic model's
+%   target), a and b, g and N (asymmetric news: its coefficients and its
+%   target), nu;
 %   h (T x K), Rt (K x K x T, the dynamic model's correlations), Q_last
 %   (its last Q matrices, where forecasts start), u (the standardised
 %   residuals), e (the residuals); first (the first step's
