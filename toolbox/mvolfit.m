@@ -28,7 +28,7 @@ function fit = mvolfit(Y, varargin)
 %   diagonal; not centred on their means), and before the sample u u' and
 %   Q are Rbar (Q(1) = Rbar).  The joint fit recomputes Rbar from the
 %   residuals at every value of the variances' parameters.  With
-%   asymmetric news (the asymmetric DCC of Cappiello, Engle and Sheppard)
+%   asymmetric news (the asymmetric DCC)
 %   the negative parts n(t) = min(u(t), 0) enter too:
 %     Q(t) = ... - sum g Nbar + sum g_i n(t-i) n(t-i)',
 %   Nbar their cross products on Rbar's scale (fit.N), n n' at Nbar before
