@@ -109,7 +109,7 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
             put(&plhs[2], Eigen::MatrixXd(0, 0));
     }
     if (nlhs >= 4)
-        put(&plhs[3], nf > 0 ? r.scores : Eigen::MatrixXd(0, 0));
+        put(&plhs[3], r.scores);  // no rows where none is free (opt.scores)
     if (nlhs >= 5)
         put(&plhs[4], r.h, md.T, md.K);
     if (nlhs >= 6)

@@ -590,7 +590,7 @@ K(over) = bessel_power(v, a(over) .^ 2 / 4) + a(over);
 l = g.k0 + K + near - (g.nu + 1) * log(r);
 end
 
-% e^a K_v(a) ~ sqrt(pi / (2 a)) sum_k prod_{j <= k} (4 v^2 - (2 j - 1)^2) / (k! (8 a)^k),
+% e^a K_v(a) ~ sqrt(pi / (2 a)) sum_k prod_{j <= k} (4 v^2 - (2 j - 1)^2) / (gamma(k + 1) (8 a)^k),
 % for a >= 4 v^2 (its terms fall from the first).
 function k = bessel_asymptotic(v, a)
 term = ones(size(a));
