@@ -29,6 +29,18 @@
 // its value where it is held (it then has no standard errors).  S: each
 // observation's score at the estimates, T x n (asked for, it costs a pass
 // of the likelihood with derivatives).
+//
+//   [theta, info, V, Vr, h, z] = volengine(Y, setup, theta0, presample, [], [], fixed, threads)
+//
+// A batch: each column of the T x N matrix Y a series (NaN before its
+// first observation is not part of it), every one fitted with the same
+// model and options on up to `threads` threads; the same bits as one call
+// per series, whatever the number of threads.  theta is n x N, info
+// count x N, V and Vr n x nN (series k's in columns (k - 1) n + 1 .. k n),
+// h and z T x N with NaN where a series has none.  A series that a single
+// call would refuse (too short, NaN or Inf inside, constant, out of
+// scale) is not fitted: its status says "refused", and its single call
+// says why.
 #include <cmath>
 #include <algorithm>
 #include <cstring>
@@ -38,6 +50,7 @@
 #include <tuple>
 
 #include "engine/fit.h"
+#include "engine/threads.h"
 #include "engine_outputs.h"
 #include "gateway.h"
 #include "model_setup.h"
@@ -72,14 +85,159 @@ int dependent_column(const double *X, int T, int k, bool constant)
     return 0;
 }
 
+// Why the model cannot be fitted to the series y of T observations (""
+// where it can): too few observations, values that are not finite, and,
+// to fit, a series without spread or out of the doubles' range.
+std::string series_refusal(const eng::Model &model, const eng::Options &opt, const double *y, int T)
+{
+    // To fit, at least one observation per parameter beyond the orders'
+    // lags (a recursion's longer memory, FIGARCH's, reads the presample
+    // values); to evaluate, one beyond the AR terms' start.
+    eng::Model orders = model;
+    orders.lags = 0;
+    const int need = opt.optimise ? model.AR + orders.m() + model.n() + 1 : model.AR + 1;
+    char why[160];
+    if (T < need) {
+        std::snprintf(why, sizeof why, "%d observations are too few for this model: it needs at least %d.", T, need);
+        return why;
+    }
+    for (int t = 0; t < T; ++t)
+        if (!std::isfinite(y[t]))
+            return "Data series must hold finite values only.";
+    // To fit: a constant series has no variance to model; beyond 1e60 and
+    // below 1e-60 a model's constant (the variance's scale, or up to its
+    // fourth power for APARCH) leaves the range of doubles.  (A model is
+    // evaluated at given parameters on any series.)
+    if (opt.optimise) {
+        if (std::adjacent_find(y, y + T, std::not_equal_to<double>()) == y + T) {
+            std::snprintf(why, sizeof why, "Data series must vary: its %d observations are all equal.", T);
+            return why;
+        }
+        const double spread = eng::spread(y, T);
+        if (!(spread >= 1e-60 && spread <= 1e60)) {
+            std::snprintf(why, sizeof why,
+                          "Data series must have a standard deviation between 1e-60 and 1e60 (it has %.3g): rescale them.",
+                          spread);
+            return why;
+        }
+    }
+    return "";
+}
+
+// A fit that could not start: the starting values as given (NaN for the
+// engine's own), NaN covariances, no series.
+void nothing_fitted(eng::Result &r, const gw::In &theta0, int n)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    r.theta = theta0.n ? std::vector<double>(theta0.pr, theta0.pr + theta0.n) : std::vector<double>(n, nan);
+    r.loglik = nan;
+    r.vcov = r.vcov_robust = Eigen::MatrixXd::Constant(n, n, nan);
+    r.h.clear();
+    r.z.clear();
+    r.scores.resize(0, 0);
+}
+
+bool could_not_start(const eng::Result &r)
+{
+    return r.status == eng::FixedOutside || r.status == eng::OutsideSpace || r.status == eng::Infeasible;
+}
+
+// The second output's column for a fit (engine/codes.txt's layout).
+void info_of(const eng::Result &r, double *info)
+{
+    std::fill(info, info + eng::info::count, 0.0);
+    info[eng::info::loglik] = r.loglik;
+    info[eng::info::evaluations] = r.evaluations;
+    info[eng::info::newton_steps] = r.newton_steps;
+    info[eng::info::status] = r.status;
+    info[eng::info::decrement] = r.decrement;
+    info[eng::info::binding] = r.active;
+    info[eng::info::held] = r.held + 1;
+    info[eng::info::persistence] = r.persistence;
+    info[eng::info::unconditional] = r.unconditional;
+    double on_bounds = 0.0;  // parameter i as bit i, exact below 2^53
+    for (int i : r.on_bounds)
+        on_bounds += std::ldexp(1.0, i);
+    info[eng::info::on_bounds] = on_bounds;
+    info[eng::info::persistence_binds] = r.persistence_binds;
+}
+
+// Fit k's columns of the batch's outputs (out[o] for the outputs asked):
+// its series from row first + AR on.
+void write(double *const out[6], int nlhs, const eng::Result &r, int k, int n, int T, int first, int AR)
+{
+    const std::ptrdiff_t nn = static_cast<std::ptrdiff_t>(n) * n, at = static_cast<std::ptrdiff_t>(k) * T + first + AR;
+    std::copy(r.theta.begin(), r.theta.end(), out[0] + static_cast<std::ptrdiff_t>(k) * n);
+    if (nlhs >= 2)
+        info_of(r, out[1] + static_cast<std::ptrdiff_t>(k) * eng::info::count);
+    if (nlhs >= 3)
+        std::copy(r.vcov.data(), r.vcov.data() + nn, out[2] + k * nn);
+    if (nlhs >= 4)
+        std::copy(r.vcov_robust.data(), r.vcov_robust.data() + nn, out[3] + k * nn);
+    if (nlhs >= 5)
+        std::copy(r.h.begin(), r.h.end(), out[4] + at);
+    if (nlhs >= 6)
+        std::copy(r.z.begin(), r.z.end(), out[5] + at);
+}
+
+// The batch: Y's columns fitted on the threads, each result written into
+// its columns of the outputs as it ends.
+void fit_batch(int nlhs, mxArray *plhs[], const mxArray *Y, const gw::In &y, const eng::Model &model,
+               const eng::Options &opt, const gw::In &theta0, const gw::In &fixed, int threads)
+{
+    const int T = gw::rows(Y, "Data series"), N = gw::cols(Y, "Data series"), n = model.n();
+    gw::fits_in_memory(8.0 * (2.0 * T + 2.0 * n * n + n + eng::info::count) * N, "The batch's results");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    double *out[6] = {};
+    const int shape[6][2] = {{n, N}, {eng::info::count, N}, {n, n * N}, {n, n * N}, {T, N}, {T, N}};
+    for (int o = 0; o < nlhs; ++o) {
+        out[o] = gw::create(&plhs[o], shape[o][0], shape[o][1]);
+        if (o >= 4)
+            std::fill(out[o], out[o] + static_cast<std::ptrdiff_t>(T) * N, nan);
+    }
+    // Each series from its first observation; the ones a single call would
+    // refuse are marked and left out.
+    std::vector<int> first(N), todo;
+    for (int k = 0; k < N; ++k) {
+        const double *col = y.pr + static_cast<std::ptrdiff_t>(k) * T;
+        first[k] = static_cast<int>(std::find_if(col, col + T, [](double v) { return !std::isnan(v); }) - col);
+        if (first[k] < T && series_refusal(model, opt, col + first[k], T - first[k]).empty()) {
+            todo.push_back(k);
+            continue;
+        }
+        eng::Result r;
+        r.status = eng::Refused;
+        nothing_fitted(r, theta0, n);
+        write(out, nlhs, r, k, n, T, first[k], model.AR);
+    }
+    const bool whole = eng::share(static_cast<int>(todo.size()), threads, [&](int i, int) {
+        const int k = todo[i];
+        eng::Model m = model;
+        m.T = T - first[k];
+        // The series in storage of its own, as a single call has it.
+        const double *col = y.pr + static_cast<std::ptrdiff_t>(k) * T + first[k];
+        const std::vector<double> series(col, col + m.T);
+        eng::Result r = eng::estimate(m, series.data(), theta0.n ? theta0.pr : nullptr, opt, fixed.n ? fixed.pr : nullptr);
+        if (could_not_start(r))
+            nothing_fitted(r, theta0, n);
+        write(out, nlhs, r, k, n, T, first[k], model.AR);
+    }, [] { return volk_interrupted(); });
+    if (!whole)
+        gw::stop_if_interrupted();
+}
+
 }  // namespace
 
 VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
 {
     namespace setup = eng::setup;
-    if (nrhs != 4 && nrhs != 6 && nrhs != 7)
-        mexErrMsgTxt("Four, six or seven inputs required.");
-    gw::outputs(nlhs >= 1 && nlhs <= 7, "One to seven outputs required.");
+    if (nrhs != 4 && nrhs != 6 && nrhs != 7 && nrhs != 8)
+        mexErrMsgTxt("Four, six, seven or eight inputs required.");
+    const bool batch = nrhs == 8;
+    if (batch)
+        gw::outputs(nlhs >= 1 && nlhs <= 6, "One to six outputs required for a batch.");
+    else
+        gw::outputs(nlhs >= 1 && nlhs <= 7, "One to seven outputs required.");
     const gw::In y = gw::array(prhs[0], "Data series");
     const gw::In spec = gw::array(prhs[1], "Model setup");
     const gw::In theta0 = gw::array(prhs[2], "Starting values");
@@ -87,6 +245,9 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     const gw::In xm = nrhs > 4 ? gw::array(prhs[4], "Mean regressors") : gw::In{nullptr, 0};
     const gw::In xv = nrhs > 5 ? gw::array(prhs[5], "Variance regressors") : gw::In{nullptr, 0};
     const gw::In fixed = nrhs > 6 ? gw::array(prhs[6], "Fixed values") : gw::In{nullptr, 0};
+    const int threads = batch ? gw::scalar(prhs[7], "Threads") : 1;
+    if (threads < 1 || threads > 1024)
+        gw::fail("Threads must be from 1 to 1024.");
 
     eng::Model model = read_setup(spec);
     eng::Options opt;
@@ -95,9 +256,12 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     opt.scores = nlhs >= 7;
     if (opt.max_evaluations < 1)
         gw::fail("Maximum number of evaluations must be positive.");
-    if (y.n > (1 << 28))
+    const std::int64_t T = batch ? gw::rows(prhs[0], "Data series") : y.n;
+    if (T > (1 << 28))
         gw::fail("Data series must have fewer than 2^28 observations.");
-    model.T = static_cast<int>(y.n);
+    model.T = static_cast<int>(T);
+    if (batch && (xm.n != 0 || xv.n != 0))
+        gw::fail("Mean and variance regressors must be empty in a batch.");
     // Regressors: numel(y) rows, finite.
     for (const auto &[x, slot, name] :
          {std::tuple{&xm, 4, "Mean regressors"}, std::tuple{&xv, 5, "Variance regressors"}}) {
@@ -119,28 +283,10 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
         if (const int j = k > 0 && model.T > 0 ? dependent_column(X, model.T, k, constant) : 0)
             gw::fail("Column %d of the %s regressors is 0 throughout or a combination of the others%s.", j, name,
                      constant ? " and the constant" : "");
-    // To fit, at least one observation per parameter beyond the orders'
-    // lags (a recursion's longer memory, FIGARCH's, reads the presample
-    // values); to evaluate, one beyond the AR terms' start.
-    eng::Model orders = model;
-    orders.lags = 0;
-    const int need = opt.optimise ? model.AR + orders.m() + model.n() + 1 : model.AR + 1;
-    if (y.n < need)
-        gw::fail("%d observations are too few for this model: it needs at least %d.", model.T, need);
-    for (std::int64_t t = 0; t < y.n; ++t)
-        if (!std::isfinite(y.pr[t]))
-            gw::fail("Data series must hold finite values only.");
-    // To fit: a constant series has no variance to model; beyond 1e60 and
-    // below 1e-60 a model's constant (the variance's scale, or up to its
-    // fourth power for APARCH) leaves the range of doubles.  (A model is
-    // evaluated at given parameters on any series.)
-    if (opt.optimise) {
-        if (std::adjacent_find(y.pr, y.pr + y.n, std::not_equal_to<double>()) == y.pr + y.n)
-            gw::fail("Data series must vary: its %d observations are all equal.", model.T);
-        const double spread = eng::spread(y.pr, model.T);
-        if (!(spread >= 1e-60 && spread <= 1e60))
-            gw::fail("Data series must have a standard deviation between 1e-60 and 1e60 (it has %.3g): rescale them.",
-                     spread);
+    if (!batch) {
+        const std::string why = series_refusal(model, opt, y.pr, model.T);
+        if (!why.empty())
+            gw::fail("%s", why.c_str());
     }
 
     if (pre.n > 3)
@@ -163,9 +309,13 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     for (std::int64_t i = 0; i < fixed.n; ++i)
         if (std::isinf(fixed.pr[i]))
             gw::fail("Fixed values must be finite (or NaN where a parameter is free).");
+    if (batch) {
+        fit_batch(nlhs, plhs, prhs[0], y, model, opt, theta0, fixed, threads);
+        return;
+    }
 
     eng::Result r = eng::estimate(model, y.pr, theta0.n ? theta0.pr : nullptr, opt, fixed.n ? fixed.pr : nullptr);
-    const bool failed = r.status == eng::FixedOutside || r.status == eng::OutsideSpace || r.status == eng::Infeasible;
+    const bool failed = could_not_start(r);
     if (failed && nlhs < 2) {
         // Nothing else would report it.
         if (r.status == eng::FixedOutside)
@@ -175,36 +325,13 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
             gw::fail("Starting values are outside the parameter space of the model.");
         gw::fail("The likelihood is not defined at the starting values.");
     }
-    if (failed) {
-        // Nothing was fitted: the status says why, with the parameter held
-        // outside the space in held; the starting values as given (NaN for
-        // the engine's own), NaN covariances, no series.
-        const double nan = std::numeric_limits<double>::quiet_NaN();
-        r.theta = theta0.n ? std::vector<double>(theta0.pr, theta0.pr + theta0.n) : std::vector<double>(model.n(), nan);
-        r.loglik = nan;
-        r.vcov = r.vcov_robust = Eigen::MatrixXd::Constant(model.n(), model.n(), nan);
-        r.h.clear();
-        r.z.clear();
-        r.scores.resize(0, 0);
-    }
+    if (failed)
+        nothing_fitted(r, theta0, model.n());  // the status says why, held the parameter outside
 
     put(&plhs[0], r.theta);
     if (nlhs >= 2) {
         std::vector<double> info(eng::info::count);
-        info[eng::info::loglik] = r.loglik;
-        info[eng::info::evaluations] = r.evaluations;
-        info[eng::info::newton_steps] = r.newton_steps;
-        info[eng::info::status] = r.status;
-        info[eng::info::decrement] = r.decrement;
-        info[eng::info::binding] = r.active;
-        info[eng::info::held] = r.held + 1;
-        info[eng::info::persistence] = r.persistence;
-        info[eng::info::unconditional] = r.unconditional;
-        double on_bounds = 0.0;  // parameter i as bit i, exact below 2^53
-        for (int i : r.on_bounds)
-            on_bounds += std::ldexp(1.0, i);
-        info[eng::info::on_bounds] = on_bounds;
-        info[eng::info::persistence_binds] = r.persistence_binds;
+        info_of(r, info.data());
         put(&plhs[1], info);
     }
     if (nlhs >= 3)

@@ -3,6 +3,7 @@
 %   [theta, info, V, Vr, h, z] = volengine(y, setup, theta0, presample)
 %   [theta, info, V, Vr, h, z] = volengine(y, setup, theta0, presample, X, XV)
 %   [theta, info, V, Vr, h, z, S] = volengine(y, setup, theta0, presample, X, XV, fixed)
+%   [theta, info, V, Vr, h, z] = volengine(Y, setup, theta0, presample, [], [], fixed, threads)
 %
 %   Fits a volatility model to the series y by maximum likelihood in one
 %   call: starting values, the constrained optimisation on the exact
@@ -65,7 +66,8 @@
 %                5 evaluated, and where the fit cannot start 6 the
 %                likelihood not defined at the starting values, 7 the
 %                starting values outside the parameter space, 8 a fixed
-%                value outside it (held: which; theta the starting values,
+%                value outside it, 9 (a batch's) a series refused
+%                (held: which; theta the starting values,
 %                V and Vr NaN, h, z and S empty; with theta alone asked
 %                for, these are errors); binding: constraints holding at the end (not
 %                counting parameters held); held: the index of mu when the
@@ -82,6 +84,15 @@
 %     h, z       conditional variances and standardised residuals
 %     S          each observation's score at the estimates (T x n, in the
 %                data's units; asked for, it costs a pass with derivatives)
+%
+%   A batch (the eighth input, threads, from 1 to 1024): each column of the
+%   T x N matrix Y is a series (NaN above its first observation is not part
+%   of it), fitted with the same model and options as one call per series
+%   would fit it, to the bit, on up to `threads` threads.  theta is n x N,
+%   info 11 x N, V and Vr n x nN (series k's in columns (k-1)n+1 .. kn), h
+%   and z T x N (NaN where a series has none).  A series that one call
+%   would refuse (too short, NaN or Inf inside, constant, out of scale) has
+%   status 9 (refused) and is not fitted; nor are X and XV taken.
 %
 %   Example
 %     y = 0.5 * randn(1000, 1);

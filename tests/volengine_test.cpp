@@ -1086,8 +1086,8 @@ TEST(volengine, Refusals)
                       models = "Variance model must be " + listed(eng::kVarianceCodes, &eng::VarianceCode::label);
     const double nd = std::size(eng::kDistributionCodes), nv = std::size(eng::kVarianceCodes) + 1;
     expect_count_errors("volengine", valid,
-                        {{3, 1, "Four, six or seven inputs required."},
-                         {5, 1, "Four, six or seven inputs required."},
+                        {{3, 1, "Four, six, seven or eight inputs required."},
+                         {5, 1, "Four, six, seven or eight inputs required."},
                          {4, 8, "One to seven outputs required."}});
     expect_refusals(
         "volengine", 1, valid,
@@ -1119,4 +1119,87 @@ TEST(volengine, Refusals)
                       engine_call(Vec(y.begin(), y.begin() + 40), {3, 2, 1, 0, 2, 0, 30, 0, 1, 0, 0, 0},
                                   {0.003, 0.1, 0.0, 0.057, -9.5e-93})),
                  "The likelihood is not defined at the starting values.");
+}
+
+// A batch: each column of Y fitted as one call per series would fit it,
+// to the bit, with any number of threads; the series such a call refuses,
+// or whose fit cannot start, marked by their status.  Series of different
+// lengths (NaN above), one with NaN inside, a constant one, one of NaN
+// only, one too short, for models with starting values of their own, an
+// ARMA mean, a parameter held, and an evaluation at given values.
+TEST(volengine, BatchIsTheSeriesOneByOne)
+{
+    const Vec y = dem_gbp_returns();
+    const int T = 900, N = 8;
+    const int starts[N] = {0, 150, 0, 0, 0, 0, 894, 400};
+    Vec Y(static_cast<size_t>(T) * N, NAN);
+    for (int k = 0; k < N; ++k)
+        for (int t = starts[k]; t < T; ++t)
+            Y[k * T + t] = k == 4 ? 0.5 : y[t + 97 * k];
+    Y[3 * T + 500] = NAN;                              // inside a series
+    std::fill(Y.begin() + 5 * T, Y.begin() + 6 * T, NAN);  // nothing but NaN
+    struct Case {
+        EngineSetup setup;
+        Vec theta0, fixed;
+    } cases[] = {
+        {{eng::Gjr, eng::StudentT, eng::Constant, 1, 1, 1, 10000, true, true, 0, 0, 0}, {}, {}},
+        {{eng::Egarch, eng::Ged, eng::Arma, 1, 1, 1, 10000, true, true, 0, 1, 1}, {}, {}},
+        {{eng::Garch, eng::Normal, eng::Constant, 1, 0, 1, 10000, true, true, 0, 0, 0}, {}, {NAN, NAN, NAN, 0.85}},
+        {{eng::Garch, eng::StudentT, eng::Constant, 1, 0, 1, 100, false, true, 0, 0, 0}, {0.0, 0.01, 0.1, 0.85, 6}, {}},
+    };
+    for (const Case &c : cases) {
+        const Vec setup = c.setup.vec();
+        std::vector<Result> batches;
+        for (const int threads : {1, 3, 16})
+            batches.push_back(call("volengine", 6,
+                                   args(make(T, N, Y), make(1, eng::setup::count, setup), column(c.theta0), column({}),
+                                        column({}), column({}), column(c.fixed), scalar(threads))));
+        const Result &b = batches[0];
+        ASSERT_TRUE(b.ok()) << b.error;
+        for (size_t i = 1; i < batches.size(); ++i)
+            for (size_t o = 0; o < 6; ++o)
+                EXPECT_TRUE(same_bits(values(batches[i], o), values(b, o))) << "output " << o << ", threads " << i;
+        const int n = static_cast<int>(rows(b, 0));
+        const Vec th = values(b, 0), info = values(b, 1), V = values(b, 2), Vr = values(b, 3), h = values(b, 4),
+                  z = values(b, 5);
+        ASSERT_EQ(cols(b, 2), static_cast<size_t>(n * N));
+        for (int k = 0; k < N; ++k) {
+            const int first = std::find_if(Y.begin() + k * T, Y.begin() + (k + 1) * T, [](double v) { return !std::isnan(v); }) -
+                              (Y.begin() + k * T);
+            const Vec series(Y.begin() + k * T + std::min(first, T), Y.begin() + (k + 1) * T);
+            const Result one = call("volengine", 6,
+                                    args(column(series), make(1, eng::setup::count, setup), column(c.theta0), column({}),
+                                         column({}), column({}), column(c.fixed)));
+            const double status = info[k * eng::info::count + eng::info::status];
+            if (!one.ok()) {
+                EXPECT_EQ(status, eng::Refused) << "series " << k << ": " << one.error;
+                EXPECT_TRUE(c.theta0.empty() ? std::isnan(th[k * n + 1]) : th[k * n + 1] == c.theta0[1]) << k;
+                continue;
+            }
+            const auto part = [](const Vec &v, size_t from, size_t count) {
+                return Vec(v.begin() + from, v.begin() + from + count);
+            };
+            EXPECT_TRUE(same_bits(part(th, k * n, n), values(one, 0))) << k;
+            EXPECT_TRUE(same_bits(part(info, k * eng::info::count, eng::info::count), values(one, 1))) << k;
+            EXPECT_TRUE(same_bits(part(V, k * n * n, n * n), values(one, 2))) << k;
+            EXPECT_TRUE(same_bits(part(Vr, k * n * n, n * n), values(one, 3))) << k;
+            const Vec hk = values(one, 4);
+            const size_t at = k * T + (T - hk.size());
+            EXPECT_TRUE(same_bits(part(h, at, hk.size()), hk)) << k;
+            EXPECT_TRUE(same_bits(part(z, at, hk.size()), values(one, 5))) << k;
+            EXPECT_TRUE(std::all_of(h.begin() + k * T, h.begin() + at, [](double v) { return std::isnan(v); })) << k;
+        }
+        if (c.setup.optimise) {
+            EXPECT_EQ(info[4 * eng::info::count + eng::info::status], eng::Refused) << "the constant series";
+        }
+    }
+    // What a batch refuses as a whole.
+    const Args valid = args(make(T, 2, Vec(Y.begin(), Y.begin() + 2 * T)),
+                            make(1, eng::setup::count, EngineSetup{}.vec()), column({}), column({}), column({}),
+                            column({}), column({}), scalar(2));
+    expect_refusals("volengine", 1, valid,
+                    {{4, Vec(2 * T, 1.0), "Mean and variance regressors must be empty in a batch."},
+                     {7, {0}, "Threads must be from 1 to 1024."},
+                     {7, {1025}, "Threads must be from 1 to 1024."}});
+    expect_count_errors("volengine", valid, {{8, 7, "One to six outputs required for a batch."}});
 }

@@ -21,8 +21,8 @@ function out = volbatch(universe, varargin)
 %   VOLBATCH splits the series into shards, writes each shard's series to
 %   the work directory with the job's settings and a job script for Slurm's
 %   sbatch: one array task per shard, each an octave-cli process that runs
-%   the task on its shard's series one by one and writes its results to a
-%   file of its own (shard_K.result, Octave's binary format: the same bytes
+%   the task on its shard's series (fits in the engine, on the threads its
+%   cores allow) and writes its results to a file of its own (shard_K.result, Octave's binary format: the same bytes
 %   whenever the shard runs again).  A work directory belongs to one run:
 %   the run's identifier and each shard's checksum go into the job, and
 %   each result file carries the run, the shard's number, its series' names,
@@ -418,7 +418,8 @@ fprintf(f, '%s\n', lines{:});
 fclose(f);
 end
 
-% A shard: its series through the task, one by one, into its result file
+% A shard: its series through the task (fits on the engine's threads),
+% into its result file
 % with the run, the shard's number, its series' names and its input's
 % checksum (written whole, then renamed into place); a shard that stops
 % leaves its reason in shard_K.error and exits with 1.
@@ -479,9 +480,9 @@ function results = task_of(job, part, labels)
 quiet = {'Progress', false};
 switch job.task
   case 'fit'
-    results = run_batch(@(s) volfit(s, job.model, job.options{:}), part, labels, 1, false, 'volbatch');
+    results = volfit(part, job.model, job.options{:}, 'Names', labels, quiet{:});
   case 'forecast'
-    fits = run_batch(@(s) volfit(s, job.model, job.options{:}), part, labels, 1, false, 'volbatch');
+    fits = volfit(part, job.model, job.options{:}, 'Names', labels, quiet{:});
     results = run_batch(@(fit) volforecast(fit, job.forecast{:}, quiet{:}), num2cell(fits), labels, 1, false, ...
                         'volbatch');
   case 'roll'

@@ -40,7 +40,8 @@ if isempty(codes)
   codes.status.infeasible = 6;
   codes.status.outside_space = 7;
   codes.status.fixed_outside = 8;
-  codes.status_messages = {'converged', 'not converged: the evaluation limit was reached', 'not converged: the optimiser failed', 'not converged: the Hessian is not negative definite at the end', 'not converged: stopped short', 'evaluated at the given parameters', 'the likelihood is not defined at the starting values', 'the starting values are outside the parameter space', 'a fixed value is outside the parameter space'};  % by code + 1
+  codes.status.refused = 9;
+  codes.status_messages = {'converged', 'not converged: the evaluation limit was reached', 'not converged: the optimiser failed', 'not converged: the Hessian is not negative definite at the end', 'not converged: stopped short', 'evaluated at the given parameters', 'the likelihood is not defined at the starting values', 'the starting values are outside the parameter space', 'a fixed value is outside the parameter space', 'the series cannot be fitted as it is'};  % by code + 1
   codes.setup.variance = 1;
   codes.setup.dist = 2;
   codes.setup.mean = 3;

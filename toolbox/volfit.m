@@ -157,11 +157,16 @@ function fit = volfit(y, model, varargin)
 %   (series: 'Names', a cell array of one name a series, else the table's
 %   variables', else series1, series2, ...) and error ('' where the fit
 %   ran; a series that cannot be fitted has its reason there, converged
-%   false, and the batch goes on).  NaN before a
-%   series' first observation is trimmed; NaN inside a series is its
-%   error.  'Parallel', true (or a number of workers) fits the series on
-%   the machine's cores with Octave's parallel package (the same results
-%   as one by one); 'Progress', false silences a long batch's progress.
+%   false, and the batch goes on).  NaN before a series' first observation
+%   is trimmed; NaN inside a series is its error.  The batch goes to the
+%   engine in a few calls, which fit the series on 'Threads' threads (the
+%   machine's cores by default); the results are those of the series fitted
+%   one by one, to the bit, whatever the number of threads (seconds: the
+%   batch's time, shared among its fits).  With regressors ('X', 'XVar')
+%   or 'Scores', the series are fitted one by one; 'Parallel', true (or a
+%   number of workers) fits them on Octave's parallel package's processes
+%   instead (the same results).  'Progress', false silences a long batch's
+%   progress.
 %   Beyond one machine: VOLBATCH.
 %
 %   The fit does not depend on the units of y (percent, decimals, ...):
@@ -198,21 +203,182 @@ if nargin >= 1 && ~(isnumeric(y) && isvector(y))  % a single series goes straigh
   if batch
     if nargin < 2
       model = [];
-    elseif ischar(model) && strcmpi(model, 'names')
-      % volfit(Y, 'Names', names, ...): the default model
+    elseif ischar(model) && any(strcmpi(model, [option_names(), {'names'}]))
+      % volfit(Y, 'Name', value, ...): the default model with options
       varargin = [{model}, varargin];
       model = [];
     end
-    [workers, show, rest] = batch_options(varargin, 'volfit');
+    [workers, show, rest, threads] = batch_options(varargin, 'volfit');
     at = find(strcmpi(rest(1:2:end - 1), 'names'));
     if ~isempty(at)
       labels = names_option(rest{2 * at(end)}, numel(series), 'volfit');
       rest(2 * at(end) - 1:2 * at(end)) = [];
     end
-    fit = run_batch(@(s) volfit(s, model, rest{:}), series, labels, workers, show, 'volfit');
+    if workers == 1 && in_engine(rest)
+      fit = engine_batch(y, series, labels, model, rest, threads, show);
+    else
+      fit = run_batch(@(s) volfit(s, model, rest{:}), series, labels, workers, show, 'volfit');
+    end
     return
   end
 end
+if nargin < 1
+  error('vol:volfit:usage', 'volfit: the data y are required: fit = volfit(y, model, ...).');
+end
+if nargin < 2
+  model = [];
+end
+if ~isnumeric(y) || ~isreal(y) || ~isvector(y) || issparse(y)
+  error('vol:volfit:data', 'volfit: the data y must be a real numeric vector.');
+end
+y = double(y(:));
+if ~all(isfinite(y))
+  error('vol:volfit:data', 'volfit: the data y hold NaN or Inf (at observation %d).', find(~isfinite(y), 1));
+end
+plan = read_plan(model, varargin, numel(y));
+try
+  if plan.scores
+    [params, info, V, Vr, h, z, scores] = volengine(y, plan.setup, plan.start, plan.presample, plan.X, plan.XVar, plan.fixed);
+  else
+    [params, info, V, Vr, h, z] = volengine(y, plan.setup, plan.start, plan.presample, plan.X, plan.XVar, plan.fixed);
+    scores = [];
+  end
+catch err
+  engine_error(err);
+end
+codes = plan.codes;
+it = codes.info;
+st = codes.status;
+switch info(it.status)
+  case st.outside_space
+    error('vol:volfit:start', 'volfit: the starting values are outside the parameter space of the model.');
+  case st.fixed_outside
+    i = info(it.held);
+    error('vol:volfit:options', 'volfit: Fix holds %s at %g, outside the parameter space of the model.', plan.names{i}, plan.fixed(i));
+  case st.infeasible
+    error('vol:volfit:engine', 'volfit: the likelihood is not defined at the starting values.');
+end
+if plan.AR > 0  % the first AR observations start the AR terms
+  h = [NaN(plan.AR, 1); h];
+  z = [NaN(plan.AR, 1); z];
+end
+fit = fits_of(plan, {y}, params, info, V, Vr, {h}, {z}, scores);
+fit.seconds = toc(started);
+end
+
+% The engine's refusal as volfit's: its sentence inside volfit's, lower
+% case unless it opens with a name in capitals (AR, MA).
+function engine_error(err)
+msg = regexprep(err.message, '^volengine: ', '');
+if numel(msg) > 1 && any(msg(2) == 'abcdefghijklmnopqrstuvwxyz')
+  msg(1) = lower(msg(1));
+end
+error('vol:volfit:engine', 'volfit: %s', msg);
+end
+
+% Whether the engine fits a batch with these options by itself: not with
+% regressors (a series' own rows) nor each observation's scores.
+function ok = in_engine(args)
+ok = true;
+for k = 1:2:numel(args) - 1
+  if ischar(args{k}) && (any(strcmpi(args{k}, {'x', 'xvar'})) && ~isempty(args{k + 1}) || ...
+                         strcmpi(args{k}, 'scores') && ~isequal(args{k + 1}, false))
+    ok = false;
+  end
+end
+end
+
+% A batch in the engine: the series as the columns of one matrix (NaN
+% above a shorter one), fitted on the threads a few hundred at a time
+% (progress between), the fits built together.  A series the engine
+% refuses, or whose fit cannot start, goes through VOLFIT alone, whose
+% error its entry keeps, as one by one.
+function fits = engine_batch(y, series, labels, model, rest, threads, show)
+n = numel(series);
+if isempty(rest)
+  rest = {};  % as a call's varargin has no options: 0 x 0
+end
+plan = read_plan(model, rest, 0);
+if isnumeric(y)
+  Y = double(y);
+else
+  lengths = cellfun(@numel, series);
+  good = cellfun(@(s) isnumeric(s) && isreal(s) && isvector(s) && ~issparse(s), series);
+  Y = NaN(max([lengths(good), 0]), n);
+  for k = find(good)
+    Y(end - lengths(k) + 1:end, k) = series{k};
+  end
+end
+codes = plan.codes;
+status = codes.info.status;
+started = tic;
+p = progress('volfit', n, show);
+% The first call takes a few series a thread; the next ones about a
+% second's work at the rate so far, so that progress comes every so often
+% and the calls cost little.
+parts = {};
+fitted = false(1, n);
+done = 0;
+step = 8 * threads;
+while done < n
+  cols = done + 1:min(done + step, n);
+  try
+    [params, info, V, Vr, H, Z] = volengine(Y(:, cols), plan.setup, plan.start, plan.presample, [], [], plan.fixed, threads);
+  catch err
+    engine_error(err);
+  end
+  done = cols(end);
+  step = max(step, round(done / max(toc(started), 1e-3)));
+  ok = info(status, :) < codes.status.infeasible;
+  fitted(cols) = ok;
+  if any(ok)
+    at = find(ok);
+    first = sum(isnan(H(:, at)), 1) - plan.AR + 1;  % the first observation's row
+    if all(first == first(1))  % series of one length: a matrix's columns
+      ys = num2cell(Y(first(1):end, cols(at)), 1);
+      hs = num2cell(H(first(1):end, at), 1);
+      zs = num2cell(Z(first(1):end, at), 1);
+    else
+      ys = arrayfun(@(j) Y(first(j):end, cols(at(j))), 1:numel(at), 'UniformOutput', false);
+      hs = arrayfun(@(j) H(first(j):end, at(j)), 1:numel(at), 'UniformOutput', false);
+      zs = arrayfun(@(j) Z(first(j):end, at(j)), 1:numel(at), 'UniformOutput', false);
+    end
+    blocks = reshape(1:numel(cols) * plan.n, plan.n, numel(cols));
+    parts{end + 1} = fits_of(plan, ys, params(:, ok), info(:, ok), V(:, blocks(:, ok)), Vr(:, blocks(:, ok)), hs, zs, []);
+  end
+  p = progress(p, done);
+end
+fields = {'error'};
+if any(fitted)
+  fits = [parts{:}];
+  [fits.seconds] = deal(toc(started) / max(n, 1));  % the batch's time, shared among its fits
+  [fits.error] = deal(char(zeros(0, 0)));  % an empty string as a field holds it (a literal '' is another type to Octave's save)
+  fields = fieldnames(fits);
+  fits(find(fitted)) = fits;
+end
+if ~all(fitted)
+  for k = find(~fitted)
+    r = batch_item(@(s) volfit(s, model, rest{:}), series{k});
+    if ~isempty(r.error)
+      r = failed_entry(fields, r.error);
+    end
+    fits(k) = r;
+  end
+end
+[fits.series] = labels{:};
+fits = reshape(fits, size(series));
+end
+
+% The options' names, in lower case.
+function names = option_names()
+names = {'p', 'o', 'q', 'dist', 'mean', 'presample', 'start', 'fix', 'maxeval', 'stationary', ...
+         'optimise', 'delta', 'ar', 'ma', 'x', 'xvar', 'scores', 'parallel', 'progress', 'threads'};
+end
+
+% What the options ask, read once for any number of series: the model,
+% its orders, distribution and mean, the parameters' names, the engine's
+% setup and inputs.  T: the series' length (the regressors' rows).
+function plan = read_plan(model, args, T)
 % The engine's codes, and the setup's places of volfit's options, once
 % a session.
 persistent codes slots
@@ -222,43 +388,32 @@ if isempty(codes)
   slots = [at.variance, at.dist, at.mean, at.P, at.O, at.Q, at.maxeval, at.optimise, at.stationary, at.AR, at.MA, at.delta];
 end
 models = codes.models;
-if nargin < 2 || isempty(model)
-  if nargin < 1
-    error('vol:volfit:usage', 'volfit: the data y are required: fit = volfit(y, model, ...).');
-  end
+if isempty(model)
   model = 'garch';
 elseif ~ischar(model)
   error('vol:volfit:model', 'volfit: the model must be a name: %s.', names_list(models, 'or'));
 elseif ~any(strcmpi(model, models))
-  if ~any(strcmpi(model, {'p', 'o', 'q', 'dist', 'mean', 'presample', 'start', 'fix', 'maxeval', 'stationary', ...
-                          'optimise', 'delta', 'ar', 'ma', 'x', 'xvar', 'scores', 'parallel', 'progress'}))
+  if ~any(strcmpi(model, option_names()))
     error('vol:volfit:model', 'volfit: unknown model ''%s'': the models are %s.', model, names_list(models, 'and'));
   end
   % volfit(y, 'Name', value, ...): the default model with options.
-  varargin = [{model}, varargin];
+  args = [{model}, args];
   model = 'garch';
 end
 model = lower(model);
 which = strcmp(model, models);
-if ~isnumeric(y) || ~isreal(y) || ~isvector(y) || issparse(y)
-  error('vol:volfit:data', 'volfit: the data y must be a real numeric vector.');
-end
-y = double(y(:));
-if ~all(isfinite(y))
-  error('vol:volfit:data', 'volfit: the data y hold NaN or Inf (at observation %d).', find(~isfinite(y), 1));
-end
 
 % The defaults; options, read with a plain loop, and their checks.  What
 % the options make together (orders, means, regressors, the sample's
 % length) is checked by the engine, once.
 P = 1; O = double(codes.asymmetric(which)); Q = 1; mean = 'constant'; AR = []; MA = []; dist = 'normal';
 presample = []; start = []; fix = {}; maxeval = 10000; want_scores = false; stationary = true; optimise = true; delta = []; X = []; XV = [];
-if mod(numel(varargin), 2) ~= 0
+if mod(numel(args), 2) ~= 0
   error('vol:volfit:options', 'volfit: options come in name-value pairs.');
 end
-for k = 1:2:numel(varargin)
-  name = varargin{k};
-  value = varargin{k + 1};
+for k = 1:2:numel(args)
+  name = args{k};
+  value = args{k + 1};
   if ~ischar(name)
     error('vol:volfit:options', 'volfit: option names must be strings.');
   end
@@ -270,9 +425,9 @@ for k = 1:2:numel(varargin)
     case 'q'
       Q = order(value, 'Q');
     case 'x'
-      X = regressors(value, numel(y), 'X');
+      X = regressors(value, T, 'X');
     case 'xvar'
-      XV = regressors(value, numel(y), 'XVar');
+      XV = regressors(value, T, 'XVar');
     case 'ar'
       AR = order(value, 'AR');
     case 'ma'
@@ -301,7 +456,7 @@ for k = 1:2:numel(varargin)
       optimise = flag_of(value, 'Optimise', 'volfit');
     case 'scores'
       want_scores = flag_of(value, 'Scores', 'volfit');
-    case {'parallel', 'progress'}
+    case {'parallel', 'progress', 'threads'}
       % A batch's options (VOLFIT on many series); one series runs alone.
     case 'delta'
       if ~isempty(value) && (~isnumeric(value) || ~isscalar(value) || ~(value > 0 && value <= 4))
@@ -375,76 +530,88 @@ setup(slots(1:11)) = [codes.model_codes(which), codes.dist_codes(d), codes.mean_
 if ~isempty(delta)
   setup(slots(12)) = delta;
 end
-try
-  if want_scores
-    [params, info, V, Vr, h, z, scores] = volengine(y, setup, start, double(presample(:)), X, XV, fixed);
-  else
-    [params, info, V, Vr, h, z] = volengine(y, setup, start, double(presample(:)), X, XV, fixed);
-    scores = [];
-  end
-catch err
-  msg = regexprep(err.message, '^volengine: ', '');
-  % The engine's sentence inside volfit's: lower case unless it opens
-  % with a name in capitals (AR, MA).
-  if numel(msg) > 1 && any(msg(2) == 'abcdefghijklmnopqrstuvwxyz')
-    msg(1) = lower(msg(1));
-  end
-  error('vol:volfit:engine', 'volfit: %s', msg);
-end
-
-it = codes.info;
-status = info(it.status);
-st = codes.status;
-switch status
-  case st.outside_space
-    error('vol:volfit:start', 'volfit: the starting values are outside the parameter space of the model.');
-  case st.fixed_outside
-    i = info(it.held);
-    error('vol:volfit:options', 'volfit: Fix holds %s at %g, outside the parameter space of the model.', names{i}, fixed(i));
-  case st.infeasible
-    error('vol:volfit:engine', 'volfit: the likelihood is not defined at the starting values.');
-end
-se = sqrt(diag(V));
-se_robust = sqrt(diag(Vr));
-tstat = params ./ se;
-tstat_robust = params ./ se_robust;
-pvalues = erfc(abs([tstat, tstat_robust]) / sqrt(2));
-loglik = info(it.loglik);
-persistence = info(it.persistence);
-% The days a shock takes to lose half its effect on the variance: Inf at
-% a persistence of 1 or more.
-half = NaN;
-if persistence >= 1
-  half = Inf;
-elseif persistence > 0
-  half = log(0.5) / log(persistence);
-end
-% The information criteria count the parameters less the equalities the
-% model holds among them (IGARCH's sum).
-k = n - codes.equalities(which);
 held_names = {};
 if ~isempty(fixed)
   held_names = names(~isnan(fixed))';
 end
-if AR > 0  % the first AR observations start the AR terms
-  h = [NaN(AR, 1); h];
-  z = [NaN(AR, 1); z];
+plan = struct('codes', codes, 'model', model, 'dist', dist, 'mean', mean, 'P', P, 'O', O, 'Q', Q, 'delta', delta, ...
+              'AR', AR, 'MA', MA, 'presample', double(presample(:)), 'given_presample', presample, ...
+              'names', {names(:)}, 'n', n, 'start', start, 'fixed', fixed, 'held_names', {held_names}, ...
+              'k', n - codes.equalities(which), ...  % the criteria's count: less the equalities the model holds (IGARCH's sum)
+              'maxeval', maxeval, 'scores', want_scores, 'options', {args}, 'setup', setup, 'X', X, 'XVar', XV);
 end
-fit = struct('model', model, 'dist', dist, 'mean', mean, 'P', P, 'O', O, 'Q', Q, 'delta', delta, ...
-             'AR', AR, 'MA', MA, 'nobs', numel(y), 'presample', presample, 'params', params, 'names', {names(:)}, ...
-             'se', se, 'se_robust', se_robust, 'tstat', tstat, 'pvalue', pvalues(:, 1), ...
-             'tstat_robust', tstat_robust, 'pvalue_robust', pvalues(:, 2), ...
-             'vcov', V, 'vcov_robust', Vr, 'loglik', loglik, 'aic', -2 * loglik + 2 * k, ...
-             'bic', -2 * loglik + k * log(numel(y) - AR), 'y', y, 'h', h, 'z', z, ...
-             'iterations', info(it.evaluations), 'newton_steps', info(it.newton_steps), ...
-             'converged', status == codes.status.converged, ...  % an evaluation is not a converged fit
-             'status', status, 'decrement', info(it.decrement), 'binding', info(it.binding), ...
-             'message', message(codes, info, status, maxeval, names), ...
-             'persistence', persistence, 'unconditional_variance', info(it.unconditional), ...
-             'half_life', half, 'fixed', {held_names}, ...
-             'scores', scores, 'options', {varargin}, 'setup', setup, 'X', X, 'XVar', XV, 'seconds', 0, ...
-             'seal', fit_seal(model, setup, numel(y), params, h));  % a forecast or a simulation refuses the fit where its fields change
-fit.seconds = toc(started);
+
+% The fits of N series from the engine's outputs for them: ys, hs and zs
+% cells of the series, their variances and standardised residuals (NaN
+% where the AR terms start), params and info a column per fit, V and Vr
+% their covariances side by side; scores (one fit's) or [].  Built
+% together, field by field, into a 1 x N struct array.
+function fits = fits_of(plan, ys, params, info, V, Vr, hs, zs, scores)
+codes = plan.codes;
+it = codes.info;
+[n, N] = size(params);
+if N == 1
+  se = sqrt(diag(V));
+  se_robust = sqrt(diag(Vr));
+  nobs = numel(ys{1});
+  last = hs{1}(end);
+else
+  diagonal = bsxfun(@plus, (1:(n + 1):n * n)', (0:N - 1) * n * n);  % each block's diagonal
+  se = sqrt(V(diagonal));
+  se_robust = sqrt(Vr(diagonal));
+  nobs = cellfun('prodofsize', ys);
+  last = zeros(1, N);
+  for k = 1:N
+    last(k) = hs{k}(end);
+  end
+end
+tstat = params ./ se;
+tstat_robust = params ./ se_robust;
+pvalue = erfc(abs(tstat) / sqrt(2));
+pvalue_robust = erfc(abs(tstat_robust) / sqrt(2));
+loglik = info(it.loglik, :);
+status = info(it.status, :);
+persistence = info(it.persistence, :);
+% The days a shock takes to lose half its effect on the variance: Inf at
+% a persistence of 1 or more.
+half = NaN(1, N);
+half(persistence >= 1) = Inf;
+decays = persistence > 0 & persistence < 1;
+half(decays) = log(0.5) ./ log(persistence(decays));
+aic = -2 * loglik + 2 * plan.k;
+bic = -2 * loglik + plan.k * log(nobs - plan.AR);
+seal = fit_seal(plan.model, plan.setup, nobs, params, last);  % a forecast or a simulation refuses the fit where its fields change
+evaluations = info(it.evaluations, :);
+steps = info(it.newton_steps, :);
+decrement = info(it.decrement, :);
+binding = info(it.binding, :);
+unconditional = info(it.unconditional, :);
+converged = status == codes.status.converged;  % an evaluation is not a converged fit
+message = messages(codes, info, plan.maxeval, plan.names);
+% Many fits: each value a fit's own as a cell a fit, which STRUCT deals
+% out (one fit's values go in as they are).
+if N > 1
+  each = cellfun(@num2cell, {nobs, loglik, status, persistence, half, aic, bic, seal, evaluations, steps, ...
+                             decrement, binding, unconditional, converged}, 'UniformOutput', false);
+  [nobs, loglik, status, persistence, half, aic, bic, seal, evaluations, steps, decrement, binding, unconditional, ...
+   converged] = each{:};
+  each = cellfun(@(x) num2cell(x, 1), {params, se, se_robust, tstat, tstat_robust, pvalue, pvalue_robust}, ...
+                 'UniformOutput', false);
+  [params, se, se_robust, tstat, tstat_robust, pvalue, pvalue_robust] = each{:};
+  V = reshape(num2cell(reshape(V, n, n, N), [1 2]), 1, N);
+  Vr = reshape(num2cell(reshape(Vr, n, n, N), [1 2]), 1, N);
+end
+fits = struct('model', plan.model, 'dist', plan.dist, 'mean', plan.mean, 'P', plan.P, 'O', plan.O, 'Q', plan.Q, ...
+              'delta', plan.delta, 'AR', plan.AR, 'MA', plan.MA, 'nobs', nobs, 'presample', plan.given_presample, ...
+              'params', params, 'names', {plan.names}, 'se', se, 'se_robust', se_robust, 'tstat', tstat, 'pvalue', pvalue, ...
+              'tstat_robust', tstat_robust, 'pvalue_robust', pvalue_robust, 'vcov', V, 'vcov_robust', Vr, ...
+              'loglik', loglik, 'aic', aic, 'bic', bic, 'y', ys, 'h', hs, 'z', zs, ...
+              'iterations', evaluations, 'newton_steps', steps, 'converged', converged, ...
+              'status', status, 'decrement', decrement, 'binding', binding, 'message', message, ...
+              'persistence', persistence, 'unconditional_variance', unconditional, ...
+              'half_life', half, 'fixed', {plan.held_names}, ...
+              'scores', scores, 'options', {plan.options}, 'setup', plan.setup, 'X', plan.X, 'XVar', plan.XVar, 'seconds', 0, ...
+              'seal', seal);
 end
 
 function v = order(value, name)
@@ -526,8 +693,30 @@ end
 names = [names, extra];
 end
 
-% How the fit ended, in words: the status's message with its figures, the
-% parameters on bounds and a binding persistence constraint.
+% How each fit ended, in words (a cell a column of info): the status's
+% message with its figures, the parameters on bounds and a binding
+% persistence constraint.  The plain convergence, most fits', in one
+% sprintf for all.
+function s = messages(codes, info, maxeval, names)
+it = codes.info;
+N = size(info, 2);
+status = info(it.status, :);
+if N == 1
+  s = {message(codes, info, status, maxeval, names)};
+  return
+end
+plain = status == codes.status.converged & info(it.binding, :) <= 0 & info(it.held, :) <= 0 & ...
+        info(it.on_bounds, :) <= 0 & ~info(it.persistence_binds, :);
+s = cell(1, N);
+if any(plain)
+  said = regexp(sprintf([codes.status_messages{1}, ': Newton decrement %.1e\n'], info(it.decrement, plain)), '\n', 'split');
+  s(plain) = said(1:end - 1);
+end
+for k = find(~plain)
+  s{k} = message(codes, info(:, k), status(k), maxeval, names);
+end
+end
+
 function s = message(codes, info, status, maxeval, names)
 it = codes.info;
 s = codes.status_messages{status + 1};

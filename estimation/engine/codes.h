@@ -7,7 +7,7 @@ namespace eng {
 enum Variance { Garch = 1, Gjr = 2, Tarch = 3, Egarch = 4, Aparch = 5, Garchm = 6, Nagarch = 7, Cgarch = 8, Igarch = 9, Figarch = 10 };
 enum Distribution { Normal = 0, StudentT = 1, Ged = 2, SkewT = 3, SkewNormal = 4, SkewStd = 5, SkewGed = 6, JohnsonSu = 7, Nig = 8, GhSkewT = 9 };
 enum Mean { Zero = 0, Constant = 1, Arma = 2 };
-enum Status { Converged = 0, IterationLimit = 1, OptimiserFailed = 2, NotConcave = 3, StoppedShort = 4, Evaluated = 5, Infeasible = 6, OutsideSpace = 7, FixedOutside = 8 };
+enum Status { Converged = 0, IterationLimit = 1, OptimiserFailed = 2, NotConcave = 3, StoppedShort = 4, Evaluated = 5, Infeasible = 6, OutsideSpace = 7, FixedOutside = 8, Refused = 9 };
 
 // volengine's model setup (its second input): 0-based positions, and the count.
 namespace setup {

@@ -1,7 +1,9 @@
 // Random calls of volengine, inside its limits: every model, distribution
 // and mean on short series, evaluated at given parameters or, one call in
-// four, fitted from them with at most 30 evaluations.  Every target computes
-// the same bits, the optimiser's path included.
+// four, fitted from them with at most 30 evaluations; one call in six a
+// batch of two or three such series (NaN above the shorter ones) on one to
+// three threads.  Every target computes the same bits, the optimiser's
+// path included.
 #include <cmath>
 
 #include "calls.h"
@@ -43,8 +45,20 @@ Generator volengine_calls()
             setup.maxeval = 30;
             setup.optimise = g.integer(0, 3) == 0;
             setup.stationary = g.integer(0, 1) != 0;
-            return {g.integer(1, 6),
-                    args(column(returns(g, T)), make(1, eng::setup::count, setup.vec()), column(r.theta), column(pre))};
+            if (g.integer(0, 5) != 0)
+                return {g.integer(1, 6),
+                        args(column(returns(g, T)), make(1, eng::setup::count, setup.vec()), column(r.theta),
+                             column(pre))};
+            const int N = g.integer(2, 3);
+            Vec Y;
+            for (int k = 0; k < N; ++k) {
+                const int above = g.integer(0, 1) ? g.integer(1, T / 2) : 0;
+                const Vec y = returns(g, T - above);
+                Y.insert(Y.end(), above, NAN);
+                Y.insert(Y.end(), y.begin(), y.end());
+            }
+            return {g.integer(1, 6), args(make(T, N, Y), make(1, eng::setup::count, setup.vec()), column(r.theta),
+                                          column(pre), column({}), column({}), column({}), scalar(g.integer(1, 3)))};
         },
         // The work grows with the series, the orders and the evaluations allowed.
         [](const Args &in) {

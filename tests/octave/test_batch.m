@@ -44,6 +44,33 @@ check(~isempty(regexp(evalc('volsummary(serial)'), 'series102\s+FAILED: volfit: 
 one = volfit(Y(31:end, 2), 'garch', 'Dist', 't');
 check(serial(103).converged && serial(103).nobs == 970 && isequal(serial(103).params, one.params), 'leading NaN trimmed');
 
+% The engine fits a batch as VOLFIT fits each series alone, to the bit,
+% on any number of threads: a table of models and options, on series of
+% different lengths, one too short, one constant, one starting late.
+S = {Y(1:700, 5), Y(:, 6), Y(1:4, 7), 0.3 * ones(300, 1), [NaN(20, 1); Y(21:900, 8)]};
+cases = {{'gjr', 'Dist', 't'}, {'egarch', 'Mean', 'arma', 'Dist', 'ged'}, {'garch', 'Fix', {'beta1', 0.85}}, ...
+         {'garch', 'Dist', 't', 'Start', [0 0.02 0.08 0.9 6], 'Optimise', false}};
+for c = 1:numel(cases)
+  options = cases{c};
+  batch = volfit(S, options{:}, 'Threads', 3, 'Progress', false);
+  check(isequaln(rmfield(batch, 'seconds'), rmfield(volfit(S, options{:}, 'Threads', 1, 'Progress', false), 'seconds')), ...
+        sprintf('%s: the same fits on 1 and 3 threads', options{1}));
+  same = numel(batch) == numel(S);
+  for k = 1:numel(S)
+    s = S{k}(find(~isnan(S{k}), 1):end);
+    try
+      one = volfit(s, options{:});
+      same = same && isempty(batch(k).error) && isequaln(rmfield(one, 'seconds'), rmfield(batch(k), {'seconds', 'error', 'series'}));
+    catch err
+      same = same && strcmp(batch(k).error, err.message) && ~batch(k).converged;
+    end
+  end
+  check(same, sprintf('%s: the batch''s fits and errors are the series'' alone', options{1}));
+end
+fails(@() volfit(Y, 'Parallel', 2, 'Threads', 2), ['volfit: Parallel (processes) and Threads (the engine''s) are two ', ...
+      'ways to use the cores: give one.'], 'Parallel with Threads');
+fails(@() volfit(Y, 'Threads', 0), 'volfit: Threads must be a whole number of threads from 1 to 1024.', 'Threads 0');
+
 % Forecasts of the batch (the failed fits' forecasts say why), rolls of
 % series of different lengths.
 f = volforecast(serial(99:103), 5, 'Paths', 200, 'Progress', false);

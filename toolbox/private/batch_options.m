@@ -1,9 +1,11 @@
-function [workers, show, rest] = batch_options(args, label)
+function [workers, show, rest, threads] = batch_options(args, label)
 % A batch's own options out of a call's name-value pairs: 'Parallel'
-% (false: one process; true: every core; a number: that many workers) and
-% 'Progress'; the other pairs are the task's.
+% (false: one process; true: every core; a number: that many workers of
+% Octave's parallel package), 'Threads' (the engine's threads: every core
+% by default) and 'Progress'; the other pairs are the task's.
 
 workers = 1;
+threads = [];
 show = true;
 rest = {};
 for k = 1:2:numel(args) - 1
@@ -20,6 +22,11 @@ for k = 1:2:numel(args) - 1
     else
       error(['vol:' label ':options'], '%s: Parallel must be true, false or a number of workers.', label);
     end
+  elseif ischar(name) && strcmpi(name, 'threads')
+    if ~isnumeric(value) || ~isscalar(value) || ~(value >= 1) || value ~= round(value) || value > 1024
+      error(['vol:' label ':options'], '%s: Threads must be a whole number of threads from 1 to 1024.', label);
+    end
+    threads = double(value);
   elseif ischar(name) && strcmpi(name, 'progress')
     show = flag_of(value, 'Progress', label);
   else
@@ -28,5 +35,11 @@ for k = 1:2:numel(args) - 1
 end
 if mod(numel(args), 2) ~= 0
   rest = [rest, args(end)];
+end
+if workers > 1 && ~isempty(threads)
+  error(['vol:' label ':options'], '%s: Parallel (processes) and Threads (the engine''s) are two ways to use the cores: give one.', label);
+end
+if isempty(threads)
+  threads = cores();
 end
 end

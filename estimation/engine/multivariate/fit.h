@@ -21,6 +21,7 @@
 
 #include "../codes.h"
 #include "../slsqp.h"
+#include "../threads.h"
 #include "likelihood.h"
 
 namespace mv {
@@ -345,9 +346,8 @@ inline double radius(unsigned n, const double *x, double *grad, void *data)
 // The Hessian's rows of the free parameters, in every parameter's column,
 // by central differences of the exact gradient (one-sided at a bound, or
 // where the model is not defined on one side).  The columns are
-// independent: worker w of W takes columns w, w + W, ... on its own copy of
-// the problem (this thread is worker 0, on p); a worker that cannot start
-// or stops on an error leaves its columns to this thread after the others.
+// independent: they are shared among the machine's cores, each thread on
+// its own copy of the problem (this one on p).
 inline Eigen::MatrixXd hessian_rows(FreeBlock &p, const std::vector<double> &theta)
 {
     const int n = p.model().count(), nf = static_cast<int>(p.free().size());
@@ -356,51 +356,28 @@ inline Eigen::MatrixXd hessian_rows(FreeBlock &p, const std::vector<double> &the
     const double ll0 = p.gradient(theta.data(), g0.data());
     if (!std::isfinite(ll0))
         return H;
-    auto columns = [&](FreeBlock &q, int first, int stride) {
+    auto column = [&](FreeBlock &q, int j) {
         std::vector<double> gp(nf), gm(nf);
-        for (int j = first; j < n; j += stride) {
-            const double d = 1e-5 * std::max(std::fabs(theta[j]), 1e-2);
-            std::vector<double> tp = theta, tm = theta;
-            tp[j] += d;
-            tm[j] -= d;
-            const bool up = tp[j] <= q.upper()[j] && std::isfinite(q.gradient(tp.data(), gp.data()));
-            const bool down = tm[j] >= q.lower()[j] && std::isfinite(q.gradient(tm.data(), gm.data()));
-            for (int s = 0; s < nf; ++s) {
-                const int i = q.free()[s];
-                H(i, j) = up && down ? (gp[s] - gm[s]) / (2.0 * d)
-                          : up       ? (gp[s] - g0[s]) / d
-                          : down     ? (g0[s] - gm[s]) / d
-                                     : std::numeric_limits<double>::quiet_NaN();
-            }
+        const double d = 1e-5 * std::max(std::fabs(theta[j]), 1e-2);
+        std::vector<double> tp = theta, tm = theta;
+        tp[j] += d;
+        tm[j] -= d;
+        const bool up = tp[j] <= q.upper()[j] && std::isfinite(q.gradient(tp.data(), gp.data()));
+        const bool down = tm[j] >= q.lower()[j] && std::isfinite(q.gradient(tm.data(), gm.data()));
+        for (int s = 0; s < nf; ++s) {
+            const int i = q.free()[s];
+            H(i, j) = up && down ? (gp[s] - gm[s]) / (2.0 * d)
+                      : up       ? (gp[s] - g0[s]) / d
+                      : down     ? (g0[s] - gm[s]) / d
+                                 : std::numeric_limits<double>::quiet_NaN();
         }
     };
     const int W = std::max(1, std::min(n, static_cast<int>(std::thread::hardware_concurrency())));
     std::vector<FreeBlock> copies(static_cast<size_t>(W - 1), p);
     const int base = p.evaluations();
-    std::vector<char> done(static_cast<size_t>(W), 0);
-    std::vector<std::thread> threads;
-    for (int w = 1; w < W; ++w) {
-        try {
-            threads.emplace_back([&, w] {
-                try {
-                    columns(copies[w - 1], w, W);
-                    done[w] = 1;
-                } catch (...) {
-                }
-            });
-        } catch (...) {
-            break;
-        }
-    }
-    columns(p, 0, W);
-    for (std::thread &t : threads)
-        t.join();
-    for (int w = 1; w < W; ++w) {
-        if (!done[w])
-            columns(p, w, W);
-        else
-            p.add_evaluations(copies[w - 1].evaluations() - base);
-    }
+    eng::share(n, W, [&](int j, int w) { column(w == 0 ? p : copies[w - 1], j); });
+    for (const FreeBlock &q : copies)
+        p.add_evaluations(q.evaluations() - base);
     // The free block symmetric.
     for (int a : p.free())
         for (int b : p.free())
