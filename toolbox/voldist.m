@@ -117,6 +117,22 @@ switch dist
 end
 end
 
+% d log f / dz of a symmetric distribution (the t's written so that z^2
+% does not overflow).
+function g = log_pdf_slope(dist, shape, z)
+switch dist
+  case 'normal'
+    g = -z;
+  case 't'
+    nu = shape(1);
+    g = -(nu + 1) ./ (z + (nu - 2) ./ z);
+  case 'ged'
+    nu = shape(1);
+    lambda = ged_lambda(nu);
+    g = -0.5 * nu / lambda * sign(z) .* abs(z / lambda) .^ (nu - 1);
+end
+end
+
 % log(1 + x^2), also where x^2 overflows.
 function l = log1p_square(x)
 l = log1p(x .^ 2);
@@ -164,7 +180,24 @@ switch dist
     end
   case 'ged'
     nu = shape(1);
-    l = log(0.5 * gammainc(0.5 * abs(z / ged_lambda(nu)) .^ nu, 1 / nu, 'upper'));
+    a = 1 / nu;
+    x = 0.5 * abs(z / ged_lambda(nu)) .^ nu;
+    l = log(0.5 * gammainc(x, a, 'upper'));
+    % Where Q(a, x) leaves the doubles' range (x beyond about 700), its
+    % asymptotic series in logarithms: Q = x^(a-1) e^-x / Gamma(a) (1 +
+    % (a-1)/x + (a-1)(a-2)/x^2 + ...), its terms below 1e-17 of the first
+    % by the twentieth there.
+    far = ~(l > -600);
+    if any(far(:))
+      xf = x(far);
+      term = ones(size(xf));
+      sum_ = term;
+      for k = 1:20
+        term = term .* (a - k) ./ xf;
+        sum_ = sum_ + term;
+      end
+      l(far) = log(0.5) + (a - 1) * log(xf) - xf - gammaln(a) + log(sum_);
+    end
 end
 end
 
@@ -236,9 +269,16 @@ switch dist
   case 't'
     nu = shape(1);
     t = x + (x .^ 3 + x) / (4 * nu) + (5 * x .^ 5 + 16 * x .^ 3 + 3 * x) / (96 * nu ^ 2);
-    % F(t) ~ c nu^((nu - 1) / 2) |t|^-nu far out.
+    % F(t) ~ c nu^((nu - 1) / 2) |t|^-nu far out; the start the nearer
+    % of the two in log F (both in one evaluation).
     far = -exp((t_constant(nu) + (nu - 1) / 2 * log(nu) - log(q)) / nu);
-    z = min(min(t, far), -eps) * sqrt((nu - 2) / nu);
+    z = [min(t(:), -eps); min(far(:), -eps)] * sqrt((nu - 2) / nu);
+    both = reshape(lower_log(dist, shape, z), [], 2);
+    z = reshape(z, [], 2);
+    nearer = 1 + (abs(both(:, 2) - log(q(:))) < abs(both(:, 1) - log(q(:))));
+    pick = sub2ind(size(z), (1:numel(q))', nearer);
+    z = reshape(z(pick), size(q));
+    F = reshape(both(pick), size(q));
   case 'ged'
     nu = shape(1);
     g = gammaincinv(2 * q, 1 / nu, 'upper');
@@ -246,20 +286,33 @@ switch dist
     g(~(g > 0 & isfinite(g))) = far(~(g > 0 & isfinite(g)));
     z = -ged_lambda(nu) * (2 * max(g, eps)) .^ (1 / nu);
 end
+if ~strcmp(dist, 't')
+  F = lower_log(dist, shape, z);
+end
 u = log(-z);
 target = log(q);
 done = q >= 0.5;
+% Steps on log F in u = log(-z) that take its curvature too, so that the
+% error falls as its cube: g = log F - log q, g' = r z with r = f / F,
+% g'' / g' = z (f' / f - r) + 1, the step (g / g') / (1 - g g'' / (2 g'^2));
+% the plain Newton step where that correction is large.  Done after a
+% step of at most 1e-6 of the first kind (what it leaves is of the order
+% of its cube), or of 1e-8 of the second (its square).
 for it = 1:60
-  z = -exp(u);
-  F = lower_log(dist, shape, z);
-  slope = exp(log_pdf(dist, shape, z) - F) .* z;  % d log F / du
-  step = (F - target) ./ slope;
+  r = exp(log_pdf(dist, shape, z) - F);
+  newton = (F - target) ./ (r .* z);
+  curve = 0.5 * newton .* (z .* (log_pdf_slope(dist, shape, z) - r) + 1);
+  step = newton ./ (1 - curve);
+  plain = ~(abs(curve) < 0.5) | ~isfinite(step);
+  step(plain) = newton(plain);
   step(done | ~isfinite(step)) = 0;
   u = u - step;
-  done = done | abs(step) <= 1e-14;
+  done = done | abs(step) <= 1e-6 & ~plain | abs(step) <= 1e-8;
   if all(done(:))
     break
   end
+  z = -exp(u);
+  F = lower_log(dist, shape, z);
 end
 z = -exp(u);
 z(q >= 0.5) = 0;

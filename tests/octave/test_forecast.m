@@ -131,26 +131,31 @@ if runs('voldist')
     end
   end
 
-  % The generalised hyperbolic skewed t far out in both kinds of tail (a
-  % power one at skew -0.6, an exponential one at 1.5), where the 40-digit
-  % reference stops (tests/peers/dist_tails.py): the distribution function
-  % and the partial first moment at the quantiles of 1e-50, 1e-100 and
-  % 1e-200 (the power tail's density underflows beyond) against Octave's
-  % adaptive quadrature: in t = z / x over the power tail, in s = z - x over
-  % the exponential one, of the density over p (1e-10).
-  for shape = {[7 -0.6], [5 1.5]}
-    for p = [1e-50 1e-100 1e-200]
-      f = @(x) voldist('pdf', 'ghst', shape{1}, x) / p;
-      [es, q] = voldist('es', 'ghst', shape{1}, p);
-      if shape{1}(2) < 0
+  % Far out in both kinds of tail, where the 40-digit reference stops
+  % (tests/peers/dist_tails.py): the generalised hyperbolic skewed t's (a
+  % power one at skew -0.6, an exponential one at 1.5) at 1e-50, 1e-100
+  % and 1e-200 (the power tail's density underflows beyond), and the
+  % GED's of nu 30, lighter than any exponential, where its incomplete
+  % gamma function leaves the doubles' range (from about 1e-90), to 1e-300:
+  % the distribution function and the partial first moment at the
+  % quantiles against Octave's adaptive quadrature, in t = z / x over the
+  % power tail, in s = z - x over the others, of the density over p
+  % (1e-10).
+  for c = {{'ghst', [7 -0.6], [1e-50 1e-100 1e-200]}, {'ghst', [5 1.5], [1e-50 1e-100 1e-200]}, ...
+           {'ged', 30, [1e-100 1e-200 1e-300]}}
+    [dist, shape, levels] = c{1}{:};
+    for p = levels
+      f = @(x) voldist('pdf', dist, shape, x) / p;
+      [es, q] = voldist('es', dist, shape, p);
+      if strcmp(dist, 'ghst') && shape(2) < 0
         F = integral(@(t) f(q ./ t) .* (-q) ./ t .^ 2, 0, 1, 'RelTol', 1e-13, 'AbsTol', 0) * p;
         M = integral(@(t) (q ./ t) .* f(q ./ t) .* (-q) ./ t .^ 2, 0, 1, 'RelTol', 1e-13, 'AbsTol', 0) * p;
       else
         F = integral(@(s) f(q - s), 0, Inf, 'RelTol', 1e-13, 'AbsTol', 0) * p;
         M = integral(@(s) (q - s) .* f(q - s), 0, Inf, 'RelTol', 1e-13, 'AbsTol', 0) * p;
       end
-      check(abs(F / p - 1) < 1e-10 && abs(es / (M / p) - 1) < 1e-10, ...
-            sprintf('ghst %s at %g: F(q) / p - 1 = %.2g, es %.6g against %.6g', mat2str(shape{1}), p, F / p - 1, es, M / p));
+      check(abs(F / p - 1) < 1e-10 && abs(es / (M / p) - 1) < 1e-10 && abs(voldist('cdf', dist, shape, q) / p - 1) < 1e-10, ...
+            sprintf('%s %s at %g: F(q) / p - 1 = %.2g, es %.6g against %.6g', dist, mat2str(shape), p, F / p - 1, es, M / p));
     end
   end
 
