@@ -198,7 +198,7 @@ if days > 1
 end
 widths = struct('variance', 1, 'mean', 1, 'VaR', L, 'ES', L, 'shapes', 0, 'path', (H > 1) * H, 'VaR_days', L, 'ES_days', L);
 fit_with = @(first, t0, start) volfit(y(first:t0), model, opts{:}, 'Start', start);
-forecast = @(fit, first, block) one_step(y, model, opts, fit, first, origins(block), levels, H, ahead(block), days, npaths);
+forecast = @(fit, first, block) one_step(y, model, opts, fit, first, origins(block), levels, H, ahead(block), days, npaths, codes);
 [rows, params, failed, failed_message, ends, last] = roll_windows(origins, w, every, type, show, widths, fit_with, forecast);
 [variance, mu, VaR, ES, shapes, VaR_days, ES_days] = deal(rows.variance, rows.mean, rows.VaR, rows.ES, rows.shapes, ...
                                                          rows.VaR_days, rows.ES_days);
@@ -280,19 +280,36 @@ end
 % mean, VaR and ES, the law's shapes, with H > 1 the variance forecasts of
 % horizons 1..H, and where ahead the VaR and ES of the return over the
 % next days (volforecast's paths).
-function out = one_step(y, model, opts, fit, first, origins, levels, H, ahead, days, npaths)
+function out = one_step(y, model, opts, fit, first, origins, levels, H, ahead, days, npaths, codes)
 stop = origins(end) + 1;
 presample = mean(fit.z(fit.AR + 1:end) .^ 2 .* fit.h(fit.AR + 1:end));
-run = volfit(y(first:stop), model, opts{:}, 'Start', fit.params, 'Optimise', false, 'Presample', presample);
 at = origins + 1 - first + 1;
-h = run.h(at);
-m = y(origins + 1) - run.z(at) .* sqrt(h);
+longer = H > 1 || any(ahead);
+if longer
+  % The longer forecasts start from a fit on the data up to the block's end.
+  run = volfit(y(first:stop), model, opts{:}, 'Start', fit.params, 'Optimise', false, 'Presample', presample);
+  run.is_fit = true;
+  h = run.h(at);
+  z = run.z(at);
+else
+  % The estimates filter the data in the engine, as VOLFIT evaluates them
+  % (h and z leave out the observations that start the AR terms).
+  setup = fit.setup;
+  setup(codes.setup.optimise) = 0;
+  [~, info, ~, ~, h, z] = volengine(y(first:stop), setup, fit.params, presample, [], [], []);
+  if info(codes.info.status) ~= codes.status.evaluated
+    error('vol:volroll:engine', 'volroll: the estimates do not filter the data after window %d: %s.', origins(1), ...
+          codes.status_messages{info(codes.info.status) + 1});
+  end
+  h = h(at - fit.AR);
+  z = z(at - fit.AR);
+end
+m = y(origins + 1) - z .* sqrt(h);
 shape = shape_params(fit);
 L = numel(levels);
 [es, q] = voldist('es', fit.dist, shape, levels);
 out = struct('variance', h, 'mean', m, 'VaR', m + sqrt(h) * q, 'ES', m + sqrt(h) * es, 'shapes', repmat(shape(:)', numel(at), 1), ...
              'path', NaN(numel(at), (H > 1) * H), 'VaR_days', NaN(numel(at), L), 'ES_days', NaN(numel(at), L));
-run.is_fit = true;
 for i = 1:numel(at) * (H > 1)
   f = volforecast(run, H, 'Origin', at(i) - 1, 'Paths', 1000, 'Levels', levels);
   out.path(i, :) = f.variance';
