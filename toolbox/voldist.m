@@ -268,7 +268,11 @@ switch dist
     z = x;
   case 't'
     nu = shape(1);
-    t = x + (x .^ 3 + x) / (4 * nu) + (5 * x .^ 5 + 16 * x .^ 3 + 3 * x) / (96 * nu ^ 2);
+    % The expansion of the t's quantile in 1 / nu about the normal's, to
+    % the fourth power.
+    t = x + (x .^ 3 + x) / (4 * nu) + (5 * x .^ 5 + 16 * x .^ 3 + 3 * x) / (96 * nu ^ 2) + ...
+        (3 * x .^ 7 + 19 * x .^ 5 + 17 * x .^ 3 - 15 * x) / (384 * nu ^ 3) + ...
+        (79 * x .^ 9 + 776 * x .^ 7 + 1482 * x .^ 5 - 1920 * x .^ 3 - 945 * x) / (92160 * nu ^ 4);
     % F(t) ~ c nu^((nu - 1) / 2) |t|^-nu far out; the start the nearer
     % of the two in log F (both in one evaluation).
     far = -exp((t_constant(nu) + (nu - 1) / 2 * log(nu) - log(q)) / nu);
