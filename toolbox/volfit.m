@@ -333,7 +333,7 @@ while done < n
   fitted(cols) = ok;
   if any(ok)
     at = find(ok);
-    first = sum(isnan(H(:, at)), 1) - plan.AR + 1;  % the first observation's row
+    [~, first] = max(~isnan(Y(:, cols(at))), [], 1);  % each series' first observation's row
     if all(first == first(1))  % series of one length: a matrix's columns
       ys = num2cell(Y(first(1):end, cols(at)), 1);
       hs = num2cell(H(first(1):end, at), 1);
