@@ -58,7 +58,9 @@ function bt = volbacktest(y, VaR, alpha, varargin)
 %
 %   With 'Volatility' and 'Distribution', {dist, shape} (the standardised
 %   law of the returns, as VOLDIST names it, shape a row for every day or
-%   a row per day; the day's mean is where its law puts VaR), the tests of
+%   a row per day; the day's mean is where its law puts VaR; {dist, shape,
+%   q} also gives the laws' quantiles at the levels, a row a day, as
+%   VOLDIST computes them, which are then not computed again), the tests of
 %   the forecast distributions, each with
 %   a p-value from 'MonteCarlo' samples of returns drawn from those laws
 %   (NaN without them; NaN statistics with no violation):
@@ -210,8 +212,9 @@ for k = 1:2:numel(varargin)
     case 'distribution'
       law = varargin{k + 1};
       codes = volcodes();
-      if ~iscell(law) || numel(law) ~= 2 || ~ischar(law{1}) || ~any(strcmpi(law{1}, codes.dists)) || ~isnumeric(law{2})
-        error('vol:volbacktest:options', 'volbacktest: Distribution must be {dist, shape}, a distribution of volfit with its shape parameters.');
+      if ~iscell(law) || ~any(numel(law) == [2 3]) || ~ischar(law{1}) || ~any(strcmpi(law{1}, codes.dists)) || ~isnumeric(law{2})
+        error('vol:volbacktest:options', ['volbacktest: Distribution must be {dist, shape} (or {dist, shape, q}), ', ...
+               'a distribution of volfit with its shape parameters.']);
       end
       law = law_of(law, codes, T);
     case 'proxy'
@@ -716,7 +719,17 @@ end
 if size(shape, 1) == 1
   day = ones(T, 1);
 end
-law = struct('dist', codes.dists{d}, 'shapes', shapes, 'day', day(:));
+% The laws' quantiles at the levels where the caller has them, a row a
+% day (their columns checked against the levels where they are read).
+q = [];
+if numel(given) > 2
+  q = given{3};
+  if ~isnumeric(q) || ~isreal(q) || size(q, 1) ~= T || any(~isfinite(q(:)))
+    error('vol:volbacktest:options', 'volbacktest: Distribution''s quantiles q must be a row of finite values per day (%d).', T);
+  end
+  q = double(q);
+end
+law = struct('dist', codes.dists{d}, 'shapes', shapes, 'day', day(:), 'q', q);
 end
 
 % The laws' values the tests read: q, each day's quantile at each level
@@ -733,8 +746,14 @@ s.drawn = drawn;
 s.drawn_pit = NaN(size(drawn));
 G = size(law.shapes, 1);
 days = accumarray(law.day, (1:T)', [G, 1], @(t) {t});
-for g = 1:G
-  s.q(days{g}, :) = repmat(voldist('quantile', law.dist, law.shapes(g, :), alpha), numel(days{g}), 1);
+if isempty(law.q)
+  for g = 1:G
+    s.q(days{g}, :) = repmat(voldist('quantile', law.dist, law.shapes(g, :), alpha), numel(days{g}), 1);
+  end
+elseif isequal(size(law.q), [T, L])
+  s.q = law.q;
+else
+  error('vol:volbacktest:options', 'volbacktest: Distribution''s quantiles q must have a column per level (%d).', L);
 end
 s.data = (y - (VaR - sd .* s.q)) ./ sd;
 deepest = max(s.q, [], 2);

@@ -196,12 +196,14 @@ if days > 1
   sums = cumsum([0; y]);
   y_days(ahead) = sums(origins(ahead) + days + 1) - sums(origins(ahead) + 1);
 end
-widths = struct('variance', 1, 'mean', 1, 'VaR', L, 'ES', L, 'shapes', 0, 'path', (H > 1) * H, 'VaR_days', L, 'ES_days', L);
+widths = struct('variance', 1, 'mean', 1, 'VaR', L, 'ES', L, 'quantile', L, 'shapes', 0, 'path', (H > 1) * H, 'VaR_days', L, ...
+                'ES_days', L);
 fit_with = @(first, t0, start) volfit(y(first:t0), model, opts{:}, 'Start', start);
 forecast = @(fit, first, block) one_step(y, model, opts, fit, first, origins(block), levels, H, ahead(block), days, npaths, codes);
 [rows, params, failed, failed_message, ends, last] = roll_windows(origins, w, every, type, show, widths, fit_with, forecast);
 [variance, mu, VaR, ES, shapes, VaR_days, ES_days] = deal(rows.variance, rows.mean, rows.VaR, rows.ES, rows.shapes, ...
                                                          rows.VaR_days, rows.ES_days);
+quantiles = rows.quantile;
 paths = [];
 if H > 1
   paths = rows.path;
@@ -211,7 +213,7 @@ dist = '';
 if ~isempty(last)
   dist = last.dist;
 end
-backtest = roll_backtest(y(index), VaR, ES, variance, levels, dist, shapes);
+backtest = roll_backtest(y(index), VaR, ES, variance, levels, dist, shapes, quantiles);
 backtest_days = [];
 if days > 1
   backtest_days = days_backtest(y_days, VaR_days, ES_days, levels, days, overlap);
@@ -282,7 +284,8 @@ end
 % next days (volforecast's paths).
 function out = one_step(y, model, opts, fit, first, origins, levels, H, ahead, days, npaths, codes)
 stop = origins(end) + 1;
-presample = mean(fit.z(fit.AR + 1:end) .^ 2 .* fit.h(fit.AR + 1:end));
+e2 = fit.z(fit.AR + 1:end) .^ 2 .* fit.h(fit.AR + 1:end);
+presample = sum(e2) / numel(e2);  % their mean (MEAN's own sum, without its checks)
 at = origins + 1 - first + 1;
 longer = H > 1 || any(ahead);
 if longer
@@ -308,7 +311,9 @@ m = y(origins + 1) - z .* sqrt(h);
 shape = shape_params(fit);
 L = numel(levels);
 [es, q] = voldist('es', fit.dist, shape, levels);
-out = struct('variance', h, 'mean', m, 'VaR', m + sqrt(h) * q, 'ES', m + sqrt(h) * es, 'shapes', repmat(shape(:)', numel(at), 1), ...
+each = ones(numel(at), 1);  % a row a forecast day
+out = struct('variance', h, 'mean', m, 'VaR', m + sqrt(h) * q, 'ES', m + sqrt(h) * es, 'quantile', each * q(:)', ...
+             'shapes', each * shape(:)', ...
              'path', NaN(numel(at), (H > 1) * H), 'VaR_days', NaN(numel(at), L), 'ES_days', NaN(numel(at), L));
 for i = 1:numel(at) * (H > 1)
   f = volforecast(run, H, 'Origin', at(i) - 1, 'Paths', 1000, 'Levels', levels);

@@ -1,7 +1,8 @@
 function shape = shape_params(fit)
 % The error distribution's shape parameters among a fit's estimates, in
 % their order: those the registry (VOLCODES) names for the fit's
-% distribution (none for the normal).
+% distribution (none for the normal), which VOLFIT puts last.
 codes = volcodes();
-shape = fit.params(ismember(fit.names, codes.shapes{strcmp(fit.dist, codes.dists)}));
+k = numel(codes.shapes{strcmp(fit.dist, codes.dists)});
+shape = fit.params(end - k + 1:end);
 end
