@@ -574,10 +574,19 @@ status = info(it.status, :);
 persistence = info(it.persistence, :);
 % The days a shock takes to lose half its effect on the variance: Inf at
 % a persistence of 1 or more.
-half = NaN(1, N);
-half(persistence >= 1) = Inf;
-decays = persistence > 0 & persistence < 1;
-half(decays) = log(0.5) ./ log(persistence(decays));
+if N == 1
+  half = NaN;
+  if persistence >= 1
+    half = Inf;
+  elseif persistence > 0
+    half = log(0.5) / log(persistence);
+  end
+else
+  half = NaN(1, N);
+  half(persistence >= 1) = Inf;
+  decays = persistence > 0 & persistence < 1;
+  half(decays) = log(0.5) ./ log(persistence(decays));
+end
 aic = -2 * loglik + 2 * plan.k;
 bic = -2 * loglik + plan.k * log(nobs - plan.AR);
 seal = fit_seal(plan.model, plan.setup, nobs, params, last);  % a forecast or a simulation refuses the fit where its fields change
@@ -587,7 +596,11 @@ decrement = info(it.decrement, :);
 binding = info(it.binding, :);
 unconditional = info(it.unconditional, :);
 converged = status == codes.status.converged;  % an evaluation is not a converged fit
-message = messages(codes, info, plan.maxeval, plan.names);
+if N == 1
+  message = message_of(codes, info, status, plan.maxeval, plan.names);
+else
+  message = messages(codes, info, plan.maxeval, plan.names);
+end
 % Many fits: each value a fit's own as a cell a fit, which STRUCT deals
 % out (one fit's values go in as they are).
 if N > 1
@@ -701,10 +714,6 @@ function s = messages(codes, info, maxeval, names)
 it = codes.info;
 N = size(info, 2);
 status = info(it.status, :);
-if N == 1
-  s = {message(codes, info, status, maxeval, names)};
-  return
-end
 plain = status == codes.status.converged & info(it.binding, :) <= 0 & info(it.held, :) <= 0 & ...
         info(it.on_bounds, :) <= 0 & ~info(it.persistence_binds, :);
 s = cell(1, N);
@@ -713,11 +722,11 @@ if any(plain)
   s(plain) = said(1:end - 1);
 end
 for k = find(~plain)
-  s{k} = message(codes, info(:, k), status(k), maxeval, names);
+  s{k} = message_of(codes, info(:, k), status(k), maxeval, names);
 end
 end
 
-function s = message(codes, info, status, maxeval, names)
+function s = message_of(codes, info, status, maxeval, names)
 it = codes.info;
 s = codes.status_messages{status + 1};
 if status == codes.status.converged
