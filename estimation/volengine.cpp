@@ -222,8 +222,10 @@ void fit_batch(int nlhs, mxArray *plhs[], const mxArray *Y, const gw::In &y, con
             nothing_fitted(r, theta0, n);
         write(out, nlhs, r, k, n, T, first[k], model.AR);
     }, [] { return volk_interrupted(); });
-    if (!whole)
+    if (!whole) {  // stopped by the host's interrupt
         gw::stop_if_interrupted();
+        gw::fail("Interrupted.");
+    }
 }
 
 }  // namespace

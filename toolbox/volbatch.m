@@ -68,6 +68,10 @@ function out = volbatch(universe, varargin)
 %                other is refused
 %     'Octave'   the Octave to run the shards: a command name or an
 %                absolute path (default 'octave-cli')
+%     'Series'   true (default); false: with 'fit', each fit without its
+%                series (y, h, z and scores), a result a few hundred bytes
+%                rather than three doubles an observation (such a fit is
+%                summarised and compared, not forecast)
 %     'Delimiter', 'Decimal'  a CSV universe's separator and decimal mark
 %   'resubmit' takes 'Run', 'Wait', 'Throttle', 'Sbatch' and 'Octave' (by
 %   default the job's own Sbatch options and Octave).  The work directory,
@@ -119,7 +123,7 @@ end
 
 opts = struct('task', 'fit', 'model', 'garch', 'options', {{}}, 'forecast', {{10}}, 'roll', {{}}, 'shards', 4, ...
               'dir', '', 'run', 'slurm', 'wait', true, 'sbatch', {{}}, 'octave', 'octave-cli', 'throttle', 0, ...
-              'clean', false, 'delimiter', '', 'decimal', '');
+              'clean', false, 'delimiter', '', 'decimal', '', 'series', true);
 opts = read_options(opts, varargin);
 if isempty(opts.dir)
   opts.dir = tempname();
@@ -330,18 +334,23 @@ end
 % Wait until Slurm no longer lists any task of the jobs (a minute of
 % squeue failing to answer ends the wait with an error).
 function wait_for(ids)
-silent = 0;
+silent = [];
+interval = 0.1;  % short jobs end soon: the first looks come quickly, then a second apart
 while true
   [running, known, text] = queued(ids);
   if known && isempty(running)
     return
   end
-  silent = (silent + 1) * ~known;
-  if silent > 60
+  if known
+    silent = [];
+  elseif isempty(silent)
+    silent = tic;
+  elseif toc(silent) > 60
     error('vol:volbatch:sbatch', 'volbatch: squeue has not answered for a minute (%s): merge later with volbatch(''merge'', dir).', ...
           strtrim(text));
   end
-  pause(1);
+  pause(interval);
+  interval = min(1, 1.5 * interval);
 end
 end
 
@@ -482,6 +491,9 @@ quiet = {'Progress', false};
 switch job.task
   case 'fit'
     results = volfit(part, job.model, job.options{:}, 'Names', labels, quiet{:});
+    if isfield(job, 'series') && ~job.series
+      results = rmfield(results, intersect({'y', 'h', 'z', 'scores'}, fieldnames(results)));
+    end
   case 'forecast'
     fits = volfit(part, job.model, job.options{:}, 'Names', labels, quiet{:});
     results = run_batch(@(fit) volforecast(fit, job.forecast{:}, quiet{:}), num2cell(fits), labels, 1, false, ...
@@ -739,7 +751,7 @@ for k = 1:2:numel(args)
         error('vol:volbatch:options', 'volbatch: %s must be a whole number (from 1 for Shards, 0 for no throttle).', args{k});
       end
       value = double(value);
-    case {'wait', 'clean'}
+    case {'wait', 'clean', 'series'}
       value = flag_of(value, args{k}, 'volbatch');
     case 'delimiter'
       if ~any(strcmp(value, {'', ',', ';', sprintf('\t')}))

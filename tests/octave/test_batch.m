@@ -143,6 +143,15 @@ b = volbatch(csv, 'Task', 'forecast', 'Forecast', {3, 'Paths', 200}, 'Shards', 2
 check(isempty(b.failed) && isequal({b.results.series}, {'alpha', 'beta'}) && all(cellfun(@isempty, {b.results.error})) && ...
       all(size(b.results(1).variance) == [3 1]), 'CSV universe forecast through shards');
 
+% Compact results: 'Series', false leaves each fit's series out of the
+% shards' files, and the rest is the serial run's.
+series_fields = {'y', 'h', 'z', 'scores', 'seconds', 'series'};
+b = volbatch(U(:, 101:110), 'Shards', 2, 'Dir', fullfile(scratch, 'volbatch_compact'), 'Run', 'local', 'Clean', true, ...
+             'Series', false);
+lean = rmfield(volfit(U(:, 101:110), 'garch', 'Progress', false), series_fields);
+check(isempty(b.failed) && ~isfield(b.results, 'h') && isequaln(orderfields(rmfield(b.results, 'series'), lean), lean), ...
+      'compact shards: the fits without their series');
+
 % A CSV universe is read strictly: every field a number or missing; the
 % separator and the decimal mark detected; the header checked.
 bad = {'x,y\n1,2\nabc,3\n', 'volbatch: %s, row 3, column 1 (x): ''abc'' is not a number (an empty field, NaN or NA is a missing value; the separator is '','' and the decimal mark ''.'').'; ...
