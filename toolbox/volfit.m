@@ -158,15 +158,17 @@ function fit = volfit(y, model, varargin)
 %   variables', else series1, series2, ...) and error ('' where the fit
 %   ran; a series that cannot be fitted has its reason there, converged
 %   false, and the batch goes on).  NaN before a series' first observation
-%   is trimmed; NaN inside a series is its error.  The batch goes to the
-%   engine in a few calls, which fit the series on 'Threads' threads (the
-%   machine's cores by default); the results are those of the series fitted
-%   one by one, to the bit, whatever the number of threads (seconds: the
-%   batch's time, shared among its fits).  With regressors ('X', 'XVar')
-%   or 'Scores', the series are fitted one by one; 'Parallel', true (or a
-%   number of workers) fits them on Octave's parallel package's processes
-%   instead (the same results).  'Progress', false silences a long batch's
-%   progress.
+%   is trimmed; NaN inside a series is its error.  Options no series could
+%   take (an unknown model, option or distribution) are refused at once,
+%   before any fit, with the error a single series gets.  The batch goes
+%   to the engine in a few calls, which fit the series on 'Threads'
+%   threads (the machine's cores by default); the results are those of the
+%   series fitted one by one, to the bit, whatever the number of threads
+%   (seconds: the batch's time, shared among its fits).  With regressors
+%   ('X', 'XVar') or 'Scores', the series are fitted one by one;
+%   'Parallel', true (or a number of workers) fits them on Octave's
+%   parallel package's processes instead (the same results).  'Progress',
+%   false silences a long batch's progress.
 %   Beyond one machine: VOLBATCH.
 %
 %   The fit does not depend on the units of y (percent, decimals, ...):
