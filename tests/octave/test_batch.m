@@ -70,6 +70,13 @@ end
 fails(@() volfit(Y, 'Parallel', 2, 'Threads', 2), ['volfit: Parallel (processes) and Threads (the engine''s) are two ', ...
       'ways to use the cores: give one.'], 'Parallel with Threads');
 fails(@() volfit(Y, 'Threads', 0), 'volfit: Threads must be a whole number of threads from 1 to 1024.', 'Threads 0');
+try
+  volfit(S, 'Dist', 'bogus', 'Progress', false);
+  refused = false;
+catch err
+  refused = strcmp(err.identifier, 'vol:volfit:dist') && ~isempty(strfind(err.message, 'unknown distribution ''bogus'''));
+end
+check(refused, 'an option no series takes: refused before any fit');
 
 % Forecasts of the batch (the failed fits' forecasts say why), rolls of
 % series of different lengths.
