@@ -687,7 +687,8 @@ for g = 1:size(law.shapes, 1)
     one = volsimulate(struct('model', 'garch', 'dist', law.dist, 'params', params), sum(rows), R, ...
                       'Start', 'unconditional', 'Burn', 0, 'Seed', seed + 2);
     Z(rows, :) = one.z;
-    setup = model_of(struct('model', 'garch', 'dist', law.dist, 'params', params), 'volbacktest').setup;
+    m = model_of(struct('model', 'garch', 'dist', law.dist, 'params', params), 'volbacktest');
+    setup = m.setup;
     continue
   end
   try
