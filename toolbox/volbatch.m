@@ -488,14 +488,26 @@ end
 % The task on a shard's series, without the fields that time the run.
 function results = task_of(job, part, labels)
 quiet = {'Progress', false};
+% The engine's threads, unless the options say: under Slurm the cores of
+% the task's allocation (nproc), on this machine its share of the cores
+% among the shards that run at once.
+batch = {'Names', labels, quiet{:}};
+names = job.options(1:2:end);
+if ~any(cellfun(@(o) ischar(o) && any(strcmpi(o, {'parallel', 'threads'})), names))
+  threads = cores();
+  if isempty(getenv('SLURM_JOB_ID'))
+    threads = max(1, floor(threads / min(threads, job.shards)));
+  end
+  batch = [batch, {'Threads', threads}];
+end
 switch job.task
   case 'fit'
-    results = volfit(part, job.model, job.options{:}, 'Names', labels, quiet{:});
+    results = volfit(part, job.model, job.options{:}, batch{:});
     if isfield(job, 'series') && ~job.series
       results = rmfield(results, intersect({'y', 'h', 'z', 'scores'}, fieldnames(results)));
     end
   case 'forecast'
-    fits = volfit(part, job.model, job.options{:}, 'Names', labels, quiet{:});
+    fits = volfit(part, job.model, job.options{:}, batch{:});
     results = run_batch(@(fit) volforecast(fit, job.forecast{:}, quiet{:}), num2cell(fits), labels, 1, false, ...
                         'volbatch');
   case 'roll'
