@@ -676,23 +676,15 @@ if isempty(law)
   return
 end
 Z = zeros(n, R);
-% The first law through VOLSIMULATE (which checks the model), the others
-% straight from the engine's paths with its setup: a model with a
-% constant variance of 1, whose draws are the law's (they do not depend
-% on the variance).
+% Each law's draws from the engine's paths of a model with a constant
+% variance of 1 (its draws do not depend on the variance), as VOLSIMULATE
+% draws them; the model checked as VOLSIMULATE checks it, in its words.
+m = model_of(struct('model', 'garch', 'dist', law.dist, 'params', [0 1 0 0, law.shapes(1, :)]), 'volsimulate');
 for g = 1:size(law.shapes, 1)
   rows = law.day == g;
-  params = [0 1 0 0, law.shapes(g, :)];
-  if g == 1
-    one = volsimulate(struct('model', 'garch', 'dist', law.dist, 'params', params), sum(rows), R, ...
-                      'Start', 'unconditional', 'Burn', 0, 'Seed', seed + 2);
-    Z(rows, :) = one.z;
-    m = model_of(struct('model', 'garch', 'dist', law.dist, 'params', params), 'volbacktest');
-    setup = m.setup;
-    continue
-  end
   try
-    [~, ~, ~, Z(rows, :)] = volpaths(setup, params(:), [sum(rows), R, 0, seed + 2 + g, 0], 1, [], [], []);
+    [~, ~, ~, Z(rows, :)] = volpaths(m.setup, [0; 1; 0; 0; law.shapes(g, :)'], [sum(rows), R, 0, seed + 2 + (g > 1) * g, 0], ...
+                                     1, [], [], []);
   catch err
     error('vol:volbacktest:options', 'volbacktest: the law''s shape %s: %s', mat2str(law.shapes(g, :)), ...
           regexprep(err.message, '^volpaths: ', ''));

@@ -336,15 +336,9 @@ while done < n
   if any(ok)
     at = find(ok);
     [~, first] = max(~isnan(Y(:, cols(at))), [], 1);  % each series' first observation's row
-    if all(first == first(1))  % series of one length: a matrix's columns
-      ys = num2cell(Y(first(1):end, cols(at)), 1);
-      hs = num2cell(H(first(1):end, at), 1);
-      zs = num2cell(Z(first(1):end, at), 1);
-    else
-      ys = arrayfun(@(j) Y(first(j):end, cols(at(j))), 1:numel(at), 'UniformOutput', false);
-      hs = arrayfun(@(j) H(first(j):end, at(j)), 1:numel(at), 'UniformOutput', false);
-      zs = arrayfun(@(j) Z(first(j):end, at(j)), 1:numel(at), 'UniformOutput', false);
-    end
+    ys = tails(Y(:, cols(at)), first);
+    hs = tails(H(:, at), first);
+    zs = tails(Z(:, at), first);
     blocks = reshape(1:numel(cols) * plan.n, plan.n, numel(cols));
     parts{end + 1} = fits_of(plan, ys, params(:, ok), info(:, ok), V(:, blocks(:, ok)), Vr(:, blocks(:, ok)), hs, zs, []);
   end
@@ -369,6 +363,16 @@ if ~all(fitted)
 end
 [fits.series] = labels{:};
 fits = reshape(fits, size(series));
+end
+
+% Column j of M from row first(j) on, a cell a column (series of one
+% length at once).
+function c = tails(M, first)
+if all(first == first(1))
+  c = num2cell(M(first(1):end, :), 1);
+else
+  c = arrayfun(@(j) M(first(j):end, j), 1:numel(first), 'UniformOutput', false);
+end
 end
 
 % The options' names, in lower case.
@@ -576,19 +580,10 @@ status = info(it.status, :);
 persistence = info(it.persistence, :);
 % The days a shock takes to lose half its effect on the variance: Inf at
 % a persistence of 1 or more.
-if N == 1
-  half = NaN;
-  if persistence >= 1
-    half = Inf;
-  elseif persistence > 0
-    half = log(0.5) / log(persistence);
-  end
-else
-  half = NaN(1, N);
-  half(persistence >= 1) = Inf;
-  decays = persistence > 0 & persistence < 1;
-  half(decays) = log(0.5) ./ log(persistence(decays));
-end
+half = NaN(1, N);
+half(persistence >= 1) = Inf;
+decays = persistence > 0 & persistence < 1;
+half(decays) = log(0.5) ./ log(persistence(decays));
 aic = -2 * loglik + 2 * plan.k;
 bic = -2 * loglik + plan.k * log(nobs - plan.AR);
 seal = fit_seal(plan.model, plan.setup, nobs, params, last);  % a forecast or a simulation refuses the fit where its fields change
