@@ -52,6 +52,28 @@ function fit = mvolfit(Y, varargin)
 %     'Target'       the dynamic correlation's target: 'uncentred'
 %                    (default) or 'centred', the standardised residuals'
 %                    sample correlation about their means
+%     'Margins'      each series its own VOLFIT model: a model name, or
+%                    {model, 'Name', value, ...} of VOLFIT's options, for
+%                    every series, or a cell of K of them, one per series
+%                    (e.g. {{'gjr', 'Dist', 'sstd'}, 'egarch', ...}).  The
+%                    fit is two-step: each margin by volfit, then the
+%                    correlation of their standardised residuals z with
+%                    the margins held (normal or multivariate t errors,
+%                    'Dist'), on the days every margin has (after the
+%                    longest ARMA mean's first days); its log-likelihood
+%                    is the returns' under that correlation's law,
+%                    sum log f(z(t); R(t)) - sum log sqrt(h).  The
+%                    default: the engine's GARCH(P, P) variances
+%     'Copula'       'none' (default), 'gaussian' or 't': the correlation
+%                    model (constant or DCC) of the margins' probability
+%                    integral transforms p = F_k(z) through the copula's
+%                    own margins, x = the standard normal's quantile of p
+%                    or the unit-variance t's (nu > 2, estimated on its
+%                    profile likelihood); without 'Margins' over GARCH(P,
+%                    P) normal margins of the 'P' and 'Mean' given.  The
+%                    fit is two-step; its log-likelihood the margins' own
+%                    plus the copula's, sum log f(x(t); R(t)) -
+%                    sum log f1(x(t,k)).  fit.u holds x, fit.pit p
 %     'Spillover'    false (default) or true
 %     'P'            the variances' lags (default 1, at most 8)
 %     'Dist'         'normal' (default) or 't' (multivariate t, nu estimated)
@@ -98,6 +120,20 @@ function fit = mvolfit(Y, varargin)
 %   parameter has a standard error, is not converged (the message says
 %   why).
 %
+%   With 'Margins' or a copula: 'P', 'Mean', 'AR', 'MA' and 'Presample'
+%   go in each margin's specification, and 'Method' 'joint', 'Spillover',
+%   'Start' and 'Optimise' are refused (they take the engine's GARCH
+%   variances); the parameters are each margin's (named with its series,
+%   alpha1(2)), then the correlation's and nu; fit.first holds the margins'
+%   fits and fit.margins their names.  The two-step sandwich's cross
+%   derivatives of the correlation's score in the margins' parameters, and
+%   the t copula's derivatives in nu, are central differences.
+%   VOLFORECAST (from the last observation) and VOLSIMULATE take these
+%   fits by simulation: the correlation's paths of x, each margin's shocks
+%   from them through its own distribution's quantile, each margin's
+%   recursion; the portfolio's VaR and ES at every horizon are then the
+%   paths' sample quantile and shortfall.  VOLROLL does not roll them.
+%
 %   Standard errors: for the joint fit, from the Hessian (se) and the
 %   sandwich of the Hessian and the scores' outer product (se_robust); for
 %   the two-step fit, the two-step estimator's sandwich (both se and
@@ -108,7 +144,7 @@ function fit = mvolfit(Y, varargin)
 %   The result is a struct: params, names, se, se_robust, tstat, pvalue,
 %   vcov, vcov_robust, loglik, aic, bic, converged, message; the model
 %   (K, P, spillover, correlation, dcc, asymmetric, recursion, target,
-%   dist, mean, method); the estimates as matrices: mu, omega, A and B
+%   dist, mean, method, margins, copula); the estimates as matrices: mu, omega, A and B
 %   (K x K x P), R (the constant correlation, or the dynamic model's
 %   target), a and b, g and N (asymmetric news: its coefficients and its
 %   target), nu;
@@ -175,6 +211,7 @@ end
 
 correlation = 'constant'; mn = [1 1]; asymmetric = false; recursion = 'Q'; target = 'uncentred'; spillover = false; P = 1; dist = 'normal'; mean = 'constant';
 AR = 1; MA = 1; method = ''; start = []; presample = []; maxeval = 10000; want_se = []; show = true; optimise = true;
+margins = []; copula = 'none';
 if mod(numel(varargin), 2) ~= 0
   error('vol:mvolfit:options', 'mvolfit: options come in name-value pairs.');
 end
@@ -236,6 +273,10 @@ for k = 1:2:numel(varargin)
       optimise = flag_of(value, 'Optimise', 'mvolfit');
     case 'progress'
       show = flag_of(value, 'Progress', 'mvolfit');
+    case 'margins'
+      margins = value;
+    case 'copula'
+      copula = choice(value, {'none', 'gaussian', 't'}, 'Copula');
     case 'names'
       given_names = names_option(value, K, 'mvolfit');
     otherwise
@@ -253,6 +294,11 @@ if (asymmetric || any(strcmp(given, 'recursion')) || any(strcmp(given, 'target')
 end
 if (any(strcmp(given, 'ar')) || any(strcmp(given, 'ma'))) && ~strcmp(mean, 'arma')
   error('vol:mvolfit:options', 'mvolfit: AR and MA are orders of the ''arma'' mean: add ''Mean'', ''arma''.');
+end
+% Each series' own model, or a copula: a two-step fit.
+own_margins = ~isempty(margins) || ~strcmp(copula, 'none');
+if own_margins
+  [method, specs] = own_specs(margins, copula, given, method, spillover, optimise, start, K, P, mean, AR, MA, presample);
 end
 if isempty(method)
   method = 'joint';
@@ -288,7 +334,7 @@ end
 % Standard errors by default, but not where the second step's Hessian
 % grows with the series (a dynamic correlation or t errors beyond 12
 % series: about 0.2 s a series at T = 2,785).
-costly = K > 12 && (strcmp(correlation, 'dynamic') || ~isempty(L.shape));
+costly = K > 12 && (strcmp(correlation, 'dynamic') || ~isempty(L.shape) || strcmp(copula, 't'));
 se_note = 'no standard errors (SE false)';
 if isempty(want_se)
   want_se = ~costly;
@@ -297,153 +343,176 @@ if isempty(want_se)
                              repmat({'t errors'}, 1, ~isempty(L.shape))], ' and '));
 end
 
-% Evaluated at given parameters: every one of them in Start.
-if ~optimise && ~(isnumeric(start) && numel(start) == L.n && all(isfinite(start(:))))
-  error('vol:mvolfit:start', ['mvolfit: ''Optimise'', false evaluates the model at given parameters: give all %d ', ...
-         'in ''Start'', in the order of fit.names (a fit''s params).'], L.n);
-end
-% The first step: each series' variance by volfit, normal errors (or,
-% evaluated at given parameters, each series' own at them).
-opts = {'P', P, 'Q', P, 'Dist', 'normal', 'Mean', mean, 'Scores', true};
-if strcmp(mean, 'arma')
-  opts = [opts, {'AR', AR, 'MA', MA}];
-end
-first = cell(K, 1);
-for k = 1:K
-  pre = {};
-  if ~isempty(presample)
-    pre = {'Presample', presample(k)};
-  end
-  if ~optimise
-    pre = [pre, {'Start', own_params(start, L, k, P), 'Optimise', false}];
-  end
-  try
-    first{k} = volfit(Y(:, k), 'garch', opts{:}, pre{:});
-  catch err
-    error('vol:mvolfit:first', 'mvolfit: series %d: %s', k, regexprep(err.message, '^volfit: ', ''));
-  end
-end
-first = [first{:}];
-% The engine's data: the returns, or an ARMA mean's residuals (their
-% first max(AR) rows start the AR terms and are left out).
-E = Y;
-skip = 0;
-if strcmp(mean, 'arma')
-  skip = AR;
-  E = zeros(T - skip, K);
-  for k = 1:K
-    E(:, k) = first(k).z(skip + 1:end) .* sqrt(first(k).h(skip + 1:end));
-  end
-end
-theta1 = zeros(L.n, 1);
-for k = 1:K
-  p = first(k).params;
-  j = 0;
-  if ~strcmp(mean, 'zero')
-    if strcmp(mean, 'constant')
-      theta1(L.mu(k)) = p(1);
-    end
-    j = 1 + (AR + MA) * strcmp(mean, 'arma');
-  end
-  theta1(L.omega(k)) = p(j + 1);
-  diagonal = find(L.cell(:, 1) == k & L.cell(:, 2) == k);
-  for lag = 1:P
-    theta1(L.A((lag - 1) * L.per + diagonal)) = p(j + 1 + lag);
-    theta1(L.B((lag - 1) * L.per + diagonal)) = p(j + 1 + P + lag);
-  end
-end
-h1 = zeros(size(E));
-for k = 1:K
-  h1(:, k) = first(k).h(skip + 1:end);
-end
-u1 = E;
-if ~isempty(L.mu)
-  u1 = E - repmat(theta1(L.mu)', size(E, 1), 1);
-end
-u1 = u1 ./ sqrt(h1);
-Rbar = corr_of(u1);
-
-% The second step: the correlation (and nu) with the variances held.
-theta = theta1;
-if strcmp(correlation, 'constant')
-  theta(L.corr) = mv_corr('c', Rbar);
-end
-if ~isempty(L.shape)
-  theta(L.shape) = 8;
-end
-if strcmp(correlation, 'dynamic') && optimise
-  theta = dcc_start(E, L, theta, mn, presample);
-end
-[theta, start_R] = start_values(start, theta, L, correlation, K);
-if optimise
-free2 = false(L.n, 1);
-if strcmp(correlation, 'dynamic') || ~isempty(start_R)
-  free2(L.corr) = true;
-end
-free2(L.shape) = true;
-setup = L.setup;
-setup(8:10) = [maxeval, any(free2), want_se];
-[theta2, info2, G2, S2, h, Rt, Q] = run_engine(E, setup, theta, free2, presample);
-if strcmp(correlation, 'constant') && ~any(free2(L.corr)) && want_se && K <= 12
-  % The uncentred correlation: its standard errors as the likelihood's
-  % estimator's (beyond K = 12 none: the Hessian's rows would take minutes).
-  free2(L.corr) = true;
-  setup(9:10) = [0, 1];
-  [~, ~, G2, S2] = run_engine(E, setup, theta2, free2, presample);
-end
-twostep.params = theta2;
-twostep.loglik = info2(1);
 codes = volcodes();  % the engine's statuses by name
-twostep.converged = any(info2(3) == [codes.status.evaluated, codes.status.converged]);
-twostep.vcov = NaN(L.n);
-if want_se
-  twostep.vcov = twostep_vcov(first, L, mean, AR, MA, P, G2, S2, free2);
-end
-twostep.evaluations = info2(2);
-end
-
-if ~optimise
-  % Evaluated at the parameters given: the likelihood, the series and
-  % (with SE) the joint fit's standard errors there.
-  free = true(L.n, 1);
-  setup = L.setup;
-  setup(8:10) = [maxeval, 0, want_se];
-  [params, info, G, S, h, Rt, Q] = run_engine(E, setup, theta, free, presample);
-  V = NaN(L.n); Vr = V;
-  if want_se
-    [V, Vr] = joint_vcov(G, S, ~on_bound(params, L, correlation));
+[u, pit, labels] = deal([], [], {});  % (the engine's GARCH margins: u from the residuals)
+if own_margins
+  % Each series its own volfit model, or a copula: the two-step fit.
+  o = struct('correlation', correlation, 'mn', mn, 'asymmetric', asymmetric, ...
+             'conventions', [strcmp(recursion, 'R'), strcmp(target, 'centred')], 'dist', dist, ...
+             'copula', copula, 'want_se', want_se, 'maxeval', maxeval);
+  r = mv_margin_fit(Y, specs, o);
+  [first, L, E, h, Rt, Q, params, V] = deal(r.first, r.layout, r.e, r.h, r.Rt, r.Q, r.params, r.V);
+  Vr = V;
+  info = [r.loglik, r.evaluations, r.status];
+  status = r.status;
+  evaluations = r.evaluations;
+  [P, mean, AR, MA, presample] = deal(0, 'margins', 0, 0, []);
+  [u, pit] = deal(r.u, r.pit);
+  if ~strcmp(copula, 'none')
+    dist = {'normal', 't'};  % the copula's scores' joint law
+    dist = dist{1 + strcmp(copula, 't')};
   end
-  converged = false;
-  status = info(3);
-  evaluations = info(2);
+  labels = arrayfun(@vollabel, first, 'UniformOutput', false);
+  converged = any(status == [codes.status.evaluated, codes.status.converged]) && all([first.converged]);
   twostep = [];
-elseif strcmp(method, 'joint')
-  free = true(L.n, 1);
-  setup(8:10) = [maxeval, 1, want_se];
-  if show && L.n > 60
-    fprintf('mvolfit: two-step fit done in %.1f s; the joint fit of %d parameters takes longer (''Progress'', false: quiet)\n', ...
-            toc(started), L.n);
-  end
-  [params, info, G, S, h, Rt, Q] = run_engine(E, setup, theta2, free, presample);
-  if info(1) < twostep.loglik
-    % A climb never ends below its start: keep the two-step estimates.
-    setup(9:10) = [0, want_se];
-    [params, info, G, S, h, Rt, Q] = run_engine(E, setup, theta2, free, presample);
-  end
-  V = NaN(L.n); Vr = V;
-  if want_se
-    [V, Vr] = joint_vcov(G, S, ~on_bound(params, L, correlation));
-  end
-  converged = info(3) == codes.status.converged;
-  status = info(3);
-  evaluations = info(2) + twostep.evaluations;
 else
-  params = theta2;  % the second step's series (h, Rt, Q) are the fit's
-  info = info2;
-  V = twostep.vcov; Vr = V;
-  converged = twostep.converged && all([first.converged]);
-  status = info2(3);
-  evaluations = twostep.evaluations;
+  % Evaluated at given parameters: every one of them in Start.
+  if ~optimise && ~(isnumeric(start) && numel(start) == L.n && all(isfinite(start(:))))
+    error('vol:mvolfit:start', ['mvolfit: ''Optimise'', false evaluates the model at given parameters: give all %d ', ...
+           'in ''Start'', in the order of fit.names (a fit''s params).'], L.n);
+  end
+  % The first step: each series' variance by volfit, normal errors (or,
+  % evaluated at given parameters, each series' own at them).
+  opts = {'P', P, 'Q', P, 'Dist', 'normal', 'Mean', mean, 'Scores', true};
+  if strcmp(mean, 'arma')
+    opts = [opts, {'AR', AR, 'MA', MA}];
+  end
+  first = cell(K, 1);
+  for k = 1:K
+    pre = {};
+    if ~isempty(presample)
+      pre = {'Presample', presample(k)};
+    end
+    if ~optimise
+      pre = [pre, {'Start', own_params(start, L, k, P), 'Optimise', false}];
+    end
+    try
+      first{k} = volfit(Y(:, k), 'garch', opts{:}, pre{:});
+    catch err
+      error('vol:mvolfit:first', 'mvolfit: series %d: %s', k, regexprep(err.message, '^volfit: ', ''));
+    end
+  end
+  first = [first{:}];
+  % The engine's data: the returns, or an ARMA mean's residuals (their
+  % first max(AR) rows start the AR terms and are left out).
+  E = Y;
+  skip = 0;
+  if strcmp(mean, 'arma')
+    skip = AR;
+    E = zeros(T - skip, K);
+    for k = 1:K
+      E(:, k) = first(k).z(skip + 1:end) .* sqrt(first(k).h(skip + 1:end));
+    end
+  end
+  theta1 = zeros(L.n, 1);
+  for k = 1:K
+    p = first(k).params;
+    j = 0;
+    if ~strcmp(mean, 'zero')
+      if strcmp(mean, 'constant')
+        theta1(L.mu(k)) = p(1);
+      end
+      j = 1 + (AR + MA) * strcmp(mean, 'arma');
+    end
+    theta1(L.omega(k)) = p(j + 1);
+    diagonal = find(L.cell(:, 1) == k & L.cell(:, 2) == k);
+    for lag = 1:P
+      theta1(L.A((lag - 1) * L.per + diagonal)) = p(j + 1 + lag);
+      theta1(L.B((lag - 1) * L.per + diagonal)) = p(j + 1 + P + lag);
+    end
+  end
+  h1 = zeros(size(E));
+  for k = 1:K
+    h1(:, k) = first(k).h(skip + 1:end);
+  end
+  u1 = E;
+  if ~isempty(L.mu)
+    u1 = E - repmat(theta1(L.mu)', size(E, 1), 1);
+  end
+  u1 = u1 ./ sqrt(h1);
+  Rbar = corr_of(u1);
+
+  % The second step: the correlation (and nu) with the variances held.
+  theta = theta1;
+  if strcmp(correlation, 'constant')
+    theta(L.corr) = mv_corr('c', Rbar);
+  end
+  if ~isempty(L.shape)
+    theta(L.shape) = 8;
+  end
+  if strcmp(correlation, 'dynamic') && optimise
+    theta = dcc_start(E, L, theta, mn, presample);
+  end
+  [theta, start_R] = start_values(start, theta, L, correlation, K);
+  if optimise
+  free2 = false(L.n, 1);
+  if strcmp(correlation, 'dynamic') || ~isempty(start_R)
+    free2(L.corr) = true;
+  end
+  free2(L.shape) = true;
+  setup = L.setup;
+  setup(8:10) = [maxeval, any(free2), want_se];
+  [theta2, info2, G2, S2, h, Rt, Q] = run_engine(E, setup, theta, free2, presample);
+  if strcmp(correlation, 'constant') && ~any(free2(L.corr)) && want_se && K <= 12
+    % The uncentred correlation: its standard errors as the likelihood's
+    % estimator's (beyond K = 12 none: the Hessian's rows would take minutes).
+    free2(L.corr) = true;
+    setup(9:10) = [0, 1];
+    [~, ~, G2, S2] = run_engine(E, setup, theta2, free2, presample);
+  end
+  twostep.params = theta2;
+  twostep.loglik = info2(1);
+  twostep.converged = any(info2(3) == [codes.status.evaluated, codes.status.converged]);
+  twostep.vcov = NaN(L.n);
+  if want_se
+    twostep.vcov = twostep_vcov(first, L, mean, AR, MA, P, G2, S2, free2);
+  end
+  twostep.evaluations = info2(2);
+  end
+
+  if ~optimise
+    % Evaluated at the parameters given: the likelihood, the series and
+    % (with SE) the joint fit's standard errors there.
+    free = true(L.n, 1);
+    setup = L.setup;
+    setup(8:10) = [maxeval, 0, want_se];
+    [params, info, G, S, h, Rt, Q] = run_engine(E, setup, theta, free, presample);
+    V = NaN(L.n); Vr = V;
+    if want_se
+      [V, Vr] = joint_vcov(G, S, ~on_bound(params, L, correlation));
+    end
+    converged = false;
+    status = info(3);
+    evaluations = info(2);
+    twostep = [];
+  elseif strcmp(method, 'joint')
+    free = true(L.n, 1);
+    setup(8:10) = [maxeval, 1, want_se];
+    if show && L.n > 60
+      fprintf('mvolfit: two-step fit done in %.1f s; the joint fit of %d parameters takes longer (''Progress'', false: quiet)\n', ...
+              toc(started), L.n);
+    end
+    [params, info, G, S, h, Rt, Q] = run_engine(E, setup, theta2, free, presample);
+    if info(1) < twostep.loglik
+      % A climb never ends below its start: keep the two-step estimates.
+      setup(9:10) = [0, want_se];
+      [params, info, G, S, h, Rt, Q] = run_engine(E, setup, theta2, free, presample);
+    end
+    V = NaN(L.n); Vr = V;
+    if want_se
+      [V, Vr] = joint_vcov(G, S, ~on_bound(params, L, correlation));
+    end
+    converged = info(3) == codes.status.converged;
+    status = info(3);
+    evaluations = info(2) + twostep.evaluations;
+  else
+    params = theta2;  % the second step's series (h, Rt, Q) are the fit's
+    info = info2;
+    V = twostep.vcov; Vr = V;
+    converged = twostep.converged && all([first.converged]);
+    status = info2(3);
+    evaluations = twostep.evaluations;
+  end
 end
 
 % The constant correlation reported as the correlations, their
@@ -463,14 +532,14 @@ n = L.n;
 nobs = size(E, 1);
 fit = struct('model', 'mvgarch', 'K', K, 'P', P, 'spillover', spillover, 'correlation', correlation, ...
              'dcc', mn, 'asymmetric', asymmetric, 'recursion', recursion, 'target', target, 'dist', dist, 'mean', mean, 'AR', AR * strcmp(mean, 'arma'), 'MA', MA * strcmp(mean, 'arma'), ...
-             'method', method, 'nobs', nobs, 'presample', presample, ...
+             'method', method, 'margins', {labels}, 'copula', copula, 'nobs', nobs, 'presample', presample, ...
              'params', params, 'names', {L.names}, 'se', se, 'se_robust', se_robust, 'tstat', tstat, ...
              'pvalue', erfc(abs(tstat) / sqrt(2)), 'vcov', V, 'vcov_robust', Vr, 'loglik', loglik, ...
              'aic', -2 * loglik + 2 * n, 'bic', -2 * loglik + n * log(nobs), 'converged', converged, ...
              'message', '', 'iterations', evaluations, 'setup', L.setup, 'layout', L, ...
              'mu', [], 'omega', [], 'A', [], 'B', [], 'R', [], 'N', [], 'a', [], 'b', [], 'g', [], 'nu', [], ...
-             'h', h, 'Rt', [], 'Q_last', Q, 'u', [], 'e', E, 'y', Y, 'first', first, 'twostep', twostep, 'seconds', 0);
-fit = mv_unpack(fit, Rt);
+             'h', h, 'Rt', [], 'Q_last', Q, 'u', [], 'e', E, 'y', Y, 'first', first, 'twostep', twostep, 'pit', pit, 'seconds', 0);
+fit = mv_unpack(fit, Rt, u);
 fit.series = given_names(:)';
 if isempty(fit.series)
   fit.series = series_names(fit);
@@ -492,66 +561,66 @@ catch err
 end
 end
 
+% A two-step fit over each series' own model or a copula: the checks of
+% the options that do not go with it, and each series' volfit
+% specification, a cell {model, name, value, ...}: 'Margins' one for
+% every series or one per series, or without it (a copula over GARCH
+% margins) the variances' and means' options.
+function [method, specs] = own_specs(margins, copula, given, method, spillover, optimise, start, K, P, mean, AR, MA, presample)
+if strcmp(method, 'joint')
+  error('vol:mvolfit:options', ['mvolfit: a fit with Margins or a copula is two-step (each margin by volfit, ', ...
+         'then the correlation): leave Method out or give ''twostep''.']);
+end
+method = 'twostep';
+if spillover
+  error('vol:mvolfit:options', 'mvolfit: spillovers need the GARCH margins of the joint fit: leave out Margins and Copula.');
+end
+if ~optimise || ~isempty(start)
+  error('vol:mvolfit:options', 'mvolfit: Start and ''Optimise'', false take the GARCH margins: leave out Margins and Copula.');
+end
+if ~strcmp(copula, 'none') && any(strcmp(given, 'dist'))
+  error('vol:mvolfit:options', 'mvolfit: a copula gives the joint distribution itself: leave out Dist (''Copula'', ''t'' for a t copula).');
+end
+if isempty(margins)
+  base = {'garch', 'P', P, 'Q', P, 'Dist', 'normal', 'Mean', mean};
+  if strcmp(mean, 'arma')
+    base = [base, {'AR', AR, 'MA', MA}];
+  end
+  specs = repmat({base}, 1, K);
+  for k = 1:numel(presample)
+    specs{k} = [base, {'Presample', presample(k)}];
+  end
+  return
+end
+clash = intersect(given, {'p', 'mean', 'ar', 'ma', 'presample'});
+if ~isempty(clash)
+  error('vol:mvolfit:options', 'mvolfit: with Margins each margin''s options are in its specification: %s goes there.', ...
+        strjoin(upper(clash), ', '));
+end
+codes = volcodes();
+model = @(v) ischar(v) && any(strcmpi(v, codes.models));
+spec = @(v) iscell(v) && ~isempty(v) && model(v{1});
+if model(margins)
+  margins = {margins};
+end
+if iscell(margins) && numel(margins) == K && all(cellfun(@(v) model(v) || spec(v), margins))
+  specs = margins(:)';
+  named = cellfun(@ischar, specs);
+  specs(named) = cellfun(@(v) {v}, specs(named), 'UniformOutput', false);
+elseif spec(margins)
+  specs = repmat({margins(:)'}, 1, K);
+else
+  error('vol:mvolfit:options', ['mvolfit: Margins must be a volfit model or {model, name, value, ...} for every ', ...
+         'series, or a cell of %d of them, one per series; the models are %s.'], K, names_list(codes.models, 'and'));
+end
+end
+
 % Series k's own parameters in Start, in volfit's order: mu (but with a
 % zero mean), omega, its own A's and B's at each lag.
 function theta = own_params(start, L, k, P)
 diagonal = find(L.cell(:, 1) == k & L.cell(:, 2) == k);
 lags = diagonal + (0:P - 1) * L.per;
 theta = [start(L.mu(L.mu == k)); start(L.omega(k)); start(L.A(lags)); start(L.B(lags))]';
-end
-
-% The dynamic correlation's start: the best of a few persistences and
-% news weights (each a value of the likelihood), the weights spread
-% evenly over the lags.  Beyond 20 series without spillovers they are
-% ranked on 20 of the series, spread over them (a value costs T K^3 / 6:
-% on 200 series of 2,500 days 2 s, on 20 of them a thousandth of it), and
-% the correlation's parameters climbed there from the best: the full
-% climb starts near its end (on 200 series 10 evaluations, not 32).
-function theta = dcc_start(E, L, theta, mn, presample)
-K = L.K;
-keep = 1:K;
-Ls = L;
-sub = theta;
-pre = presample;
-if K > 20 && L.per == K
-  keep = unique(round(linspace(1, K, 20)));
-  dists = {'normal', 't'};
-  P = L.setup(1);
-  Ls = mv_layout(numel(keep), P, false, 'dynamic', mn, dists{L.setup(6)}, L.mean, L.setup(3) == 3);
-  Ls.setup(11:12) = L.setup(11:12);
-  sub = zeros(Ls.n, 1);
-  sub(Ls.mu) = theta(L.mu(keep(1:numel(Ls.mu))));
-  sub(Ls.omega) = theta(L.omega(keep));
-  for lag = 1:P
-    sub(Ls.A((lag - 1) * Ls.per + (1:numel(keep)))) = theta(L.A((lag - 1) * L.per + keep));
-    sub(Ls.B((lag - 1) * Ls.per + (1:numel(keep)))) = theta(L.B((lag - 1) * L.per + keep));
-  end
-  sub(Ls.shape) = theta(L.shape);
-  if ~isempty(pre)
-    pre = pre(keep);
-  end
-end
-setup = Ls.setup;
-setup(8:10) = [1, 0, 0];
-best = -Inf;
-candidate = sub;
-for ab = [0.01 0.97; 0.02 0.95; 0.05 0.9; 0.1 0.8]'
-  % (asymmetric news from none)
-  candidate(Ls.corr) = [ab(1) * ones(mn(1), 1) / mn(1); ab(2) * ones(mn(2), 1) / mn(2); zeros(numel(Ls.corr) - sum(mn), 1)];
-  [~, info] = mvolengine(E(:, keep), setup, candidate, zeros(Ls.n, 1), pre);
-  if info(1) > best
-    best = info(1);
-    theta(L.corr) = candidate(Ls.corr);
-    sub = candidate;
-  end
-end
-if numel(keep) < K
-  free = zeros(Ls.n, 1);
-  free(Ls.corr) = 1;
-  setup(8:9) = [1000, 1];
-  climbed = mvolengine(E(:, keep), setup, sub, free, pre);
-  theta(L.corr) = climbed(Ls.corr);
-end
 end
 
 % Start: a correlation matrix (for the constant correlation) or every
@@ -588,13 +657,6 @@ function check_corr(R)
 if any(abs(diag(R) - 1) > 1e-12) || max(max(abs(R - R'))) > 1e-12 || p ~= 0 || any(abs(R(:)) > 1)
   error('vol:mvolfit:start', 'mvolfit: the starting correlation is not a valid correlation matrix (symmetric, unit diagonal, positive definite).');
 end
-end
-
-function R = corr_of(u)
-S = u' * u;
-d = sqrt(diag(S));
-R = S ./ (d * d');
-R(1:size(R, 1) + 1:end) = 1;
 end
 
 % The joint fit's covariances: -G^-1 over the parameters off their
@@ -752,21 +814,6 @@ end
 if want_se && all(isnan(fit.se))
   why = sprintf('no parameter has a standard error: %d observations do not identify the model', fit.nobs);
 end
-end
-
-% The inverse of a matrix whose rows and columns are on the scales of
-% different series: rows and columns equilibrated by the diagonal, so
-% that a series in other units costs no precision; NaN where the
-% equilibrated matrix is singular.
-function X = scaled_inv(A)
-d = 1 ./ sqrt(abs(diag(A)));
-d(~isfinite(d)) = 1;
-B = A .* (d * d');
-if ~(rcond(B) > eps)
-  X = NaN(size(A));
-  return
-end
-X = (d * d') .* inv(B);
 end
 
 function s = choice(value, allowed, name)

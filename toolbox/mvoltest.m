@@ -146,7 +146,10 @@ if ~isempty(general)
   end
 else
   tests = struct();
-  if ~fit.spillover
+  if own_margins(fit)
+    tests.spillover_lm = result('LM, no volatility spillovers', NaN, NaN, ['not computed: spillovers are tested over ', ...
+                                'the GARCH variances (a fit without Margins or a copula)']);
+  elseif ~fit.spillover
     tests.spillover_lm = lm_spillover(fit);
     if replicates > 0 && isfinite(tests.spillover_lm.statistic)
       op = bootstrapped(fit, {tests.spillover_lm}, @(y) lm_statistic(y, fit), replicates, seed, show);

@@ -7,6 +7,10 @@ if origin == fit.nobs
   sub = fit;
   return
 end
+if own_margins(fit)
+  error('vol:volforecast:options', ['volforecast: Origin takes a multivariate fit over the engine''s GARCH variances; ', ...
+         'one with Margins or a copula forecasts from its last observation.']);
+end
 if strcmp(fit.mean, 'arma')
   error('vol:volforecast:options', 'volforecast: Origin takes a multivariate fit with a constant or zero mean, not an ARMA one.');
 end

@@ -19,7 +19,7 @@ elseif ~isnumeric(w) || numel(w) ~= K || any(~isfinite(w(:)))
   error('vol:volforecast:options', 'volforecast: Weights must be %d finite values, one per series.', K);
 end
 w = double(w(:));
-[Y, C, EH] = mv_paths(fit, H, paths, seed, 'volforecast');
+[Y, C, EH, EH_se] = mv_paths(fit, H, paths, seed, 'volforecast');
 cov = mean(C, 4);
 cov(:, :, 1) = C(:, :, 1, 1);   % known at the origin: the same in every path
 se = std(C, 0, 4) / sqrt(paths);
@@ -30,7 +30,7 @@ for k = 1:H
   c(d) = EH(k, :);
   cov(:, :, k) = c;
   s = se(:, :, k);
-  s(d) = 0;
+  s(d) = EH_se(k, :);
   se(:, :, k) = s;
 end
 % The correlation of the covariance forecast: its standard error the
@@ -40,6 +40,10 @@ for k = 1:H
   v = sqrt(EH(k, :)');
   correlation(:, :, k) = cov(:, :, k) ./ (v * v');
   correlation_se(:, :, k) = se(:, :, k) ./ (v * v');
+end
+if own_margins(fit)
+  f = margin_forecast(fit, Y, cov, se, EH, correlation, correlation_se, w, levels, paths, seed);
+  return
 end
 mu = zeros(K, 1);
 if ~isempty(fit.mu)
@@ -79,4 +83,63 @@ f = struct('horizon', (1:H)', 'origin', fit.nobs, 'variance', EH, 'volatility', 
            'covariance_se', se, 'correlation', correlation, 'correlation_se', correlation_se, 'mean', mu, 'levels', levels, 'portfolio', portfolio, ...
            'method', method, 'paths', paths, 'seed', seed, 'model', fit.model, 'dist', fit.dist, 'K', K, ...
            'series', {series_names(fit)});
+end
+
+% The forecasts of a fit over each series' own model ('Margins', or a
+% copula): the portfolio's return has no closed form at any horizon (a
+% sum of dependent margins of other laws), so its VaR and ES, one-period
+% and cumulative, are the paths' sample quantile and the mean below it,
+% with their Monte Carlo standard errors; the means the paths' (mean_se).
+function f = margin_forecast(fit, Y, cov, se, EH, correlation, correlation_se, w, levels, paths, seed)
+[H, K, N] = size(Y);
+mu = reshape(mean(Y, 3), H, K);
+mu_se = reshape(std(Y, 0, 3), H, K) / sqrt(N);
+returns = reshape(sum(Y .* repmat(reshape(w, 1, K), [H, 1, N]), 2), H, N);
+pv = zeros(H, 1);
+for k = 1:H
+  pv(k) = w' * cov(:, :, k) * w;
+end
+[VaR, ES, VaR_se, ES_se] = sample_tail(returns, levels);
+[VaRc, ESc, VaRc_se, ESc_se] = sample_tail(cumsum(returns, 1), levels);
+portfolio = struct('weights', w, 'mean', mu * w, 'variance', pv, 'volatility', sqrt(pv), 'VaR', VaR, 'ES', ES, ...
+                   'VaR_cumulative', VaRc, 'ES_cumulative', ESc, 'VaR_se', VaR_se, 'ES_se', ES_se, ...
+                   'VaR_cumulative_se', VaRc_se, 'ES_cumulative_se', ESc_se);
+method = struct('variance', 'each margin''s closed form where it has one, else the mean of simulated paths', ...
+                'covariance', 'horizon 1 known; beyond it the mean of simulated paths', ...
+                'portfolio', 'the simulated paths'' sample quantile and the mean below it, at every horizon');
+f = struct('horizon', (1:H)', 'origin', fit.nobs, 'variance', EH, 'volatility', sqrt(EH), 'covariance', cov, ...
+           'covariance_se', se, 'correlation', correlation, 'correlation_se', correlation_se, 'mean', mu, ...
+           'mean_se', mu_se, 'levels', levels, 'portfolio', portfolio, ...
+           'method', method, 'paths', paths, 'seed', seed, 'model', fit.model, 'dist', fit.dist, 'K', K, ...
+           'series', {series_names(fit)});
+end
+
+% The alpha-quantile of each row's values (the ceil(alpha N)-th smallest)
+% and the mean of those at or below it, with their standard errors: the
+% quantile's sqrt(alpha (1 - alpha) / N) over the density there (from the
+% spacing of the order statistics m either side, m a quarter of the rank
+% and at most sqrt(N)), the shortfall's
+% sqrt((var(x | x <= q) + (1 - alpha) (q - ES)^2) / (alpha N)).
+function [VaR, ES, VaR_se, ES_se] = sample_tail(X, levels)
+[H, N] = size(X);
+S = sort(X, 2);
+[VaR, ES, VaR_se, ES_se] = deal(zeros(H, numel(levels)));
+for j = 1:numel(levels)
+  a = levels(j);
+  i = max(1, ceil(a * N));
+  m = max(1, round(min(sqrt(N), i / 4)));
+  lo = max(1, i - m);
+  hi = min(N, i + m);
+  q = S(:, i);
+  below = S(:, 1:i);
+  VaR(:, j) = q;
+  ES(:, j) = mean(below, 2);
+  density = (hi - lo) / N ./ (S(:, hi) - S(:, lo));
+  VaR_se(:, j) = sqrt(a * (1 - a) / N) ./ density;
+  v = var(below, 0, 2);
+  if i == 1
+    v = zeros(H, 1);
+  end
+  ES_se(:, j) = sqrt((v + (1 - a) * (q - ES(:, j)) .^ 2) / (a * N));
+end
 end

@@ -3,9 +3,14 @@ function [margins, note] = mv_margins(fit)
 % fit's estimates ('Optimise', false; the t margin of the multivariate t
 % with the fit's nu), checked to give the fit's variances: a struct array
 % of fits, or [] and a note where a margin is not a univariate model (a
-% fit with spillovers) or does not give them.
+% fit with spillovers) or does not give them.  A fit with each series'
+% own model ('Margins', or a copula) has them in fit.first.
 margins = [];
 note = '';
+if own_margins(fit)
+  margins = fit.first;  % each series' own fit
+  return
+end
 if fit.spillover
   note = 'the margins of a model with spillovers are not univariate models: no series diagnostics';
   return

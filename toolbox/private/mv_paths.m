@@ -1,13 +1,26 @@
-function [Y, C, EH] = mv_paths(fit, T, N, seed, caller, start)
+function [Y, C, EH, EH_se] = mv_paths(fit, T, N, seed, caller, start)
 % Paths of a multivariate fit of MVOLFIT on from its last observation, or
 % with start 'unconditional' from its unconditional state (MVOLPATHS):
-% Y T x K x N, C K x K x T x N, EH T x K.
+% Y T x K x N, C K x K x T x N, EH T x K (closed forms) and its standard
+% errors EH_se (0; over each series' own model, see MV_MARGIN_PATHS).
 if nargin < 6
   start = 'last';
 end
+K = fit.K;
+if ~isnumeric(seed) || ~isscalar(seed) || seed < 0 || seed ~= round(seed) || seed >= 2 ^ 53
+  error(['vol:' caller ':options'], '%s: Seed must be a whole number from 0 to 2^53 - 1.', caller);
+end
+% The covariances are K x K values a step of a path: at most 2^28 in all.
+if T * N * K * K > 2 ^ 28
+  error(['vol:' caller ':paths'], ['%s: %d steps x %d paths of %d x %d covariances are more values than a call ', ...
+         'simulates (2^28): fewer paths or shorter ones.'], caller, T, N, K, K);
+end
+if own_margins(fit)
+  [Y, C, EH, EH_se] = mv_margin_paths(fit, T, N, seed, caller, start);
+  return
+end
 
 L = fit.layout;
-K = fit.K;
 theta = fit.params;
 if strcmp(fit.correlation, 'constant')
   theta(L.corr) = mv_corr('c', fit.R);
@@ -18,15 +31,7 @@ if ~isempty(fit.mu)
 end
 P = fit.P;
 past = [e(end - P + 1:end, :) .^ 2, fit.h(end - P + 1:end, :)];
-upast = []; Qpast = []; Qbar = [];
-if strcmp(fit.correlation, 'dynamic')
-  upast = fit.u(end - fit.dcc(1) + 1:end, :);
-  Qpast = fit.Q_last;
-  Qbar = fit.R;
-  if asymmetric_news(fit)
-    Qbar = [fit.R, fit.N];
-  end
-end
+[upast, Qpast, Qbar] = corr_state(fit, start);
 if strcmp(start, 'unconditional')
   % E h = omega + sum (A + B) E h, where the system is stationary.
   AB = sum(fit.A + fit.B, 3);
@@ -36,18 +41,6 @@ if strcmp(start, 'unconditional')
   end
   hbar = (eye(K) - AB) \ fit.omega(:);
   past = repmat(hbar', P, 2);
-  if strcmp(fit.correlation, 'dynamic')
-    upast = zeros(size(upast));
-    Qpast = repmat(fit.R, 1, size(Qpast, 2) / K);
-  end
-end
-if ~isnumeric(seed) || ~isscalar(seed) || seed < 0 || seed ~= round(seed) || seed >= 2 ^ 53
-  error(['vol:' caller ':options'], '%s: Seed must be a whole number from 0 to 2^53 - 1.', caller);
-end
-% The covariances are K x K values a step of a path: at most 2^28 in all.
-if T * N * K * K > 2 ^ 28
-  error(['vol:' caller ':paths'], ['%s: %d steps x %d paths of %d x %d covariances are more values than a call ', ...
-         'simulates (2^28): fewer paths or shorter ones.'], caller, T, N, K, K);
 end
 try
   [Y, C, EH] = mvolpaths(L.setup, theta, [T, N, seed], past, upast, Qpast, Qbar);
@@ -57,4 +50,5 @@ catch err
 end
 Y = reshape(Y, T, K, N);
 C = reshape(C, K, K, T, N);
+EH_se = zeros(size(EH));
 end

@@ -15,6 +15,11 @@ if ~isempty(at)
   weight = opts(2 * at(end) - 1:2 * at(end));
   opts([2 * at - 1, 2 * at]) = [];
 end
+own = find(strcmpi(opts(1:2:end), 'margins') | strcmpi(opts(1:2:end), 'copula'), 1);
+if ~isempty(own)
+  error('vol:volroll:options', ['volroll: a rolling %s fit is not built (each window''s portfolio law would be ', ...
+         'simulated): roll the engine''s GARCH variances, with normal or t errors.'], opts{2 * own - 1});
+end
 bad = find(strcmpi(opts(1:2:end), 'se'), 1);
 if ~isempty(bad)
   error('vol:volroll:options', 'volroll: %s is set by volroll for each window.', opts{2 * bad - 1});

@@ -24,8 +24,24 @@ vars = sprintf('each variance a GARCH(%d,%d) of its own', fit.P, fit.P);
 if fit.spillover
   vars = sprintf('variances with spillovers, %d lag(s)', fit.P);
 end
-fprintf('%d series, %s, %s, %s errors, a %s mean, %d observations\n', fit.K, what, vars, fit.dist, fit.mean, fit.nobs);
+errors = sprintf('%s errors, a %s mean', fit.dist, fit.mean);
+own = own_margins(fit);
+if own
+  vars = 'each series its own model';
+  errors = 'normal errors of the margins'' standardised residuals';
+  if strcmp(fit.dist, 't')
+    errors = 'multivariate t errors of the margins'' standardised residuals';
+  end
+  if ~strcmp(fit.copula, 'none')
+    errors = sprintf('a %s copula of the margins'' probability integral transforms', ...
+                     regexprep(fit.copula, '^gaussian$', 'Gaussian'));
+  end
+end
+fprintf('%d series, %s, %s, %s, %d observations\n', fit.K, what, vars, errors, fit.nobs);
 fprintf('Series: %s\n', numbered(series_names(fit)));
+if own
+  fprintf('Margins: %s\n', numbered(fit.margins));
+end
 fprintf('Log-likelihood %.6f   AIC %.4f   BIC %.4f   (%s fit', fit.loglik, fit.aic, fit.bic, fit.method);
 if strcmp(fit.method, 'joint')
   fprintf('; the two-step fit''s log-likelihood %.6f', fit.twostep.loglik);

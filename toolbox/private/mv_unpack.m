@@ -1,8 +1,9 @@
-function fit = mv_unpack(fit, Rt)
+function fit = mv_unpack(fit, Rt, u)
 % A multivariate fit's estimates as matrices: mu, omega, A and B (K x K x
 % P), the correlation R (constant, or the dynamic model's target), a, b,
 % with asymmetric news g and the negative parts' target N, and nu; the correlations Rt (K x K x T) from the engine's K x K*T
-% blocks, and the standardised residuals u.
+% blocks, and the standardised residuals u (or, given, u: a copula's
+% scores, what its correlation is of).
 
 L = fit.layout;
 K = fit.K;
@@ -22,6 +23,9 @@ if ~isempty(fit.mu)
   e = e - repmat(fit.mu', size(e, 1), 1);
 end
 fit.u = e ./ sqrt(fit.h);
+if nargin > 2 && ~isempty(u)
+  fit.u = u;
+end
 if strcmp(fit.correlation, 'constant')
   R = eye(K);
   R(tril(true(K), -1)) = p(L.corr);
