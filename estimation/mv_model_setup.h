@@ -12,6 +12,15 @@
 
 namespace {
 
+// Refuses a setup of neither length.
+void check_setup_length(const gw::In &given)
+{
+    namespace setup = mv::setup;
+    if (given.n != setup::count && given.n != setup::count - 1)
+        gw::fail("Model setup must have %d or %d elements.", static_cast<int>(setup::count) - 1,
+                 static_cast<int>(setup::count));
+}
+
 // A setup entry that must be one of the integers lo .. hi.
 int entry(const gw::In &setup, int i, int lo, int hi, const char *what)
 {
@@ -21,7 +30,8 @@ int entry(const gw::In &setup, int i, int lo, int hi, const char *what)
     return static_cast<int>(v);
 }
 
-// The model's parts (K and T are the caller's to set).
+// The model's parts (K and T are the caller's to set).  The setup has
+// every entry, or all but the last (composite: the model's likelihood).
 mv::Model read_model(const gw::In &given)
 {
     namespace setup = mv::setup;
@@ -37,6 +47,8 @@ mv::Model read_model(const gw::In &given)
     md.on_correlation = entry(given, setup::on_correlation, 0, 1, "recursion") == 1;
     md.centred = entry(given, setup::centred, 0, 1, "target") == 1;
     md.mean = static_cast<mv::Mean>(entry(given, setup::mean, 1, 2, "mean"));
+    if (given.n > setup::composite)
+        md.composite = static_cast<mv::Composite>(entry(given, setup::composite, 0, 2, "composite"));
     return md;
 }
 

@@ -6,7 +6,7 @@
 //   [theta, info, G, S, h, R, Q] = mvolengine(Y, setup, theta0, free, presample)
 //
 // Y: T x K returns.  setup = [P spillover correlation m n density mean
-// maxeval optimise hessian recursion target]: P lags of the variances' recursion;
+// maxeval optimise hessian recursion target composite]: P lags of the variances' recursion;
 // spillover 1: every series' terms in every variance (0: each its own);
 // correlation 1 (constant), 2 (dynamic, DCC(m, n)) or 3 (dynamic with
 // asymmetric news); density 1 (normal)
@@ -14,7 +14,10 @@
 // optimise 0: evaluate at theta0; hessian 1: G is wanted; recursion 1:
 // the dynamic correlation on its lagged correlations (0: on its lagged
 // Q's); target 1: its target the residuals' sample correlation, centred
-// on their means (0: uncentred).
+// on their means (0: uncentred); composite (may be left out: 0) 1 or 2:
+// the dynamic correlation's composite likelihood of adjacent pairs or of
+// all pairs (each pair's bivariate model with its own target, the
+// variances' terms left out; R and Q then NaN).
 // theta0: every parameter (engine/multivariate/model.h gives the order).
 // free: empty (all free) or one flag per parameter, 0 where it is held.
 // presample: empty (each series' mean squared residual) or K values.
@@ -46,8 +49,7 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     const gw::In theta0 = gw::array(prhs[2], "Starting values");
     const gw::In free = gw::array(prhs[3], "Free flags");
     const gw::In pre = gw::array(prhs[4], "Presample values");
-    if (given.n != setup::count)
-        gw::fail("Model setup must have %d elements.", static_cast<int>(setup::count));
+    check_setup_length(given);
 
     mv::Model md = read_model(given);
     md.T = gw::rows(prhs[0], "Returns");
@@ -59,6 +61,8 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
 
     if (md.K < 1)
         gw::fail("Returns must have at least one column.");
+    if (md.composite != mv::FullLikelihood && (md.correlation != mv::Dynamic || md.K < 2))
+        gw::fail("Model setup: the composite likelihood takes a dynamic correlation of two series or more.");
     refuse_oversized(md);
     const std::int64_t n = md.count();
     if (theta0.n != n)
@@ -78,6 +82,11 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     for (std::int64_t i = 0; i < free.n; ++i)
         if (!(flags[i] = free.pr[i] != 0.0))
             --nf;
+    if (md.composite != mv::FullLikelihood && opt.optimise)
+        for (int i = 0; i < md.i_corr(); ++i)
+            if (flags[i])
+                gw::fail("Model setup: the composite likelihood estimates the correlation with the variances and means "
+                         "held: free only its parameters and nu.");
     opt.scores = nlhs >= 4 && nf > 0;
     const std::int64_t need = opt.optimise ? std::int64_t{nf} + md.P + 1 : md.P + 1;
     if (md.T < need)

@@ -35,8 +35,7 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
     const gw::In upast = gw::array(prhs[4], "Past standardised residuals");
     const gw::In qpast = gw::array(prhs[5], "Past Q matrices");
     const gw::In qbar = gw::array(prhs[6], "Correlation target");
-    if (given.n != setup::count)
-        gw::fail("Model setup must have %d elements.", static_cast<int>(setup::count));
+    check_setup_length(given);
     mv::Model md = read_model(given);
     if (control.n != 3)
         gw::fail("Control must be [T N seed].");

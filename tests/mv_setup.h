@@ -21,6 +21,7 @@ struct MvSetup {
     bool optimise = false, hessian = false;
     bool asymmetric = false;  // the dynamic correlation's news
     bool on_correlation = false, centred = false;  // and its conventions
+    mv::Composite composite = mv::FullLikelihood;   // or pairs' composite likelihood
 
     mv::Model model(int K, int T) const
     {
@@ -37,6 +38,7 @@ struct MvSetup {
         md.centred = centred;
         md.density = density;
         md.mean = mean;
+        md.composite = composite;
         return md;
     }
 
@@ -56,6 +58,7 @@ struct MvSetup {
         v[at::hessian] = hessian;
         v[at::on_correlation] = on_correlation;
         v[at::centred] = centred;
+        v[at::composite] = composite;
         return v;
     }
 };
@@ -63,7 +66,8 @@ struct MvSetup {
 // A model with random parts: one or two lags, with or without
 // spillovers, constant or dynamic correlation of one or two lags each
 // (the dynamic one's news symmetric or not, its recursion on Q or R, its
-// target centred or not), normal or t, constant or zero mean.
+// target centred or not, one in four by the composite likelihood of
+// pairs), normal or t, constant or zero mean.
 template <class Rng>
 MvSetup random_setup(Rng &g)
 {
@@ -78,6 +82,8 @@ MvSetup random_setup(Rng &g)
     s.asymmetric = s.correlation == mv::Dynamic && g.integer(0, 1) == 1;
     s.on_correlation = s.correlation == mv::Dynamic && g.integer(0, 1) == 1;
     s.centred = s.correlation == mv::Dynamic && g.integer(0, 1) == 1;
+    if (s.correlation == mv::Dynamic && g.integer(0, 3) == 0)
+        s.composite = g.integer(0, 1) ? mv::AllPairs : mv::AdjacentPairs;
     return s;
 }
 

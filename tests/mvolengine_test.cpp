@@ -20,9 +20,9 @@ Args mv_call(const Vec &Y, int K, const MvSetup &s, const Vec &theta, const Vec 
                 column(free), column(pre));
 }
 
-double mv_loglik(const Vec &Y, int K, const MvSetup &s, const Vec &theta)
+double mv_loglik(const Vec &Y, int K, const MvSetup &s, const Vec &theta, const Vec &pre = {})
 {
-    const Result r = call("mvolengine", 2, mv_call(Y, K, s, theta));
+    const Result r = call("mvolengine", 2, mv_call(Y, K, s, theta, {}, pre));
     EXPECT_TRUE(r.ok()) << r.error;
     return r.ok() ? values(r, 1)[0] : NAN;
 }
@@ -175,6 +175,86 @@ TEST(mvolengine, DynamicCorrelationWithoutDynamicsIsItsTarget)
             EXPECT_NEAR(R[t * K * K + i], Rc[i], 1e-12);
 }
 
+// The composite likelihood of pairs is the sum of each pair's bivariate
+// model on the standardised residuals with unit variances (evaluated
+// alone, its own target), for adjacent and all pairs, normal and t,
+// symmetric and asymmetric news; its scores sum to its gradient (the
+// climb's), and a fit of its parameters with the variances held climbs.
+TEST(mvolengine, CompositeIsTheSumOfItsPairs)
+{
+    const int K = 4, T = 500;
+    const Vec Y = columns(K, T);
+    for (const mv::Composite composite : {mv::AdjacentPairs, mv::AllPairs})
+        for (const mv::Density density : {mv::Normal, mv::StudentT})
+            for (const bool asymmetric : {false, true}) {
+                MvSetup s;
+                s.correlation = mv::Dynamic;
+                s.density = density;
+                s.asymmetric = asymmetric;
+                s.composite = composite;
+                Uniform u;
+                const mv::Model md = s.model(K, T);
+                const Vec theta = plausible(md, u);
+                const Result r = call("mvolengine", 6, mv_call(Y, K, s, theta));
+                ASSERT_TRUE(r.ok()) << r.error;
+                // The standardised residuals, from the model's own variances.
+                MvSetup full = s;
+                full.composite = mv::FullLikelihood;
+                const Result rf = call("mvolengine", 5, mv_call(Y, K, full, theta));
+                ASSERT_TRUE(rf.ok()) << rf.error;
+                const Vec h = values(rf, 4);
+                double sum = 0.0;
+                MvSetup pair = full;
+                pair.mean = mv::ZeroMean;
+                const mv::Model mp = pair.model(2, T);
+                Vec tp(mp.count(), 0.0);
+                tp[mp.i_omega()] = tp[mp.i_omega() + 1] = 1.0;
+                std::copy(theta.begin() + md.i_corr(), theta.end(), tp.begin() + mp.i_corr());
+                for (int i = 0; i + 1 < K; ++i)
+                    for (int j = i + 1; j < (composite == mv::AllPairs ? K : i + 2); ++j) {
+                        Vec z;
+                        for (int k : {i, j})
+                            for (int t = 0; t < T; ++t)
+                                z.push_back((Y[t + k * T] - theta[k]) / std::sqrt(h[t + k * T]));
+                        sum += mv_loglik(z, 2, pair, tp, {1.0, 1.0});
+                    }
+                const double mine = values(r, 1)[0];
+                EXPECT_NEAR(mine, sum, 1e-10 * std::fabs(sum)) << composite << density << asymmetric;
+                EXPECT_TRUE(std::isnan(values(r, 5)[0])) << "no correlations";
+                // Its scores' sum is its derivative: a central difference.
+                const Vec S = values(r, 3);
+                const int a = md.i_corr();
+                double g = 0.0;
+                for (int t = 0; t < T; ++t)
+                    g += S[t + static_cast<size_t>(a) * T];
+                Vec up = theta, down = theta;
+                up[a] += 1e-6;
+                down[a] -= 1e-6;
+                const double d = (mv_loglik(Y, K, s, up) - mv_loglik(Y, K, s, down)) / 2e-6;
+                EXPECT_NEAR(g, d, 1e-5 * std::fabs(d) + 1e-6);
+            }
+    // A fit of the correlation with the variances held climbs from its start.
+    MvSetup s;
+    s.correlation = mv::Dynamic;
+    s.composite = mv::AllPairs;
+    s.optimise = true;
+    Uniform u;
+    const mv::Model md = s.model(K, T);
+    const Vec theta = plausible(md, u);
+    Vec free(theta.size(), 0.0);
+    free[md.i_corr()] = free[md.i_corr() + 1] = 1.0;
+    const Result r = call("mvolengine", 2, mv_call(Y, K, s, theta, free));
+    ASSERT_TRUE(r.ok()) << r.error;
+    MvSetup at = s;
+    at.optimise = false;
+    EXPECT_GT(values(r, 1)[0], mv_loglik(Y, K, at, theta));
+    EXPECT_EQ(values(r, 1)[2], 0.0) << "converged";
+    // Its variances cannot be free: it has no variance terms.
+    const Result all = call("mvolengine", 2, mv_call(Y, K, s, theta));
+    EXPECT_EQ(all.error, "Model setup: the composite likelihood estimates the correlation with the variances and means "
+                         "held: free only its parameters and nu.");
+}
+
 // The gradient (the scores' sum) against central differences of the
 // value, for every combination of the model's parts (the dynamic
 // correlation's news symmetric and not, and with the other packages'
@@ -264,6 +344,7 @@ TEST(mvolengine, Refusals)
     bad[7] = NAN;
     Vec setup_bad = s.vec();
     setup_bad[mv::setup::correlation] = 4;
+    const Vec short_setup(setup_bad.begin(), setup_bad.begin() + 11);
     const struct {
         Args in;
         std::string message;
@@ -275,6 +356,12 @@ TEST(mvolengine, Refusals)
         {mv_call(Y, K, s, theta, {}, {1}), "Presample values must be empty or have 2 elements."},
         {args(make(T, K, Y), make(1, mv::setup::count, setup_bad), column(theta), column({}), column({})),
          "Model setup: correlation must be an integer from 1 to 3."},
+        {mv_call(Y, K, MvSetup{1, false, mv::Constant, 1, 1, mv::Normal, mv::ConstantMean, 100, false, false, false, false,
+                               false, mv::AllPairs},
+                 theta),
+         "Model setup: the composite likelihood takes a dynamic correlation of two series or more."},
+        {args(make(T, K, Y), make(1, 11, short_setup), column(theta), column({}), column({})),
+         "Model setup must have 12 or 13 elements."},
         {mv_call(Vec(Y.begin(), Y.begin() + 4), K,
                  MvSetup{1, false, mv::Constant, 1, 1, mv::Normal, mv::ConstantMean, 100, true}, theta),
          "2 observations are too few for this model: it needs at least 11."},

@@ -74,6 +74,16 @@ function fit = mvolfit(Y, varargin)
 %                    fit is two-step; its log-likelihood the margins' own
 %                    plus the copula's, sum log f(x(t); R(t)) -
 %                    sum log f1(x(t,k)).  fit.u holds x, fit.pit p
+%     'Composite'    'none' (default), 'adjacent' or 'all': the dynamic
+%                    correlation's parameters by the composite likelihood
+%                    of pairs of series (series k with k + 1, or every
+%                    pair), each pair its own bivariate DCC on its two
+%                    standardised residuals with its own target, the
+%                    variances held: a two-step fit for many series (the
+%                    pairs' cost is T K^2, adjacent T K, against the full
+%                    likelihood's T K^3).  loglik, Rt and Q_last are the
+%                    model's own at those estimates; the standard errors
+%                    the two-step sandwich of the pairs' summed scores
 %     'Spillover'    false (default) or true
 %     'P'            the variances' lags (default 1, at most 8)
 %     'Dist'         'normal' (default) or 't' (multivariate t, nu estimated)
@@ -144,7 +154,7 @@ function fit = mvolfit(Y, varargin)
 %   The result is a struct: params, names, se, se_robust, tstat, pvalue,
 %   vcov, vcov_robust, loglik, aic, bic, converged, message; the model
 %   (K, P, spillover, correlation, dcc, asymmetric, recursion, target,
-%   dist, mean, method, margins, copula); the estimates as matrices: mu, omega, A and B
+%   dist, mean, method, margins, copula, composite); the estimates as matrices: mu, omega, A and B
 %   (K x K x P), R (the constant correlation, or the dynamic model's
 %   target), a and b, g and N (asymmetric news: its coefficients and its
 %   target), nu;
@@ -211,7 +221,7 @@ end
 
 correlation = 'constant'; mn = [1 1]; asymmetric = false; recursion = 'Q'; target = 'uncentred'; spillover = false; P = 1; dist = 'normal'; mean = 'constant';
 AR = 1; MA = 1; method = ''; start = []; presample = []; maxeval = 10000; want_se = []; show = true; optimise = true;
-margins = []; copula = 'none';
+margins = []; copula = 'none'; composite = 'none';
 if mod(numel(varargin), 2) ~= 0
   error('vol:mvolfit:options', 'mvolfit: options come in name-value pairs.');
 end
@@ -277,6 +287,8 @@ for k = 1:2:numel(varargin)
       margins = value;
     case 'copula'
       copula = choice(value, {'none', 'gaussian', 't'}, 'Copula');
+    case 'composite'
+      composite = choice(value, {'none', 'adjacent', 'all'}, 'Composite');
     case 'names'
       given_names = names_option(value, K, 'mvolfit');
     otherwise
@@ -294,6 +306,17 @@ if (asymmetric || any(strcmp(given, 'recursion')) || any(strcmp(given, 'target')
 end
 if (any(strcmp(given, 'ar')) || any(strcmp(given, 'ma'))) && ~strcmp(mean, 'arma')
   error('vol:mvolfit:options', 'mvolfit: AR and MA are orders of the ''arma'' mean: add ''Mean'', ''arma''.');
+end
+% The composite likelihood of pairs: the dynamic correlation's, two-step.
+composite_code = find(strcmp(composite, {'adjacent', 'all'}));
+if isempty(composite_code)
+  composite_code = 0;
+else
+  if ~strcmp(correlation, 'dynamic') || strcmp(method, 'joint') || ~optimise || ~isempty(margins) || ~strcmp(copula, 'none')
+    error('vol:mvolfit:options', ['mvolfit: Composite estimates the dynamic correlation of a two-step fit over the ', ...
+           'GARCH variances: add ''Correlation'', ''dynamic''; leave out Method ''joint'', ''Optimise'', false, Margins and Copula.']);
+  end
+  method = 'twostep';
 end
 % Each series' own model, or a copula: a two-step fit.
 own_margins = ~isempty(margins) || ~strcmp(copula, 'none');
@@ -452,7 +475,14 @@ else
   free2(L.shape) = true;
   setup = L.setup;
   setup(8:10) = [maxeval, any(free2), want_se];
+  setup(13) = composite_code;
   [theta2, info2, G2, S2, h, Rt, Q] = run_engine(E, setup, theta, free2, presample);
+  if composite_code > 0
+    % Estimated on pairs: the model's own likelihood, correlations and
+    % last Q's at those estimates.
+    [~, info_full, ~, ~, h, Rt, Q] = run_engine(E, [L.setup(1:7), 1, 0, 0, L.setup(11:12), 0], theta2, free2, presample);
+    info2(1) = info_full(1);
+  end
   if strcmp(correlation, 'constant') && ~any(free2(L.corr)) && want_se && K <= 12
     % The uncentred correlation: its standard errors as the likelihood's
     % estimator's (beyond K = 12 none: the Hessian's rows would take minutes).
@@ -532,7 +562,7 @@ n = L.n;
 nobs = size(E, 1);
 fit = struct('model', 'mvgarch', 'K', K, 'P', P, 'spillover', spillover, 'correlation', correlation, ...
              'dcc', mn, 'asymmetric', asymmetric, 'recursion', recursion, 'target', target, 'dist', dist, 'mean', mean, 'AR', AR * strcmp(mean, 'arma'), 'MA', MA * strcmp(mean, 'arma'), ...
-             'method', method, 'margins', {labels}, 'copula', copula, 'nobs', nobs, 'presample', presample, ...
+             'method', method, 'margins', {labels}, 'copula', copula, 'composite', composite, 'nobs', nobs, 'presample', presample, ...
              'params', params, 'names', {L.names}, 'se', se, 'se_robust', se_robust, 'tstat', tstat, ...
              'pvalue', erfc(abs(tstat) / sqrt(2)), 'vcov', V, 'vcov_robust', Vr, 'loglik', loglik, ...
              'aic', -2 * loglik + 2 * n, 'bic', -2 * loglik + n * log(nobs), 'converged', converged, ...
@@ -774,6 +804,9 @@ switch status
     s = sprintf('stopped: the evaluations allowed ran out (MaxEval = %d)', maxeval);
   otherwise
     s = 'the optimiser failed';
+end
+if isfield(fit, 'composite') && ~strcmp(fit.composite, 'none')
+  s = sprintf('%s; the correlation''s parameters by the composite likelihood of %s pairs', s, fit.composite);
 end
 if strcmp(fit.method, 'twostep') && optimise
   s = ['two-step fit: ', s];

@@ -98,6 +98,29 @@ end
 fails(@() mvolfit(Y(:, 1:2), 'Target', 'centred'), ...
       'mvolfit: Asymmetric, Recursion and Target are the dynamic correlation''s options: add ''Correlation'', ''dynamic''.', 'target constant');
 
+% The composite likelihood of pairs: its estimates are the maximum of the
+% pairs' bivariate DCC likelihoods written out here (each pair's
+% standardised residuals over unit variances, its own target: every step
+% of 1e-4 from them is lower; a search from them by fminsearch, 15-23 s,
+% agreed to 1e-8); the fit's log-likelihood is the model's own there;
+% standard errors.
+for pairs = {'adjacent', 'all'}
+  fit = mvolfit(Y(:, 1:3), 'Correlation', 'dynamic', 'Composite', pairs{1});
+  what = sprintf('composite likelihood of %s pairs', pairs{1});
+  check(fit.converged && strcmp(fit.method, 'twostep') && ~isempty(strfind(fit.message, what)), [what ': converged']);
+  mine = mv_loglik(Y(:, 1:3), fit);
+  check(abs(mine - fit.loglik) < 1e-8 * abs(fit.loglik), sprintf('%s: the model''s likelihood %.10f against %.10f', what, mine, fit.loglik));
+  cl = @(ab) pairs_loglik(fit.u, ab, strcmp(pairs{1}, 'all'));
+  at = cl([fit.a; fit.b]);
+  around = cellfun(cl, {[fit.a + 1e-4; fit.b], [fit.a - 1e-4; fit.b], [fit.a; fit.b + 1e-4], [fit.a; fit.b - 1e-4]});
+  check(all(around < at), sprintf('%s: the maximum of the pairs'' likelihoods written out here (%.10f; around it %s)', ...
+                                  what, at, mat2str(around - at, 3)));
+  check(all(isfinite(fit.se(end - 1:end))) && all(fit.se(end - 1:end) > 0), [what ': standard errors']);
+end
+fails(@() mvolfit(Y(:, 1:3), 'Composite', 'all'), ['mvolfit: Composite estimates the dynamic correlation of a two-step ', ...
+      'fit over the GARCH variances: add ''Correlation'', ''dynamic''; leave out Method ''joint'', ''Optimise'', false, ', ...
+      'Margins and Copula.'], 'composite of a constant correlation');
+
 % The diagonal model's variances are K separate GARCH fits: the engine at
 % the first step's estimates with the correlation at the identity gives
 % the sum of their log-likelihoods, and its variances theirs.

@@ -426,7 +426,14 @@ inline Estimates fit_free_block(const Model &md, const double *y, const double *
     std::vector<double> h(static_cast<size_t>(T) * md.K);
     std::vector<double> R(static_cast<size_t>(md.correlation == Dynamic ? T : 1) * md.K * md.K);
     std::vector<double> Q(md.correlation == Dynamic ? static_cast<size_t>(md.n) * md.K * md.K : 0);
-    r.loglik = p.value(theta.data(), {h.data(), R.data(), Q.empty() ? nullptr : Q.data()}) - p.log_units();
+    // (The composite likelihood has no variance terms, so no units; it
+    // gives no correlations: NaN.)
+    const bool pairs = md.composite != FullLikelihood;
+    r.loglik = p.value(theta.data(), {h.data(), R.data(), Q.empty() ? nullptr : Q.data()}) - (pairs ? 0.0 : p.log_units());
+    if (pairs) {
+        std::fill(R.begin(), R.end(), std::numeric_limits<double>::quiet_NaN());
+        std::fill(Q.begin(), Q.end(), std::numeric_limits<double>::quiet_NaN());
+    }
     if (!std::isfinite(r.loglik)) {  // only where nothing was climbed: a climb ends where it is defined
         r.status = eng::Infeasible;
         r.theta.assign(theta0, theta0 + n);

@@ -7,6 +7,7 @@
 #ifndef VOLK_ENGINE_MULTIVARIATE_LIKELIHOOD_H
 #define VOLK_ENGINE_MULTIVARIATE_LIKELIHOOD_H
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -119,6 +120,46 @@ R correlated(const Model &md, const R *theta, const U *u, const R *half_logh, R 
     });
 }
 
+// The composite likelihood of pairs given the standardised residuals u
+// (T x K, row-major): the sum over the pairs (i, i + 1, or every i < j)
+// of the bivariate model's correlation part on their two columns, each
+// pair with its own target; the variances' terms are left out (the
+// composite likelihood estimates the correlation with the variances
+// held).  Each observation's term in lt (T, or null): its sum over the
+// pairs.  No correlation is written: the model's own likelihood at the
+// estimates gives them.
+template <class R, class U>
+R composite(const Model &md, const R *theta, const U *u, R *lt)
+{
+    const int K = md.K, T = md.T;
+    Model pair = md;
+    pair.K = 2;
+    pair.composite = FullLikelihood;
+    // The pair's correlation and shape parameters are the model's: its
+    // layout has fewer means and variance terms before them.
+    const R *th = theta + (md.i_corr() - pair.i_corr());
+    std::vector<U> v(static_cast<size_t>(T) * 2);
+    const std::vector<R> none(T, R(0.0));
+    std::vector<R> l(lt ? T : 0);
+    if (lt)
+        std::fill(lt, lt + T, R(0.0));
+    R total(0.0);
+    for (int i = 0; i + 1 < K; ++i)
+        for (int j = i + 1; j < (md.composite == AllPairs ? K : i + 2); ++j) {
+            for (int t = 0; t < T; ++t) {
+                v[2 * static_cast<size_t>(t)] = u[static_cast<size_t>(t) * K + i];
+                v[2 * static_cast<size_t>(t) + 1] = u[static_cast<size_t>(t) * K + j];
+            }
+            const R c = correlated(pair, th, v.data(), none.data(), lt ? l.data() : nullptr, Outputs{});
+            if (!std::isfinite(value(c)))
+                return c;
+            total += c;
+            for (int t = 0; lt && t < T; ++t)
+                lt[t] += l[t];
+        }
+    return total;
+}
+
 // The log-likelihood at theta, and each observation's term in lt (T, or
 // null).  With variance_held, no derivative flows through the variances:
 // they are taken on doubles.  -inf where the model is not defined there.
@@ -131,6 +172,8 @@ R loglik(const Model &md, const Data &d, const R *theta, bool variance_held, R *
         std::vector<R> u(static_cast<size_t>(T) * md.K);
         if (!standardise(md, d, theta, u, half_logh, out.h))
             return R(-std::numeric_limits<double>::infinity());
+        if (md.composite != FullLikelihood)
+            return composite(md, theta, u.data(), lt);
         return correlated(md, theta, u.data(), half_logh.data(), lt, out);
     }
     std::vector<double> th(md.count()), u(static_cast<size_t>(T) * md.K), hd(T);
@@ -138,6 +181,8 @@ R loglik(const Model &md, const Data &d, const R *theta, bool variance_held, R *
         th[i] = value(theta[i]);
     if (!standardise(md, d, th.data(), u, hd, out.h))
         return R(-std::numeric_limits<double>::infinity());
+    if (md.composite != FullLikelihood)
+        return composite(md, theta, u.data(), lt);
     for (int t = 0; t < T; ++t)
         half_logh[t] = R(hd[t]);
     return correlated(md, theta, u.data(), half_logh.data(), lt, out);

@@ -26,10 +26,15 @@ namespace mv {
 enum Correlation { Constant = 1, Dynamic = 2 };
 enum Density { Normal = 1, StudentT = 2 };
 enum Mean { ConstantMean = 1, ZeroMean = 2 };
+// The likelihood: the model's, or the composite likelihood of pairs of
+// series (adjacent ones, or all), each pair its own bivariate model.
+enum Composite { FullLikelihood = 0, AdjacentPairs = 1, AllPairs = 2 };
 
 // The setup vector's layout, as the m-code writes it.
 namespace setup {
-enum { P, spillover, correlation, dcc_m, dcc_n, density, mean, maxeval, optimise, hessian, on_correlation, centred, count };
+// (composite, the last, may be left out: the model's own likelihood.)
+enum { P, spillover, correlation, dcc_m, dcc_n, density, mean, maxeval, optimise, hessian, on_correlation, centred,
+       composite, count };
 }
 
 struct Model {
@@ -51,6 +56,7 @@ struct Model {
     bool centred = false;
     Density density = Normal;
     Mean mean = ConstantMean;
+    Composite composite = FullLikelihood;
 
     int n_mu() const { return mean == ConstantMean ? K : 0; }
     // Entries of one lag's A (or B) that are parameters.
