@@ -4,6 +4,7 @@
 // kernel.
 //
 //   [theta, info, G, S, h, R, Q] = mvolengine(Y, setup, theta0, free, presample)
+//   [theta, info, G, S, h, R, Q] = mvolengine(Y, setup, theta0, free, presample, target)
 //
 // Y: T x K returns.  setup = [P spillover correlation m n density mean
 // maxeval optimise hessian recursion target composite]: P lags of the variances' recursion;
@@ -21,6 +22,9 @@
 // theta0: every parameter (engine/multivariate/model.h gives the order).
 // free: empty (all free) or one flag per parameter, 0 where it is held.
 // presample: empty (each series' mean squared residual) or K values.
+// target: empty (computed from the standardised residuals) or the dynamic
+// correlation's K x K target, symmetric with unit diagonal (its positive
+// definiteness is the likelihood's to need: not defined where it is not).
 // info = [loglik evaluations status], status as volengine's (engine/
 // codes.txt): 0 converged, 1 out of evaluations, 2 the optimiser failed,
 // 5 evaluated.
@@ -42,13 +46,15 @@
 VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[])
 {
     namespace setup = mv::setup;
-    gw::inputs(nrhs, 5, "Five inputs required.");
+    if (nrhs != 5 && nrhs != 6)
+        gw::fail("Five or six inputs required.");
     gw::outputs(nlhs >= 1 && nlhs <= 7, "One to seven outputs required.");
     const gw::In Y = gw::array(prhs[0], "Returns");
     const gw::In given = gw::array(prhs[1], "Model setup");
     const gw::In theta0 = gw::array(prhs[2], "Starting values");
     const gw::In free = gw::array(prhs[3], "Free flags");
     const gw::In pre = gw::array(prhs[4], "Presample values");
+    const gw::In target = nrhs == 6 ? gw::array(prhs[5], "Target") : gw::In{nullptr, 0};
     check_setup_length(given);
 
     mv::Model md = read_model(given);
@@ -61,6 +67,19 @@ VOLK_EXPORT void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray 
 
     if (md.K < 1)
         gw::fail("Returns must have at least one column.");
+    if (target.n != 0) {
+        if (md.correlation != mv::Dynamic || md.composite != mv::FullLikelihood)
+            gw::fail("Target: a given target takes the dynamic correlation's own likelihood.");
+        if (target.n != std::int64_t{md.K} * md.K)
+            gw::fail("Target must be empty or %d x %d.", md.K, md.K);
+        for (int i = 0; i < md.K; ++i)
+            for (int j = 0; j < md.K; ++j) {
+                const double v = target.pr[i + j * md.K];
+                if (!std::isfinite(v) || v != target.pr[j + i * md.K] || (i == j ? v != 1.0 : !(std::fabs(v) < 1.0)))
+                    gw::fail("Target must be a symmetric matrix of unit diagonal with entries inside (-1, 1).");
+            }
+        md.target = target.pr;
+    }
     if (md.composite != mv::FullLikelihood && (md.correlation != mv::Dynamic || md.K < 2))
         gw::fail("Model setup: the composite likelihood takes a dynamic correlation of two series or more.");
     refuse_oversized(md);

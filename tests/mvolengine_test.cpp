@@ -175,6 +175,59 @@ TEST(mvolengine, DynamicCorrelationWithoutDynamicsIsItsTarget)
             EXPECT_NEAR(R[t * K * K + i], Rc[i], 1e-12);
 }
 
+// A given target takes the place of the residuals': given the one the
+// engine computes, the same likelihood; given the identity with no
+// dynamics, the constant model's at the identity; refused where it is not
+// a correlation's shape, or with the constant correlation or pairs.
+TEST(mvolengine, GivenTargetReplacesTheResiduals)
+{
+    const int K = 3, T = 400;
+    const Vec Y = columns(K, T);
+    MvSetup d;
+    d.correlation = mv::Dynamic;
+    Uniform u;
+    const mv::Model md = d.model(K, T);
+    Vec theta = plausible(md, u);
+    const auto with_target = [&](const Vec &th, const Vec &target) {
+        return args(make(T, K, Y), make(1, mv::setup::count, d.vec()), column(th), column({}), column({}),
+                    make(K, K, target));
+    };
+    // The computed target: the correlation where the dynamics are off.
+    Vec still = theta;
+    still[md.i_corr()] = still[md.i_corr() + 1] = 0.0;
+    const Result r0 = call("mvolengine", 6, mv_call(Y, K, d, still));
+    ASSERT_TRUE(r0.ok()) << r0.error;
+    const Vec first_R = values(r0, 5);
+    const Vec computed(first_R.begin(), first_R.begin() + K * K);
+    const Result given = call("mvolengine", 2, with_target(theta, computed));
+    ASSERT_TRUE(given.ok()) << given.error;
+    EXPECT_NEAR(values(given, 1)[0], mv_loglik(Y, K, d, theta), 1e-10 * std::fabs(values(given, 1)[0]));
+    const Vec I = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const Result identity = call("mvolengine", 2, with_target(still, I));
+    ASSERT_TRUE(identity.ok()) << identity.error;
+    MvSetup c;
+    Vec tc(still.begin(), still.begin() + md.i_corr());
+    tc.insert(tc.end(), 3, 0.0);
+    EXPECT_NEAR(values(identity, 1)[0], mv_loglik(Y, K, c, tc), 1e-10 * std::fabs(values(identity, 1)[0]));
+    Vec skew = computed;
+    skew[1] += 0.01;
+    const struct {
+        Args in;
+        std::string message;
+    } cases[] = {
+        {with_target(theta, skew), "Target must be a symmetric matrix of unit diagonal with entries inside (-1, 1)."},
+        {args(make(T, K, Y), make(1, mv::setup::count, d.vec()), column(theta), column({}), column({}), make(2, 2, {1, 0, 0, 1})),
+         "Target must be empty or 3 x 3."},
+        {args(make(T, K, Y), make(1, mv::setup::count, c.vec()), column(tc), column({}), column({}), make(K, K, I)),
+         "Target: a given target takes the dynamic correlation's own likelihood."},
+    };
+    for (const auto &k : cases) {
+        const Result r = call("mvolengine", 2, k.in);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.error, k.message);
+    }
+}
+
 // The composite likelihood of pairs is the sum of each pair's bivariate
 // model on the standardised residuals with unit variances (evaluated
 // alone, its own target), for adjacent and all pairs, normal and t,

@@ -51,7 +51,12 @@ function fit = mvolfit(Y, varargin)
 %                    packages write it
 %     'Target'       the dynamic correlation's target: 'uncentred'
 %                    (default) or 'centred', the standardised residuals'
-%                    sample correlation about their means
+%                    sample correlation about their means, or 'shrunk':
+%                    the analytical nonlinear shrinkage (2020) of the
+%                    first step's residuals' uncentred second moments u'u/T
+%                    (each eigenvalue moved by the formula, the
+%                    eigenvectors kept), scaled to unit diagonal and held
+%                    (a two-step fit)
 %     'Margins'      each series its own VOLFIT model: a model name, or
 %                    {model, 'Name', value, ...} of VOLFIT's options, for
 %                    every series, or a cell of K of them, one per series
@@ -244,7 +249,7 @@ for k = 1:2:numel(varargin)
     case 'recursion'
       recursion = upper(choice(value, {'Q', 'R'}, 'Recursion'));
     case 'target'
-      target = choice(value, {'uncentred', 'centred'}, 'Target');
+      target = choice(value, {'uncentred', 'centred', 'shrunk'}, 'Target');
     case 'spillover'
       spillover = flag_of(value, 'Spillover', 'mvolfit');
     case 'p'
@@ -307,6 +312,14 @@ end
 if (any(strcmp(given, 'ar')) || any(strcmp(given, 'ma'))) && ~strcmp(mean, 'arma')
   error('vol:mvolfit:options', 'mvolfit: AR and MA are orders of the ''arma'' mean: add ''Mean'', ''arma''.');
 end
+% The shrunk target: the first step's residuals' (a two-step fit).
+if strcmp(target, 'shrunk')
+  if strcmp(method, 'joint') || ~isempty(margins) || ~strcmp(copula, 'none') || ~strcmp(composite, 'none')
+    error('vol:mvolfit:options', ['mvolfit: the shrunk target is the first step''s residuals'', held: a two-step ', ...
+           'fit over the GARCH variances (leave out Method ''joint'', Margins, Copula and Composite).']);
+  end
+  method = 'twostep';
+end
 % The composite likelihood of pairs: the dynamic correlation's, two-step.
 composite_code = find(strcmp(composite, {'adjacent', 'all'}));
 if isempty(composite_code)
@@ -367,7 +380,7 @@ if isempty(want_se)
 end
 
 codes = volcodes();  % the engine's statuses by name
-[u, pit, labels] = deal([], [], {});  % (the engine's GARCH margins: u from the residuals)
+[u, pit, labels, given_target] = deal([], [], {}, []);  % (the engine's GARCH margins: u from the residuals)
 if own_margins
   % Each series its own volfit model, or a copula: the two-step fit.
   o = struct('correlation', correlation, 'mn', mn, 'asymmetric', asymmetric, ...
@@ -454,6 +467,10 @@ else
   end
   u1 = u1 ./ sqrt(h1);
   Rbar = corr_of(u1);
+  given_target = [];
+  if strcmp(target, 'shrunk')
+    given_target = shrunk_target(u1);  % the first step's residuals', held from here on
+  end
 
   % The second step: the correlation (and nu) with the variances held.
   theta = theta1;
@@ -464,7 +481,7 @@ else
     theta(L.shape) = 8;
   end
   if strcmp(correlation, 'dynamic') && optimise
-    theta = dcc_start(E, L, theta, mn, presample);
+    theta = dcc_start(E, L, theta, mn, presample, given_target);
   end
   [theta, start_R] = start_values(start, theta, L, correlation, K);
   if optimise
@@ -476,11 +493,11 @@ else
   setup = L.setup;
   setup(8:10) = [maxeval, any(free2), want_se];
   setup(13) = composite_code;
-  [theta2, info2, G2, S2, h, Rt, Q] = run_engine(E, setup, theta, free2, presample);
+  [theta2, info2, G2, S2, h, Rt, Q] = run_engine(E, setup, theta, free2, presample, given_target);
   if composite_code > 0
     % Estimated on pairs: the model's own likelihood, correlations and
     % last Q's at those estimates.
-    [~, info_full, ~, ~, h, Rt, Q] = run_engine(E, [L.setup(1:7), 1, 0, 0, L.setup(11:12), 0], theta2, free2, presample);
+    [~, info_full, ~, ~, h, Rt, Q] = run_engine(E, [L.setup(1:7), 1, 0, 0, L.setup(11:12), 0], theta2, free2, presample, given_target);
     info2(1) = info_full(1);
   end
   if strcmp(correlation, 'constant') && ~any(free2(L.corr)) && want_se && K <= 12
@@ -488,7 +505,7 @@ else
     % estimator's (beyond K = 12 none: the Hessian's rows would take minutes).
     free2(L.corr) = true;
     setup(9:10) = [0, 1];
-    [~, ~, G2, S2] = run_engine(E, setup, theta2, free2, presample);
+    [~, ~, G2, S2] = run_engine(E, setup, theta2, free2, presample, given_target);
   end
   twostep.params = theta2;
   twostep.loglik = info2(1);
@@ -506,7 +523,7 @@ else
     free = true(L.n, 1);
     setup = L.setup;
     setup(8:10) = [maxeval, 0, want_se];
-    [params, info, G, S, h, Rt, Q] = run_engine(E, setup, theta, free, presample);
+    [params, info, G, S, h, Rt, Q] = run_engine(E, setup, theta, free, presample, given_target);
     V = NaN(L.n); Vr = V;
     if want_se
       [V, Vr] = joint_vcov(G, S, ~on_bound(params, L, correlation));
@@ -522,11 +539,11 @@ else
       fprintf('mvolfit: two-step fit done in %.1f s; the joint fit of %d parameters takes longer (''Progress'', false: quiet)\n', ...
               toc(started), L.n);
     end
-    [params, info, G, S, h, Rt, Q] = run_engine(E, setup, theta2, free, presample);
+    [params, info, G, S, h, Rt, Q] = run_engine(E, setup, theta2, free, presample, given_target);
     if info(1) < twostep.loglik
       % A climb never ends below its start: keep the two-step estimates.
       setup(9:10) = [0, want_se];
-      [params, info, G, S, h, Rt, Q] = run_engine(E, setup, theta2, free, presample);
+      [params, info, G, S, h, Rt, Q] = run_engine(E, setup, theta2, free, presample, given_target);
     end
     V = NaN(L.n); Vr = V;
     if want_se
@@ -570,6 +587,9 @@ fit = struct('model', 'mvgarch', 'K', K, 'P', P, 'spillover', spillover, 'correl
              'mu', [], 'omega', [], 'A', [], 'B', [], 'R', [], 'N', [], 'a', [], 'b', [], 'g', [], 'nu', [], ...
              'h', h, 'Rt', [], 'Q_last', Q, 'u', [], 'e', E, 'y', Y, 'first', first, 'twostep', twostep, 'pit', pit, 'seconds', 0);
 fit = mv_unpack(fit, Rt, u);
+if strcmp(target, 'shrunk')
+  fit.R = given_target;
+end
 fit.series = given_names(:)';
 if isempty(fit.series)
   fit.series = series_names(fit);
@@ -583,9 +603,9 @@ end
 fit.seconds = toc(started);
 end
 
-function [theta, info, G, S, h, Rt, Q] = run_engine(E, setup, theta, free, presample)
+function [theta, info, G, S, h, Rt, Q] = run_engine(E, setup, theta, free, presample, target)
 try
-  [theta, info, G, S, h, Rt, Q] = mvolengine(E, setup, theta, double(free), presample);
+  [theta, info, G, S, h, Rt, Q] = mvolengine(E, setup, theta, double(free), presample, target);
 catch err
   error('vol:mvolfit:engine', 'mvolfit: %s', regexprep(err.message, '^mvolengine: ', ''));
 end

@@ -4,7 +4,8 @@ function ll = mv_loglik(Y, fit)
 % m-code side of the benchmark): the variances' recursion with every
 % series' terms, the constant correlation or the DCC recursion from its
 % target (with asymmetric news, the negative parts' terms from theirs; on
-% the lagged R's and with a centred target where the fit says so),
+% the lagged R's and with a centred target where the fit says so; a
+% shrunk target as the fit gives it),
 % and the normal or t density of unit covariance.
   [T, K] = size(Y);
   e = Y;
@@ -42,6 +43,9 @@ function ll = mv_loglik(Y, fit)
       S = c' * c;
     end
     Qbar = S ./ sqrt(diag(S) * diag(S)');
+    if isfield(fit, 'target') && strcmp(fit.target, 'shrunk')
+      Qbar = fit.R;  % given: the fit's shrunk target
+    end
     n = min(u, 0);
     g = 0;
     if isfield(fit, 'g') && ~isempty(fit.g)

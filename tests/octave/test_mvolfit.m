@@ -80,7 +80,7 @@ fails(@() mvolfit(Y(:, 1:2), 'Asymmetric', true), ...
 % the centred target, each series' variance before the sample at its
 % sample variance.  The likelihood written out here; the correlation at
 % horizon 1 from the last R (what Q_last then holds).
-for conv = {{'R', 'uncentred'}, {'Q', 'centred'}, {'R', 'centred'}}
+for conv = {{'R', 'uncentred'}, {'Q', 'centred'}, {'R', 'centred'}, {'R', 'shrunk'}}
   [recursion, target] = deal(conv{1}{:});
   what = sprintf('DCC on %s, %s target', recursion, target);
   fit = mvolfit(Y(:, 1:3), 'Correlation', 'dynamic', 'Recursion', recursion, 'Target', target, 'Dist', 't', ...
@@ -95,6 +95,37 @@ for conv = {{'R', 'uncentred'}, {'Q', 'centred'}, {'R', 'centred'}}
   R1 = Q1 ./ sqrt(diag(Q1) * diag(Q1)');
   check(max(max(abs(f.correlation(:, :, 1) - R1))) < 1e-12, [what ': correlation at horizon 1']);
 end
+% The shrunk target: the analytical nonlinear shrinkage of the first
+% step's residuals, which moves the sample eigenvalues toward their bulk
+% and keeps the eigenvectors.  On few days per series it is nearer the
+% truth than the uncentred sample correlation (simulated: 40 series of
+% 120 days, GARCH(1,1) variances and a one-factor correlation); on many
+% it is the sample's.
+shrunk = mvolfit(Y(:, 1:3), 'Correlation', 'dynamic', 'Target', 'shrunk', 'Progress', false);
+plain = mvolfit(Y(:, 1:3), 'Correlation', 'dynamic', 'Method', 'twostep', 'Progress', false);
+check(strcmp(shrunk.method, 'twostep') && max(max(abs(shrunk.R - plain.R))) < 2e-3 && max(max(abs(shrunk.R - plain.R))) > 0, ...
+      sprintf('shrunk target on 1,859 days: the sample''s to %.2g', max(max(abs(shrunk.R - plain.R)))));
+randn('state', 3);
+load_ = linspace(0.3, 0.8, 40)';
+truth = load_ * load_';
+truth(1:41:end) = 1;
+gain = zeros(1, 3);
+for rep = 1:3
+  X = randn(620, 40) * chol(truth);
+  h = ones(1, 40);
+  for t = 1:620
+    X(t, :) = X(t, :) .* sqrt(h);
+    h = 0.05 + 0.08 * X(t, :) .^ 2 + 0.9 * h;
+  end
+  X = X(501:end, :);
+  a = mvolfit(X, 'Correlation', 'dynamic', 'Target', 'shrunk', 'SE', false, 'Progress', false);
+  b = mvolfit(X, 'Correlation', 'dynamic', 'Method', 'twostep', 'SE', false, 'Progress', false);
+  gain(rep) = norm(a.R - truth, 'fro') / norm(b.R - truth, 'fro');
+end
+check(all(gain < 0.95), sprintf('shrunk target on 120 days of 40 series: its loss against the sample''s %s', mat2str(gain, 3)));
+fails(@() mvolfit(Y(:, 1:2), 'Correlation', 'dynamic', 'Target', 'shrunk', 'Method', 'joint'), ...
+      ['mvolfit: the shrunk target is the first step''s residuals'', held: a two-step fit over the GARCH variances ', ...
+       '(leave out Method ''joint'', Margins, Copula and Composite).'], 'shrunk joint');
 fails(@() mvolfit(Y(:, 1:2), 'Target', 'centred'), ...
       'mvolfit: Asymmetric, Recursion and Target are the dynamic correlation''s options: add ''Correlation'', ''dynamic''.', 'target constant');
 

@@ -71,7 +71,13 @@ if strcmp(fit.correlation, 'constant')
   S(1:fit.K + 1:end) = NaN;
   matrix('R, the constant correlation', fit.R, S);
 else
-  matrix('R, the dynamic correlation''s target (the standardised residuals'' uncentred correlation)', fit.R, []);
+  which = 'the standardised residuals'' uncentred correlation';
+  if isfield(fit, 'target') && strcmp(fit.target, 'centred')
+    which = 'the standardised residuals'' sample correlation';
+  elseif isfield(fit, 'target') && strcmp(fit.target, 'shrunk')
+    which = 'the nonlinear shrinkage of the first step''s standardised residuals'' second moments';
+  end
+  matrix(sprintf('R, the dynamic correlation''s target (%s)', which), fit.R, []);
   if asymmetric_news(fit)
     matrix('N, the negative parts'' target (their cross products on R''s scale)', fit.N, []);
   end

@@ -67,8 +67,8 @@ struct DynamicCorrelation {
         std::vector<R> Rt, L, d;
         bool good = true;
         // A fit's: Qbar the uncentred correlation of u (T rows; centred
-        // where the model says), Nbar where its news is asymmetric; before
-        // the sample, u u' and Q at Qbar.
+        // where the model says; or the model's given target), Nbar where
+        // its news is asymmetric; before the sample, u u' and Q at Qbar.
         Run(const Model &md, const R *theta, const U *u_, int T) : Run(md, theta, u_)
         {
             std::vector<U> mean(K, U(0.0));
@@ -103,6 +103,9 @@ struct DynamicCorrelation {
                     Qbar[i * K + j] = Qbar[i * K + j] / sqrt(Qbar[i * K + i] * Qbar[j * K + j]);
             for (int i = 0; i < K; ++i)
                 Qbar[i * K + i] = U(1.0);
+            if (md.target)  // given: in place of the residuals'
+                for (int i = 0; i < K * K; ++i)
+                    Qbar[i] = U(md.target[i]);
             for (int j = 0; j < n; ++j)
                 past.insert(past.end(), Qbar.begin(), Qbar.end());
         }

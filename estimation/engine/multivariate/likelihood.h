@@ -135,6 +135,7 @@ R composite(const Model &md, const R *theta, const U *u, R *lt)
     Model pair = md;
     pair.K = 2;
     pair.composite = FullLikelihood;
+    pair.target = nullptr;  // (each pair its own: a given target is refused with pairs)
     // The pair's correlation and shape parameters are the model's: its
     // layout has fewer means and variance terms before them.
     const R *th = theta + (md.i_corr() - pair.i_corr());

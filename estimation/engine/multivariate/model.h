@@ -57,6 +57,10 @@ struct Model {
     Density density = Normal;
     Mean mean = ConstantMean;
     Composite composite = FullLikelihood;
+    // The dynamic correlation's target where the caller gives it (K x K,
+    // a correlation matrix): a fit's is then not computed from its
+    // residuals.  Null: computed.
+    const double *target = nullptr;
 
     int n_mu() const { return mean == ConstantMean ? K : 0; }
     // Entries of one lag's A (or B) that are parameters.
