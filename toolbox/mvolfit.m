@@ -136,9 +136,12 @@ function fit = mvolfit(Y, varargin)
 %   why).
 %
 %   With 'Margins' or a copula: 'P', 'Mean', 'AR', 'MA' and 'Presample'
-%   go in each margin's specification, and 'Method' 'joint', 'Spillover',
-%   'Start' and 'Optimise' are refused (they take the engine's GARCH
-%   variances); the parameters are each margin's (named with its series,
+%   go in each margin's specification, and 'Method' 'joint' and
+%   'Spillover' are refused (they take the engine's GARCH variances);
+%   'Start' gives every parameter (each margin starts from its own, the
+%   correlation from its), and with 'Optimise', false the model is
+%   evaluated there (each margin filtered at its parameters, the
+%   correlation's target then the data's); the parameters are each margin's (named with its series,
 %   alpha1(2)), then the correlation's and nu; fit.first holds the margins'
 %   fits and fit.margins their names.  The two-step sandwich's cross
 %   derivatives of the correlation's score in the margins' parameters, and
@@ -147,7 +150,9 @@ function fit = mvolfit(Y, varargin)
 %   fits by simulation: the correlation's paths of x, each margin's shocks
 %   from them through its own distribution's quantile, each margin's
 %   recursion; the portfolio's VaR and ES at every horizon are then the
-%   paths' sample quantile and shortfall.  VOLROLL does not roll them.
+%   paths' sample quantile and shortfall.  VOLROLL rolls them (each
+%   origin's one-day VaR and ES from 10,000 paths, backtested without a
+%   law).
 %
 %   Standard errors: for the joint fit, from the Hessian (se) and the
 %   sandwich of the Hessian and the scores' outer product (se_robust); for
@@ -385,7 +390,7 @@ if own_margins
   % Each series its own volfit model, or a copula: the two-step fit.
   o = struct('correlation', correlation, 'mn', mn, 'asymmetric', asymmetric, ...
              'conventions', [strcmp(recursion, 'R'), strcmp(target, 'centred')], 'dist', dist, ...
-             'copula', copula, 'want_se', want_se, 'maxeval', maxeval);
+             'copula', copula, 'want_se', want_se, 'maxeval', maxeval, 'start', double(start(:)), 'optimise', optimise);
   r = mv_margin_fit(Y, specs, o);
   [first, L, E, h, Rt, Q, params, V] = deal(r.first, r.layout, r.e, r.h, r.Rt, r.Q, r.params, r.V);
   Vr = V;
@@ -399,7 +404,7 @@ if own_margins
     dist = dist{1 + strcmp(copula, 't')};
   end
   labels = arrayfun(@vollabel, first, 'UniformOutput', false);
-  converged = any(status == [codes.status.evaluated, codes.status.converged]) && all([first.converged]);
+  converged = optimise && any(status == [codes.status.evaluated, codes.status.converged]) && all([first.converged]);
   twostep = [];
 else
   % Evaluated at given parameters: every one of them in Start.
@@ -625,8 +630,12 @@ method = 'twostep';
 if spillover
   error('vol:mvolfit:options', 'mvolfit: spillovers need the GARCH margins of the joint fit: leave out Margins and Copula.');
 end
-if ~optimise || ~isempty(start)
-  error('vol:mvolfit:options', 'mvolfit: Start and ''Optimise'', false take the GARCH margins: leave out Margins and Copula.');
+if ~optimise && ~(isnumeric(start) && isvector(start) && all(isfinite(start(:))))
+  error('vol:mvolfit:start', ['mvolfit: ''Optimise'', false evaluates the model at given parameters: give them all ', ...
+         'in ''Start'', in the order of fit.names (a fit''s params).']);
+end
+if ~isempty(start) && ~(isnumeric(start) && isvector(start) && all(isfinite(start(:))))
+  error('vol:mvolfit:start', 'mvolfit: with Margins or a copula, Start gives every parameter, in the order of fit.names (a fit''s params).');
 end
 if ~strcmp(copula, 'none') && any(strcmp(given, 'dist'))
   error('vol:mvolfit:options', 'mvolfit: a copula gives the joint distribution itself: leave out Dist (''Copula'', ''t'' for a t copula).');

@@ -207,10 +207,30 @@ for k = 1:3
 end
 check(max(abs(reshape(s.h(1, :, 1), 3, 1) - arrayfun(@(f) volforecast(f, 1).variance(1), fit.first)')) < 1e-12, ...
       't copula paths: horizon 1 the margins'' own variance');
-fails(@() volforecast(fit, 2, 'Origin', 1000), ['volforecast: Origin takes a multivariate fit over the engine''s GARCH ', ...
-      'variances; one with Margins or a copula forecasts from its last observation.'], 'origin');
-fails(@() volroll(Y3, 'mvolfit', 'Window', 1000, 'Copula', 't'), ['volroll: a rolling Copula fit is not built (each ', ...
-      'window''s portfolio law would be simulated): roll the engine''s GARCH variances, with normal or t errors.'], 'roll');
+% At given parameters: a fit's own give its log-likelihood and variances
+% back; from an origin inside the sample, horizon 1's variances are the
+% fit's own of the next day (the correlation's target is then the days up
+% to the origin's, as over GARCH margins: no later day enters).
+for c = {'constant', 'dynamic'}
+  what = sprintf('t copula, %s, at given parameters', c{1});
+  fit = mvolfit(Y3, 'Correlation', c{1}, 'Copula', 't', 'Margins', specs);
+  again = mvolfit(Y3, 'Correlation', c{1}, 'Copula', 't', 'Margins', specs, 'Start', fit.params, 'Optimise', false);
+  check(~again.converged && abs(again.loglik - fit.loglik) < 1e-10 * abs(fit.loglik) && isequal(again.h, fit.h), ...
+        sprintf('%s: %.10f against %.10f', what, again.loglik, fit.loglik));
+  f = volforecast(fit, 2, 'Origin', 1500, 'Paths', 500);
+  day = 1500 - (size(Y3, 1) - size(fit.h, 1));  % the row of observation 1500
+  gap = max(abs(f.variance(1, :) - fit.h(day + 1, :)) ./ fit.h(day + 1, :));
+  check(gap < 1e-12, sprintf('%s: from an origin, horizon 1 the next day''s variance (%.2g)', what, gap));
+end
+% Rolled: each window's copula over GJR margins, the portfolio's one-day
+% VaR by 10,000 paths (the first origin's the same bits as the window's
+% own fit forecast), backtested without a law.
+r = volroll(Y3, 'mvolfit', 'Window', 1830, 'RefitEvery', 30, 'Correlation', 'dynamic', 'Copula', 't', 'Margins', 'gjr', ...
+            'Progress', false);
+f = mvolfit(Y3(1:1830, :), 'Correlation', 'dynamic', 'Copula', 't', 'Margins', 'gjr', 'SE', false, 'Progress', false);
+fc = volforecast(f, 1, 'Paths', 10000, 'Levels', r.levels);
+check(isequal(size(r.VaR), [size(Y3, 1) - 1830, 2]) && isequal(r.VaR(1, :), fc.portfolio.VaR(1, :)) && isequal(r.ES(1, :), fc.portfolio.ES(1, :)) && ...
+      isstruct(r.backtest) && isfield(r.backtest, 'pof'), 'rolled copula: forecasts and backtest');
 
 % Refusals.
 refusals = {
@@ -224,7 +244,11 @@ refusals = {
   {'Margins', {'gjr', 'Dist', 'nonsense'}}, ['mvolfit: series 1''s margin: unknown distribution ''nonsense'': the ', ...
    'distributions are ' names_of(volcodes().dists) '.'];
   {'Copula', 'clayton'}, 'mvolfit: Copula must be ''none'' or ''gaussian'' or ''t''.';
-  {'Copula', 't', 'Start', eye(3)}, 'mvolfit: Start and ''Optimise'', false take the GARCH margins: leave out Margins and Copula.'};
+  {'Copula', 't', 'Start', eye(3)}, ['mvolfit: with Margins or a copula, Start gives every parameter, in the order ', ...
+   'of fit.names (a fit''s params).'];
+  {'Copula', 't', 'Start', 1:5}, ['mvolfit: Start has 5 values: too few for the margins'' parameters, in the order ', ...
+   'of fit.names (a fit''s params).'];
+  {'Copula', 't', 'Start', 1:20}, 'mvolfit: Start must have 16 values, in the order of fit.names (a fit''s params).'};
 for i = 1:size(refusals, 1)
   fails(@() mvolfit(Y3, refusals{i, 1}{:}), refusals{i, 2}, sprintf('refusal %d', i));
 end

@@ -7,9 +7,20 @@ if origin == fit.nobs
   sub = fit;
   return
 end
+dcc = {};
+if strcmp(fit.correlation, 'dynamic')
+  dcc = [{'DCC', fit.dcc, 'Asymmetric', asymmetric_news(fit)}, dcc_conventions(fit)];
+end
 if own_margins(fit)
-  error('vol:volforecast:options', ['volforecast: Origin takes a multivariate fit over the engine''s GARCH variances; ', ...
-         'one with Margins or a copula forecasts from its last observation.']);
+  % Each margin filtered at its parameters, the correlation at its.
+  specs = arrayfun(@(f) [{f.model}, f.options], fit.first, 'UniformOutput', false);
+  joint = {'Copula', fit.copula};
+  if strcmp(fit.copula, 'none')
+    joint = {'Dist', fit.dist};
+  end
+  sub = mvolfit(fit.y(1:origin, :), 'Correlation', fit.correlation, dcc{:}, 'Margins', specs, joint{:}, ...
+                'Start', fit.params, 'Optimise', false, 'SE', false, 'Progress', false, 'Names', fit.series);
+  return
 end
 if strcmp(fit.mean, 'arma')
   error('vol:volforecast:options', 'volforecast: Origin takes a multivariate fit with a constant or zero mean, not an ARMA one.');
@@ -21,10 +32,6 @@ if isempty(presample)
     e = e - fit.mu(:)';
   end
   presample = mean(e .^ 2, 1)';
-end
-dcc = {};
-if strcmp(fit.correlation, 'dynamic')
-  dcc = [{'DCC', fit.dcc, 'Asymmetric', asymmetric_news(fit)}, dcc_conventions(fit)];
 end
 sub = mvolfit(fit.y(1:origin, :), 'Correlation', fit.correlation, dcc{:}, 'Spillover', fit.spillover, ...
               'P', fit.P, 'Dist', fit.dist, 'Mean', fit.mean, 'Start', fit.params, 'Optimise', false, ...

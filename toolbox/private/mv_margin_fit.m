@@ -25,13 +25,26 @@ function r = mv_margin_fit(Y, specs, o)
 %
 % o: correlation, mn, asymmetric, conventions (the engine's setup 11:12),
 % dist ('normal' or 't'), copula ('none', 'gaussian', 't'), want_se,
-% maxeval.  r: what MVOLFIT's result is built from.
+% maxeval, start (every parameter, or empty) and optimise (false: the
+% model evaluated at start).  r: what MVOLFIT's result is built from.
 
 [T, K] = size(Y);
+c.copula = o.copula;
+c.constant = strcmp(o.correlation, 'constant');
+edist = o.dist;
+if ~strcmp(o.copula, 'none')
+  edist = {'normal', 't'};
+  edist = edist{1 + strcmp(o.copula, 't')};
+end
+% The correlation step's engine layout: every variance held at 1.
+L = mv_layout(K, 1, false, o.correlation, o.mn, edist, 'zero', o.asymmetric);
+L.setup(11:12) = o.conventions;
+c.L = L;
+own = margin_starts(Y, specs, o.start, o.optimise, numel(L.corr) + numel(L.shape));
 first = cell(1, K);
 for k = 1:K
   try
-    first{k} = volfit(Y(:, k), specs{k}{:}, 'Scores', true);
+    first{k} = volfit(Y(:, k), specs{k}{:}, own{k}{:}, 'Scores', true);
   catch err
     error('vol:mvolfit:first', 'mvolfit: series %d''s margin: %s', k, regexprep(err.message, '^volfit: ', ''));
   end
@@ -47,17 +60,7 @@ for k = 1:K
   H(:, k) = first(k).h(rows);
 end
 
-c.copula = o.copula;
-c.constant = strcmp(o.correlation, 'constant');
 c.margins = first;
-edist = o.dist;
-if ~strcmp(o.copula, 'none')
-  edist = {'normal', 't'};
-  edist = edist{1 + strcmp(o.copula, 't')};
-end
-L = mv_layout(K, 1, false, o.correlation, o.mn, edist, 'zero', o.asymmetric);
-L.setup(11:12) = o.conventions;
-c.L = L;
 theta = zeros(L.n, 1);
 theta(L.omega) = 1;  % every variance 1: the correlation's data are the margins' scores
 free = false(L.n, 1);
@@ -69,17 +72,42 @@ if ~strcmp(o.copula, 'none')
   Pit = pit(first, Z);
 end
 
-% The correlation step.
+% The correlation step (or, at given parameters, its value there).
 nu = [];
-if strcmp(o.copula, 't')
+given = [];
+if ~isempty(o.start)
+  given = o.start(sum(arrayfun(@(f) numel(f.params), first)) + 1:end);
+  if c.constant
+    Rs = eye(K);
+    Rs(tril(true(K), -1)) = given(1:numel(L.corr));
+    Rs = Rs + tril(Rs, -1)';
+    [~, bad] = chol(Rs);
+    if bad
+      error('vol:mvolfit:start', 'mvolfit: the starting correlation is not a valid correlation matrix (symmetric, unit diagonal, positive definite).');
+    end
+    given(1:numel(L.corr)) = mv_corr('c', Rs);
+  end
+  theta([L.corr, L.shape]) = given;
+end
+if ~o.optimise
+  nu = theta(L.shape);
+  if strcmp(o.copula, 'none')
+    nu = [];
+  end
+  X = scores_of(c, Z, Pit, nu);
+  [~, info] = engine(X, [L.setup(1:7), 1, 0, 0, L.setup(11:12)], theta, c.free);
+  ll = info(1);
+elseif strcmp(o.copula, 't')
   % nu on its profile: at each value the correlation's maximum (nu > 2:
   % the copula's t has unit variance).
   profile = @(s) -copula_fit(c, Pit, theta, 2 + exp(s), o.maxeval);
   s = fminbnd(profile, log(0.05), log(498), optimset('TolX', 1e-7));
   nu = 2 + exp(s);
 end
-X = scores_of(c, Z, Pit, nu);
-[ll, theta, info] = corr_fit(c, X, theta, nu, o.maxeval);
+if o.optimise
+  X = scores_of(c, Z, Pit, nu);
+  [ll, theta, info] = corr_fit(c, X, theta, nu, o.maxeval, ~isempty(given));
+end
 setup = L.setup;
 setup(8:10) = [o.maxeval, 0, o.want_se];
 [~, ~, G, S, ~, Rt, Q] = engine(X, setup, theta, free);
@@ -130,18 +158,23 @@ end
 % for the t copula's, is the closed form (the uncentred correlation) as
 % in the fit over GARCH margins, with nu alone fitted for t errors; the
 % t copula's is fitted at its nu.  ll the correlation's log-likelihood.
-function [ll, theta, info] = corr_fit(c, X, theta, nu, maxeval)
+function [ll, theta, info] = corr_fit(c, X, theta, nu, maxeval, started)
 L = c.L;
+if nargin < 6
+  started = false;  % (else theta holds the correlation's start, and nu's)
+end
 if ~isempty(nu)
   theta(L.shape) = nu;
-elseif ~isempty(L.shape)
+elseif ~isempty(L.shape) && ~started
   theta(L.shape) = 8;  % the errors' nu, from 8
 end
 climb = c.free;
 if c.constant
-  theta(L.corr) = mv_corr('c', corr_of(X));
+  if ~started || isempty(nu)
+    theta(L.corr) = mv_corr('c', corr_of(X));
+  end
   climb(L.corr) = ~isempty(nu);
-else
+elseif ~started
   theta = dcc_start(X, L, theta, L.setup(4:5), ones(L.K, 1));
 end
 setup = L.setup;
@@ -344,4 +377,36 @@ end
 Ai = scaled_inv(A);
 order = [one, two];
 V(order, order) = Ai * (Sc' * Sc) * Ai';
+end
+
+% Each margin's own options for a given Start: its parameters from the
+% vector's head ('Start' and, to evaluate, 'Optimise', false), their
+% counts from a fit of one evaluation on its series; none without Start.
+% The vector must hold them and the rest (the correlation's and nu).
+function own = margin_starts(Y, specs, start, optimise, rest)
+K = numel(specs);
+own = repmat({{}}, 1, K);
+if isempty(start)
+  return
+end
+at = 0;
+for k = 1:K
+  try
+    probe = volfit(Y(:, k), specs{k}{:}, 'MaxEval', 1);
+  catch err
+    error('vol:mvolfit:first', 'mvolfit: series %d''s margin: %s', k, regexprep(err.message, '^volfit: ', ''));
+  end
+  n = numel(probe.params);
+  if at + n > numel(start)
+    error('vol:mvolfit:start', 'mvolfit: Start has %d values: too few for the margins'' parameters, in the order of fit.names (a fit''s params).', numel(start));
+  end
+  own{k} = {'Start', start(at + (1:n))'};
+  if ~optimise
+    own{k} = [own{k}, {'Optimise', false}];
+  end
+  at = at + n;
+end
+if numel(start) ~= at + rest
+  error('vol:mvolfit:start', 'mvolfit: Start must have %d values, in the order of fit.names (a fit''s params).', at + rest);
+end
 end

@@ -5,7 +5,10 @@ function r = mv_roll(Y, w, every, type, levels, show, opts, started)
 % no later day enters a forecast, the dynamic correlation's target
 % included), and the portfolio's one-step forecasts (VOLFORECAST: its mean,
 % volatility, VaR and ES in closed form) backtested by VOLBACKTEST with
-% the portfolio's law (normal, or t with the fit's nu).
+% the portfolio's law (normal, or t with the fit's nu).  Over each
+% series' own model ('Margins', or a copula) the one-step VaR and ES come
+% from 10,000 simulated paths an origin and the backtest is given no law
+% (its tests that need none).
 
 T = size(Y, 1);
 % The portfolio's weights, and mvolfit's options.
@@ -14,11 +17,6 @@ at = find(strcmpi(opts(1:2:end), 'weights'));
 if ~isempty(at)
   weight = opts(2 * at(end) - 1:2 * at(end));
   opts([2 * at - 1, 2 * at]) = [];
-end
-own = find(strcmpi(opts(1:2:end), 'margins') | strcmpi(opts(1:2:end), 'copula'), 1);
-if ~isempty(own)
-  error('vol:volroll:options', ['volroll: a rolling %s fit is not built (each window''s portfolio law would be ', ...
-         'simulated): roll the engine''s GARCH variances, with normal or t errors.'], opts{2 * own - 1});
 end
 bad = find(strcmpi(opts(1:2:end), 'se'), 1);
 if ~isempty(bad)
@@ -43,7 +41,9 @@ forecast = @(fit, first, block) portfolio_step(Y, opts, fit, origins(block), w, 
 [mu, variance, VaR, ES, nu] = deal(rows.mean, rows.variance, rows.VaR, rows.ES, rows.nu);
 index = origins + 1;
 yp = Y(index, :) * wts(:);
-if any(isfinite(nu))
+if own_margins(first)
+  backtest = roll_backtest(yp, VaR, ES, variance, levels);  % (the portfolio's law has no closed form)
+elseif any(isfinite(nu))
   backtest = roll_backtest(yp, VaR, ES, variance, levels, 't', nu);
 else
   backtest = roll_backtest(yp, VaR, ES, variance, levels, 'normal', zeros(numel(yp), 0));
@@ -59,6 +59,12 @@ end
 % of w days, or all of them), and VOLFORECAST's closed forms at horizon 1.
 function out = portfolio_step(Y, opts, fit, origins, w, type, levels, weight)
 k = numel(origins);
+% Horizon 1 in closed form over the engine's GARCH variances (the paths
+% unread); over each series' own model by 10,000 simulated paths.
+paths = 100;
+if own_margins(fit)
+  paths = 10000;
+end
 L = numel(levels);
 out = struct('mean', NaN(k, 1), 'variance', NaN(k, 1), 'VaR', NaN(k, L), 'ES', NaN(k, L), 'nu', NaN(k, 1));
 for i = 1:k
@@ -67,12 +73,12 @@ for i = 1:k
     first = origins(i) - w + 1;
   end
   at = mvolfit(Y(first:origins(i), :), opts{:}, 'Start', fit.params, 'Optimise', false, 'SE', false, 'Progress', false);
-  f = volforecast(at, 1, 'Paths', 100, 'Levels', levels, weight{:});
+  f = volforecast(at, 1, 'Paths', paths, 'Levels', levels, weight{:});
   out.mean(i) = f.portfolio.mean(1);
   out.variance(i) = f.portfolio.variance(1);
   out.VaR(i, :) = f.portfolio.VaR(1, :);
   out.ES(i, :) = f.portfolio.ES(1, :);
-  if ~isempty(at.nu)
+  if ~isempty(at.nu) && ~own_margins(at)
     out.nu(i) = at.nu;
   end
 end
