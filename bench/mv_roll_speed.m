@@ -1,8 +1,9 @@
 % The time of a rolling portfolio backtest of a multivariate model: DCC(1,1)
 % with t errors on the four European indices, 500 one-day forecasts from
 % moving windows of W days, refitted every E windows (each fit from the
-% last), the equal-weight portfolio's VaR and ES backtested.  Prints a
-% markdown line.
+% last), the equal-weight portfolio's VaR and ES backtested; and the same
+% with a t copula (DCC) over GJR(1,1,1)-sstd margins, its VaR and ES from
+% 10,000 paths an origin.  Prints markdown lines.
 %
 %   octave-cli mv_roll_speed.m <module dir> <eu-stock-markets.csv> [W] [E]
 args = argv();
@@ -18,8 +19,11 @@ if numel(args) > 3
   E = str2double(args{4});
 end
 Y = Y(1:W + 500, :);
-r = volroll(Y, 'mvolfit', 'Window', W, 'RefitEvery', E, 'Correlation', 'dynamic', 'Dist', 't', 'Progress', false);
-b = r.backtest;
-printf(['| rolling DCC(1,1)-t portfolio backtest, 4 indices, %d forecasts, windows of %d, refitted every %d ', ...
-        '(%d fits, %d failed) | %.1f s | violations %d at 1%%, %d at 5%%; pof p %.3g, %.3g |\n'], numel(r.index), W, E, ...
-       numel(r.fits), numel(r.failed), r.seconds, b(1).violations, b(2).violations, b(1).pof.pvalue, b(2).pof.pvalue);
+models = {'DCC(1,1)-t', {'Dist', 't'}; 't copula DCC(1,1) over GJR-sstd margins', {'Copula', 't', 'Margins', {'gjr', 'Dist', 'sstd'}}};
+for m = 1:size(models, 1)
+  r = volroll(Y, 'mvolfit', 'Window', W, 'RefitEvery', E, 'Correlation', 'dynamic', models{m, 2}{:}, 'Progress', false);
+  b = r.backtest;
+  printf(['| rolling %s portfolio backtest, 4 indices, %d forecasts, windows of %d, refitted every %d ', ...
+          '(%d fits, %d failed) | %.1f s | violations %d at 1%%, %d at 5%%; pof p %.3g, %.3g |\n'], models{m, 1}, numel(r.index), ...
+         W, E, numel(r.fits), numel(r.failed), r.seconds, b(1).violations, b(2).violations, b(1).pof.pvalue, b(2).pof.pvalue);
+end
