@@ -326,15 +326,18 @@ if strcmp(target, 'shrunk')
   method = 'twostep';
 end
 % The composite likelihood of pairs: the dynamic correlation's, two-step.
+% (Evaluated at given parameters, the model's own likelihood: Composite
+% has nothing to estimate.)
 composite_code = find(strcmp(composite, {'adjacent', 'all'}));
 if isempty(composite_code)
   composite_code = 0;
 else
-  if ~strcmp(correlation, 'dynamic') || strcmp(method, 'joint') || ~optimise || ~isempty(margins) || ~strcmp(copula, 'none')
+  if ~strcmp(correlation, 'dynamic') || strcmp(method, 'joint') || ~isempty(margins) || ~strcmp(copula, 'none')
     error('vol:mvolfit:options', ['mvolfit: Composite estimates the dynamic correlation of a two-step fit over the ', ...
-           'GARCH variances: add ''Correlation'', ''dynamic''; leave out Method ''joint'', ''Optimise'', false, Margins and Copula.']);
+           'GARCH variances: add ''Correlation'', ''dynamic''; leave out Method ''joint'', Margins and Copula.']);
   end
   method = 'twostep';
+  composite_code = composite_code * optimise;
 end
 % Each series' own model, or a copula: a two-step fit.
 own_margins = ~isempty(margins) || ~strcmp(copula, 'none');

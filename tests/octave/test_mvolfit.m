@@ -149,8 +149,12 @@ for pairs = {'adjacent', 'all'}
   check(all(isfinite(fit.se(end - 1:end))) && all(fit.se(end - 1:end) > 0), [what ': standard errors']);
 end
 fails(@() mvolfit(Y(:, 1:3), 'Composite', 'all'), ['mvolfit: Composite estimates the dynamic correlation of a two-step ', ...
-      'fit over the GARCH variances: add ''Correlation'', ''dynamic''; leave out Method ''joint'', ''Optimise'', false, ', ...
-      'Margins and Copula.'], 'composite of a constant correlation');
+      'fit over the GARCH variances: add ''Correlation'', ''dynamic''; leave out Method ''joint'', Margins and Copula.'], ...
+      'composite of a constant correlation');
+% Rolled: each window's pairs' estimates, the model's own forecasts.
+r = volroll(Y(:, 1:3), 'mvolfit', 'Window', 1800, 'RefitEvery', 30, 'Correlation', 'dynamic', 'Composite', 'adjacent', ...
+            'Progress', false);
+check(numel(r.fits) == 2 && isempty(r.failed) && all(isfinite(r.VaR(:))), 'composite likelihood rolled');
 
 % The diagonal model's variances are K separate GARCH fits: the engine at
 % the first step's estimates with the correlation at the identity gives
