@@ -60,8 +60,11 @@ function fit = mvolfit(Y, varargin)
 %     'Margins'      each series its own VOLFIT model: a model name, or
 %                    {model, 'Name', value, ...} of VOLFIT's options, for
 %                    every series, or a cell of K of them, one per series
-%                    (e.g. {{'gjr', 'Dist', 'sstd'}, 'egarch', ...}).  The
-%                    fit is two-step: each margin by volfit, then the
+%                    (e.g. {{'gjr', 'Dist', 'sstd'}, 'egarch', ...}).  With
+%                    'Method', 'joint' margins that are all the same
+%                    GARCH(P, P) with normal errors ({'garch', 'P', 2,
+%                    'Mean', 'zero'}) are the engine's, fitted jointly;
+%                    otherwise the fit is two-step: each margin by volfit, then the
 %                    correlation of their standardised residuals z with
 %                    the margins held (normal or multivariate t errors,
 %                    'Dist'), on the days every margin has (after the
@@ -341,6 +344,11 @@ else
 end
 % Each series' own model, or a copula: a two-step fit.
 own_margins = ~isempty(margins) || ~strcmp(copula, 'none');
+if own_margins && strcmp(method, 'joint') && strcmp(copula, 'none')
+  % The joint fit takes margins that are the engine's GARCH(P, P) with
+  % normal errors, the same for every series.
+  [own_margins, P, mean, AR, MA] = garch_form(margins, K, given, P, mean, AR, MA);
+end
 if own_margins
   [method, specs] = own_specs(margins, copula, given, method, spillover, optimise, start, K, P, mean, AR, MA, presample);
 end
@@ -627,7 +635,8 @@ end
 function [method, specs] = own_specs(margins, copula, given, method, spillover, optimise, start, K, P, mean, AR, MA, presample)
 if strcmp(method, 'joint')
   error('vol:mvolfit:options', ['mvolfit: a fit with Margins or a copula is two-step (each margin by volfit, ', ...
-         'then the correlation): leave Method out or give ''twostep''.']);
+         'then the correlation): leave Method out or give ''twostep'' (the joint fit takes margins that are all ', ...
+         'one GARCH(P, P) with normal errors).']);
 end
 method = 'twostep';
 if spillover
@@ -675,6 +684,49 @@ else
   error('vol:mvolfit:options', ['mvolfit: Margins must be a volfit model or {model, name, value, ...} for every ', ...
          'series, or a cell of %d of them, one per series; the models are %s.'], K, names_list(codes.models, 'and'));
 end
+end
+
+% Margins the joint fit takes: every series' specification the same
+% GARCH(P, P) with normal errors and a constant, zero or ARMA mean (no
+% other option), given through Margins alone.  own false and their
+% orders and mean where they are; else own true and the options as given.
+function [own, P, mean, AR, MA] = garch_form(margins, K, given, P, mean, AR, MA)
+own = true;
+codes = volcodes();
+specs = margins;
+if ischar(specs)
+  specs = {specs};
+end
+if ~iscell(specs) || isempty(specs) || ~isempty(intersect(given, {'p', 'mean', 'ar', 'ma'}))
+  return
+end
+if ~(numel(specs) == K && all(cellfun(@(v) iscell(v) || (ischar(v) && any(strcmpi(v, codes.models))), specs)))
+  specs = {specs};
+end
+specs(cellfun(@ischar, specs)) = cellfun(@(v) {v}, specs(cellfun(@ischar, specs)), 'UniformOutput', false);
+if ~all(cellfun(@(v) isequal(v, specs{1}), specs))
+  return
+end
+spec = specs{1};
+if ~ischar(spec{1}) || ~strcmpi(spec{1}, 'garch') || mod(numel(spec), 2) ~= 1
+  return
+end
+o = struct('p', 1, 'q', [], 'dist', 'normal', 'mean', 'constant', 'ar', 1, 'ma', 1);
+for k = 2:2:numel(spec)
+  name = spec{k};
+  if ~ischar(name) || ~isfield(o, lower(name))
+    return
+  end
+  o.(lower(name)) = spec{k + 1};
+end
+if isempty(o.q)
+  o.q = o.p;
+end
+if ~ischar(o.dist) || ~strcmpi(o.dist, 'normal') || ~ischar(o.mean) || ~any(strcmpi(o.mean, {'constant', 'zero', 'arma'})) || ...
+   ~isnumeric(o.p) || ~isscalar(o.p) || ~isequal(o.p, o.q) || o.p ~= round(o.p) || o.p < 1 || o.p > 8
+  return
+end
+[own, P, mean, AR, MA] = deal(false, double(o.p), lower(o.mean), o.ar, o.ma);
 end
 
 % Series k's own parameters in Start, in volfit's order: mu (but with a

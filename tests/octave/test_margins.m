@@ -132,6 +132,12 @@ for c = {'constant', 'dynamic'}
   end
 end
 
+% With Method 'joint', margins that are the engine's GARCH(P, P) with
+% normal errors: the joint fit of those options.
+joint = mvolfit(Y3, 'Correlation', 'dynamic', 'Margins', {'garch', 'P', 1, 'Mean', 'zero'}, 'Method', 'joint');
+plain = mvolfit(Y3, 'Correlation', 'dynamic', 'Mean', 'zero');
+check(isequal(joint.params, plain.params) && strcmp(joint.method, 'joint') && isempty(joint.margins), 'GARCH margins fitted jointly');
+
 % The Gaussian copula over normal margins: the normal DCC's fit.
 for c = {'constant', 'dynamic'}
   dcc = mvolfit(Y3, 'Correlation', c{1}, 'Margins', 'garch');
@@ -234,8 +240,9 @@ check(isequal(size(r.VaR), [size(Y3, 1) - 1830, 2]) && isequal(r.VaR(1, :), fc.p
 
 % Refusals.
 refusals = {
-  {'Margins', 'garch', 'Method', 'joint'}, ['mvolfit: a fit with Margins or a copula is two-step (each margin by ', ...
-   'volfit, then the correlation): leave Method out or give ''twostep''.'];
+  {'Margins', 'gjr', 'Method', 'joint'}, ['mvolfit: a fit with Margins or a copula is two-step (each margin by ', ...
+   'volfit, then the correlation): leave Method out or give ''twostep'' (the joint fit takes margins that are all ', ...
+   'one GARCH(P, P) with normal errors).'];
   {'Copula', 't', 'Spillover', true}, 'mvolfit: spillovers need the GARCH margins of the joint fit: leave out Margins and Copula.';
   {'Copula', 't', 'Dist', 't'}, 'mvolfit: a copula gives the joint distribution itself: leave out Dist (''Copula'', ''t'' for a t copula).';
   {'Margins', 'gjr', 'Mean', 'zero'}, 'mvolfit: with Margins each margin''s options are in its specification: MEAN goes there.';
