@@ -668,9 +668,22 @@ if ~isempty(clash)
   error('vol:mvolfit:options', 'mvolfit: with Margins each margin''s options are in its specification: %s goes there.', ...
         strjoin(upper(clash), ', '));
 end
+specs = margin_specs(margins, K);
+if isempty(specs)
+  codes = volcodes();
+  error('vol:mvolfit:options', ['mvolfit: Margins must be a volfit model or {model, name, value, ...} for every ', ...
+         'series, or a cell of %d of them, one per series; the models are %s.'], K, names_list(codes.models, 'and'));
+end
+end
+
+% Margins as K specifications {model, name, value, ...}: a model name or
+% one specification for every series, or a cell of K of them (names or
+% specifications); {} where it is neither.
+function specs = margin_specs(margins, K)
 codes = volcodes();
 model = @(v) ischar(v) && any(strcmpi(v, codes.models));
 spec = @(v) iscell(v) && ~isempty(v) && model(v{1});
+specs = {};
 if model(margins)
   margins = {margins};
 end
@@ -680,9 +693,6 @@ if iscell(margins) && numel(margins) == K && all(cellfun(@(v) model(v) || spec(v
   specs(named) = cellfun(@(v) {v}, specs(named), 'UniformOutput', false);
 elseif spec(margins)
   specs = repmat({margins(:)'}, 1, K);
-else
-  error('vol:mvolfit:options', ['mvolfit: Margins must be a volfit model or {model, name, value, ...} for every ', ...
-         'series, or a cell of %d of them, one per series; the models are %s.'], K, names_list(codes.models, 'and'));
 end
 end
 
@@ -692,19 +702,8 @@ end
 % orders and mean where they are; else own true and the options as given.
 function [own, P, mean, AR, MA] = garch_form(margins, K, given, P, mean, AR, MA)
 own = true;
-codes = volcodes();
-specs = margins;
-if ischar(specs)
-  specs = {specs};
-end
-if ~iscell(specs) || isempty(specs) || ~isempty(intersect(given, {'p', 'mean', 'ar', 'ma'}))
-  return
-end
-if ~(numel(specs) == K && all(cellfun(@(v) iscell(v) || (ischar(v) && any(strcmpi(v, codes.models))), specs)))
-  specs = {specs};
-end
-specs(cellfun(@ischar, specs)) = cellfun(@(v) {v}, specs(cellfun(@ischar, specs)), 'UniformOutput', false);
-if ~all(cellfun(@(v) isequal(v, specs{1}), specs))
+specs = margin_specs(margins, K);
+if isempty(specs) || ~isempty(intersect(given, {'p', 'mean', 'ar', 'ma'})) || ~all(cellfun(@(v) isequal(v, specs{1}), specs))
   return
 end
 spec = specs{1};
