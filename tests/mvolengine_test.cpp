@@ -3,6 +3,7 @@
 // the crossvarfilter module's, the dynamic correlation with no dynamics
 // against the constant one, its gradient and scores against differences
 // of its value, a fit's units, and its refusals.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -309,7 +310,8 @@ TEST(mvolengine, CompositeIsTheSumOfItsPairs)
 }
 
 // The gradient (the scores' sum) against central differences of the
-// value, for every combination of the model's parts (the dynamic
+// value, with every parameter free and with the variances held, for every
+// combination of the model's parts (the dynamic
 // correlation's news symmetric and not, and with the other packages'
 // conventions: its recursion on R, its target centred).
 TEST(mvolengine, ScoresAreTheLikelihoodsDerivatives)
@@ -327,20 +329,31 @@ TEST(mvolengine, ScoresAreTheLikelihoodsDerivatives)
         if ((s.asymmetric || s.on_correlation) && s.correlation != mv::Dynamic)
             continue;
         Uniform u;
-        const Vec theta = plausible(s.model(K, T), u);
-        const Result r = call("mvolengine", 4, mv_call(Y, K, s, theta));
-        ASSERT_TRUE(r.ok()) << r.error;
-        const Vec S = values(r, 3);
-        for (size_t i = 0; i < theta.size(); ++i) {
-            double g = 0.0;
-            for (int t = 0; t < T; ++t)
-                g += S[t + i * T];
-            const double d = 1e-5 * std::max(std::fabs(theta[i]), 0.1);
-            Vec up = theta, down = theta;
-            up[i] += d;
-            down[i] -= d;
-            const double fd = (mv_loglik(Y, K, s, up) - mv_loglik(Y, K, s, down)) / (2 * d);
-            EXPECT_NEAR(g, fd, 1e-5 * std::max(1.0, std::fabs(fd))) << "setup " << code << " parameter " << i;
+        const mv::Model md = s.model(K, T);
+        const Vec theta = plausible(md, u);
+        // Every parameter free, and the correlation's and nu alone (the
+        // variances held: the dynamic correlation's derivatives then
+        // come another way, from R's own).
+        for (const bool held : {false, true}) {
+            Vec free;
+            if (held) {
+                free.assign(theta.size(), 1.0);
+                std::fill(free.begin(), free.begin() + md.i_corr(), 0.0);
+            }
+            const Result r = call("mvolengine", 4, mv_call(Y, K, s, theta, free));
+            ASSERT_TRUE(r.ok()) << r.error;
+            const Vec S = values(r, 3);
+            for (size_t i = held ? md.i_corr() : 0; i < theta.size(); ++i) {
+                double g = 0.0;
+                for (int t = 0; t < T; ++t)
+                    g += S[t + i * T];
+                const double d = 1e-5 * std::max(std::fabs(theta[i]), 0.1);
+                Vec up = theta, down = theta;
+                up[i] += d;
+                down[i] -= d;
+                const double fd = (mv_loglik(Y, K, s, up) - mv_loglik(Y, K, s, down)) / (2 * d);
+                EXPECT_NEAR(g, fd, 1e-5 * std::max(1.0, std::fabs(fd))) << "setup " << code << " parameter " << i << " held " << held;
+            }
         }
     }
 }

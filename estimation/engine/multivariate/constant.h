@@ -15,6 +15,7 @@
 namespace mv {
 
 struct ConstantCorrelation {
+    static constexpr bool dynamic = false;  // one factor for every observation
     static void bounds(const Model &md, double *lower, double *upper)
     {
         for (int i = 0; i < md.n_corr(); ++i) {

@@ -27,6 +27,7 @@
 namespace mv {
 
 struct DynamicCorrelation {
+    static constexpr bool dynamic = true;  // a new correlation every observation
     static void bounds(const Model &md, double *lower, double *upper)
     {
         for (int i = 0; i < md.n_corr(); ++i) {
@@ -156,6 +157,15 @@ struct DynamicCorrelation {
         // Q_t, R_t and R_t's factor; called for t = 0, 1, ... in turn.
         const R *factor(int t)
         {
+            if (!step(t))
+                return nullptr;
+            good = cholesky(Rt.data(), K, L.data());
+            return good ? L.data() : nullptr;
+        }
+        // Q_t and R_t alone (its lower triangle, row-major); null where Q_t
+        // has a diagonal entry not above 0.  Called for t = 0, 1, ... in turn.
+        const R *step(int t)
+        {
             R *q = Q.data() + static_cast<size_t>(t % (n + 1)) * K * K;
             // Each lag's news (null before what is known: Qbar) and Q.
             const U *news[8];
@@ -193,8 +203,7 @@ struct DynamicCorrelation {
             }
             if (on_R)  // what the next steps read
                 std::copy(Rt.begin(), Rt.end(), q);
-            good = cholesky(Rt.data(), K, L.data());
-            return good ? L.data() : nullptr;
+            return Rt.data();
         }
         bool ok() const { return good; }
         // The last n Q's after factor(T - 1), oldest first, each K x K

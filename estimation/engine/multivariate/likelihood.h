@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "constant.h"
@@ -88,6 +89,74 @@ bool standardise(const Model &md, const Data &d, const R *theta, std::vector<R> 
     return true;
 }
 
+// The dynamic correlation's part where only its parameters (and nu) carry
+// derivatives (u doubles: the variances held): each R_t factored on
+// doubles, and the derivatives of q = u' R^-1 u and of log det R from R_t's
+// own, dq = -z' dR z with z = R^-1 u, d log det R = tr(R^-1 dR) (R^-1
+// from the factor): three triangular passes of K^3 / 6 on doubles in
+// place of one factor on Dual numbers (each of its products five on
+// doubles with two derivatives, nine with four).
+template <class R, class Run, class Density>
+R correlated_by_trace(const Model &md, const R *theta, const double *u, const R *half_logh, R *lt, const Outputs &out,
+                      Run &run, Density density)
+{
+    constexpr int N = lanes<R>::value;
+    const int K = md.K, T = md.T;
+    const size_t KK = static_cast<size_t>(K) * K;
+    std::vector<double> Rv(KK), L(KK), Ti(KK), S(KK), w(K), z(K);
+    R total(0.0);
+    for (int t = 0; t < T; ++t) {
+        const R *Rt = run.step(t);
+        if (!Rt)
+            return R(-std::numeric_limits<double>::infinity());
+        for (int i = 0; i < K; ++i)
+            for (int j = 0; j <= i; ++j)
+                Rv[i * K + j] = value(Rt[i * K + j]);
+        if (!cholesky(Rv.data(), K, L.data()))
+            return R(-std::numeric_limits<double>::infinity());
+        const double *ut = u + static_cast<size_t>(t) * K;
+        double q = 0.0, logdet = 0.0;
+        for (int i = 0; i < K; ++i) {
+            w[i] = (ut[i] - dot(L.data() + i * K, w.data(), i)) / L[i * K + i];
+            q += w[i] * w[i];
+            logdet += 2.0 * log(L[i * K + i]);
+        }
+        lower_inverse_transposed(L.data(), K, Ti.data());
+        inverse_from_factor(Ti.data(), K, S.data());
+        // z = R^-1 u from the inverse's lower triangle.
+        for (int i = 0; i < K; ++i) {
+            double s = 0.0;
+            for (int j = 0; j <= i; ++j)
+                s += S[i * K + j] * ut[j];
+            for (int j = i + 1; j < K; ++j)
+                s += S[j * K + i] * ut[j];
+            z[i] = s;
+        }
+        // R_t's unit diagonal carries no derivative: the entries below it.
+        R qd(q), ld(logdet);
+        for (int k = 0; k < N; ++k) {
+            double dq = 0.0, dl = 0.0;
+            for (int i = 1; i < K; ++i)
+                for (int j = 0; j < i; ++j) {
+                    const double dR = Rt[i * K + j].d[k];
+                    dq += z[i] * z[j] * dR;
+                    dl += S[i * K + j] * dR;
+                }
+            qd.d[k] = -2.0 * dq;
+            ld.d[k] = 2.0 * dl;
+        }
+        const R l = density.log_density(theta + md.i_shape(), qd, K) - half_logh[t] - 0.5 * ld;
+        if (lt)
+            lt[t] = l;
+        total += l;
+        if (out.R)
+            run.correlation(out.R + static_cast<size_t>(t) * K * K);
+    }
+    if (out.Q)
+        run.last(T, out.Q);
+    return std::isfinite(value(total)) ? total : R(-std::numeric_limits<double>::infinity());
+}
+
 // The log-likelihood given the standardised residuals u (T x K,
 // row-major; U doubles where no derivative flows through them) and half
 // the sum of each observation's log-variances: the correlation's and the
@@ -99,6 +168,8 @@ R correlated(const Model &md, const R *theta, const U *u, const R *half_logh, R 
     const R minus_inf(-std::numeric_limits<double>::infinity());
     return with_homes(md, [&](auto corr, auto density) {
         typename decltype(corr)::template Run<R, U> run(md, theta + md.i_corr(), u, T);
+        if constexpr (decltype(corr)::dynamic && lanes<R>::value > 0 && std::is_same<U, double>::value)
+            return correlated_by_trace(md, theta, u, half_logh, lt, out, run, density);
         std::vector<R> w(K);
         R total(0.0);
         for (int t = 0; t < T; ++t) {
