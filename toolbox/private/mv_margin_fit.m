@@ -134,23 +134,23 @@ for k = 1:K
   at = at + n1(k);
 end
 m = sum(n1);
-R.K = K;
-R.mean = 'zero';
-R.per = K;
-R.mu = []; R.omega = []; R.A = []; R.B = [];
-R.corr = m + (1:numel(L.corr));
-R.shape = m + numel(L.corr) + (1:numel(L.shape));
-R.n = numel(r.params);
-R.cell = L.cell;
-R.margin = mat2cell(1:m, 1, n1);
-names(R.corr) = L.names(L.corr);
-names(R.shape) = {'nu'};
-R.names = names;
-R.setup = L.setup;
-r.layout = R;
-r.V = NaN(R.n);
+lay.K = K;
+lay.mean = 'zero';
+lay.per = K;
+lay.mu = []; lay.omega = []; lay.A = []; lay.B = [];
+lay.corr = m + (1:numel(L.corr));
+lay.shape = m + numel(L.corr) + (1:numel(L.shape));
+lay.n = numel(r.params);
+lay.cell = L.cell;
+lay.margin = mat2cell(1:m, 1, n1);
+names(lay.corr) = L.names(L.corr);
+names(lay.shape) = {'nu'};
+lay.names = names;
+lay.setup = L.setup;
+r.layout = lay;
+r.V = NaN(lay.n);
 if o.want_se
-  r.V = sandwich(c, Z, Pit, theta, nu, G, S, R, rows, T);
+  r.V = sandwich(c, Z, Pit, theta, nu, G, S, lay, rows, T);
 end
 end
 
@@ -305,8 +305,8 @@ end
 % The two-step sandwich A^-1 B A^-T over every parameter: A = [H11 0;
 % H21 H22], B the stacked scores' cross products over the T days (the
 % margins' on their own days, the correlation's on the common ones).
-function V = sandwich(c, Z, Pit, theta, nu, G, S, R, rows, T)
-V = NaN(R.n);
+function V = sandwich(c, Z, Pit, theta, nu, G, S, lay, rows, T)
+V = NaN(lay.n);
 first = c.margins;
 L = c.L;
 K = L.K;
@@ -316,10 +316,10 @@ blocks = cell(1, K);
 for k = 1:K
   keep = find(isfinite(diag(first(k).vcov)));
   blocks{k} = keep;
-  one = [one, R.margin{k}(keep)];  %#ok<AGROW>
+  one = [one, lay.margin{k}(keep)];
 end
 n1 = numel(one);
-two = [R.corr, R.shape];
+two = [lay.corr, lay.shape];
 n2 = numel(two);
 H11 = zeros(n1);
 Sc = zeros(T, n1 + n2);
