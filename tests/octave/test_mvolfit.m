@@ -129,8 +129,9 @@ fails(@() mvolfit(Y(:, 1:2), 'Correlation', 'dynamic', 'Target', 'shrunk', 'Meth
 fails(@() mvolfit(Y(:, 1:2), 'Target', 'centred'), ...
       'mvolfit: Asymmetric, Recursion and Target are the dynamic correlation''s options: add ''Correlation'', ''dynamic''.', 'target constant');
 
-% The composite likelihood of pairs: its estimates are the maximum of the
-% pairs' bivariate DCC likelihoods written out here (each pair's
+% The composite likelihood of pairs: the engine's value is the pairs'
+% bivariate DCC likelihoods written out here, and its estimates are their
+% maximum (each pair's
 % standardised residuals over unit variances, its own target: every step
 % of 1e-4 from them is lower; a search from them by fminsearch, 15-23 s,
 % agreed to 1e-8); the fit's log-likelihood is the model's own there;
@@ -143,6 +144,9 @@ for pairs = {'adjacent', 'all'}
   check(abs(mine - fit.loglik) < 1e-8 * abs(fit.loglik), sprintf('%s: the model''s likelihood %.10f against %.10f', what, mine, fit.loglik));
   cl = @(ab) pairs_loglik(fit.u, ab, strcmp(pairs{1}, 'all'));
   at = cl([fit.a; fit.b]);
+  code = 1 + strcmp(pairs{1}, 'all');
+  [~, info] = mvolengine(fit.e, [fit.layout.setup(1:7), 1, 0, 0, fit.layout.setup(11:12), code], fit.params, [], fit.presample);
+  check(abs(info(1) - at) < 1e-8 * abs(at), sprintf('%s: the engine''s value %.10f, written out here %.10f', what, info(1), at));
   around = cellfun(cl, {[fit.a + 1e-4; fit.b], [fit.a - 1e-4; fit.b], [fit.a; fit.b + 1e-4], [fit.a; fit.b - 1e-4]});
   check(all(around < at), sprintf('%s: the maximum of the pairs'' likelihoods written out here (%.10f; around it %s)', ...
                                   what, at, mat2str(around - at, 3)));
