@@ -139,7 +139,7 @@ function fit = mvolfit(Y, varargin)
 %   why).
 %
 %   With 'Margins' or a copula: 'P', 'Mean', 'AR', 'MA' and 'Presample'
-%   go in each margin's specification, and 'Method' 'joint' and
+%   go in each margin's own cell, and 'Method' 'joint' and
 %   'Spillover' are refused (they take the engine's GARCH variances);
 %   'Start' gives every parameter (each margin starts from its own, the
 %   correlation from its), and with 'Optimise', false the model is
@@ -629,7 +629,7 @@ end
 
 % A two-step fit over each series' own model or a copula: the checks of
 % the options that do not go with it, and each series' volfit
-% specification, a cell {model, name, value, ...}: 'Margins' one for
+% model cell {model, name, value, ...}: 'Margins' one for
 % every series or one per series, or without it (a copula over GARCH
 % margins) the variances' and means' options.
 function [method, specs] = own_specs(margins, copula, given, method, spillover, optimise, start, K, P, mean, AR, MA, presample)
@@ -665,7 +665,7 @@ if isempty(margins)
 end
 clash = intersect(given, {'p', 'mean', 'ar', 'ma', 'presample'});
 if ~isempty(clash)
-  error('vol:mvolfit:options', 'mvolfit: with Margins each margin''s options are in its specification: %s goes there.', ...
+  error('vol:mvolfit:options', 'mvolfit: with Margins each margin''s options are in its own cell: %s goes there.', ...
         strjoin(upper(clash), ', '));
 end
 specs = margin_specs(margins, K);
@@ -676,9 +676,9 @@ if isempty(specs)
 end
 end
 
-% Margins as K specifications {model, name, value, ...}: a model name or
-% one specification for every series, or a cell of K of them (names or
-% specifications); {} where it is neither.
+% Margins as K model cells {model, name, value, ...}: a model name or
+% one cell for every series, or a cell of K of them (names or cells);
+% {} where it is neither.
 function specs = margin_specs(margins, K)
 codes = volcodes();
 model = @(v) ischar(v) && any(strcmpi(v, codes.models));
@@ -696,7 +696,7 @@ elseif spec(margins)
 end
 end
 
-% Margins the joint fit takes: every series' specification the same
+% Margins the joint fit takes: every series' model cell the same
 % GARCH(P, P) with normal errors and a constant, zero or ARMA mean (no
 % other option), given through Margins alone.  own false and their
 % orders and mean where they are; else own true and the options as given.

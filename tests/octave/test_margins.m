@@ -245,7 +245,7 @@ refusals = {
    'one GARCH(P, P) with normal errors).'];
   {'Copula', 't', 'Spillover', true}, 'mvolfit: spillovers need the GARCH margins of the joint fit: leave out Margins and Copula.';
   {'Copula', 't', 'Dist', 't'}, 'mvolfit: a copula gives the joint distribution itself: leave out Dist (''Copula'', ''t'' for a t copula).';
-  {'Margins', 'gjr', 'Mean', 'zero'}, 'mvolfit: with Margins each margin''s options are in its specification: MEAN goes there.';
+  {'Margins', 'gjr', 'Mean', 'zero'}, 'mvolfit: with Margins each margin''s options are in its own cell: MEAN goes there.';
   {'Margins', 'garhc'}, ['mvolfit: Margins must be a volfit model or {model, name, value, ...} for every series, or a cell ', ...
    'of 3 of them, one per series; the models are ' names_of(volcodes().models) '.'];
   {'Margins', {'gjr', 'Dist', 'nonsense'}}, ['mvolfit: series 1''s margin: unknown distribution ''nonsense'': the ', ...
