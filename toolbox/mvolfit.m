@@ -620,11 +620,7 @@ fit.seconds = toc(started);
 end
 
 function [theta, info, G, S, h, Rt, Q] = run_engine(E, setup, theta, free, presample, target)
-try
-  [theta, info, G, S, h, Rt, Q] = mvolengine(E, setup, theta, double(free), presample, target);
-catch err
-  error('vol:mvolfit:engine', 'mvolfit: %s', regexprep(err.message, '^mvolengine: ', ''));
-end
+[theta, info, G, S, h, Rt, Q] = mv_engine(E, setup, theta, double(free), presample, target);
 end
 
 % A two-step fit over each series' own model or a copula: the checks of

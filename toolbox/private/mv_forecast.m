@@ -41,8 +41,13 @@ for k = 1:H
   correlation(:, :, k) = cov(:, :, k) ./ (v * v');
   correlation_se(:, :, k) = se(:, :, k) ./ (v * v');
 end
+% The portfolio's variance.
+pv = zeros(H, 1);
+for k = 1:H
+  pv(k) = w' * cov(:, :, k) * w;
+end
 if own_margins(fit)
-  f = margin_forecast(fit, Y, cov, se, EH, correlation, correlation_se, w, levels, paths, seed);
+  f = margin_forecast(fit, Y, cov, se, EH, correlation, correlation_se, w, pv, levels, paths, seed);
   return
 end
 mu = zeros(K, 1);
@@ -52,10 +57,6 @@ end
 
 % The portfolio.
 pm = w' * mu;
-pv = zeros(H, 1);
-for k = 1:H
-  pv(k) = w' * cov(:, :, k) * w;
-end
 % Given a path's past, w' y is w' mu plus the root of w' C w times a
 % standardised normal or t (a multivariate t's margins are t with its
 % nu): VaR and ES beyond horizon 1 by the paths' mixture (MIXTURE_TAIL),
@@ -90,15 +91,11 @@ end
 % sum of dependent margins of other laws), so its VaR and ES, one-period
 % and cumulative, are the paths' sample quantile and the mean below it,
 % with their Monte Carlo standard errors; the means the paths' (mean_se).
-function f = margin_forecast(fit, Y, cov, se, EH, correlation, correlation_se, w, levels, paths, seed)
+function f = margin_forecast(fit, Y, cov, se, EH, correlation, correlation_se, w, pv, levels, paths, seed)
 [H, K, N] = size(Y);
 mu = reshape(mean(Y, 3), H, K);
 mu_se = reshape(std(Y, 0, 3), H, K) / sqrt(N);
 returns = reshape(sum(Y .* repmat(reshape(w, 1, K), [H, 1, N]), 2), H, N);
-pv = zeros(H, 1);
-for k = 1:H
-  pv(k) = w' * cov(:, :, k) * w;
-end
 [VaR, ES, VaR_se, ES_se] = sample_tail(returns, levels);
 [VaRc, ESc, VaRc_se, ESc_se] = sample_tail(cumsum(returns, 1), levels);
 portfolio = struct('weights', w, 'mean', mu * w, 'variance', pv, 'volatility', sqrt(pv), 'VaR', VaR, 'ES', ES, ...

@@ -232,13 +232,10 @@ switch c.copula
 end
 end
 
+% The engine on X with every variance held at 1 (MV_ENGINE).
 function varargout = engine(X, setup, theta, free)
 varargout = cell(1, max(nargout, 1));
-try
-  [varargout{:}] = mvolengine(X, setup, theta, double(free), ones(size(X, 2), 1));
-catch err
-  error('vol:mvolfit:engine', 'mvolfit: %s', regexprep(err.message, '^mvolengine: ', ''));
-end
+[varargout{:}] = mv_engine(X, setup, theta, double(free), ones(size(X, 2), 1));
 end
 
 % The second step's summed scores at the data Z (or PITs): the
