@@ -115,6 +115,16 @@ function fit = mvolfit(Y, varargin)
 %                    there; a fit's params on new data filter them (the
 %                    dynamic correlation's target then the new data's, as
 %                    its definition says); converged false (default true)
+%     'Fix'          parameters held at given values, {'name', value, ...}
+%                    with the names of fit.names (e.g. {'a1', 0.02,
+%                    'omega(2)', 0.05}); the others are estimated with them
+%                    held and have standard errors, the held ones none.  A
+%                    series' own parameters are held in the first step too
+%                    (its volfit fit holds them); the constant correlation
+%                    is held whole (every rho(i,j)) or not at all.  With
+%                    Margins or a copula, Fix holds the correlation's
+%                    parameters and nu; a margin's are held in its model
+%                    cell ({'garch', 'Fix', {'omega', 0.02}})
 %     'Presample'    [] (default: each series' mean squared residual), K
 %                    values before the sample on the variance scale, or
 %                    'variance': each series' sample variance (about its
@@ -175,7 +185,8 @@ function fit = mvolfit(Y, varargin)
 %   (its last Q matrices, where forecasts start), u (the standardised
 %   residuals), e (the residuals); first (the first step's
 %   VOLFIT fits), twostep (the two-step fit's params, se and loglik when
-%   the method is 'joint'), series (the series' names), seconds.  VOLSUMMARY prints it, VOLPLOT
+%   the method is 'joint'), series (the series' names), fixed (the names
+%   Fix holds), seconds.  VOLSUMMARY prints it, VOLPLOT
 %   draws it, MVOLTEST tests spillovers and constant correlation,
 %   VOLFORECAST and VOLSIMULATE take it.
 %
@@ -234,7 +245,7 @@ end
 
 correlation = 'constant'; mn = [1 1]; asymmetric = false; recursion = 'Q'; target = 'uncentred'; spillover = false; P = 1; dist = 'normal'; mean = 'constant';
 AR = 1; MA = 1; method = ''; start = []; presample = []; maxeval = 10000; want_se = []; show = true; optimise = true;
-margins = []; copula = 'none'; composite = 'none';
+margins = []; copula = 'none'; composite = 'none'; fix = {};
 if mod(numel(varargin), 2) ~= 0
   error('vol:mvolfit:options', 'mvolfit: options come in name-value pairs.');
 end
@@ -302,6 +313,11 @@ for k = 1:2:numel(varargin)
       copula = choice(value, {'none', 'gaussian', 't'}, 'Copula');
     case 'composite'
       composite = choice(value, {'none', 'adjacent', 'all'}, 'Composite');
+    case 'fix'
+      if ~iscell(value) || mod(numel(value), 2) ~= 0
+        error('vol:mvolfit:options', 'mvolfit: Fix must be a cell of parameter names and values: {''name'', value, ...}.');
+      end
+      fix = value;
     case 'names'
       given_names = names_option(value, K, 'mvolfit');
     otherwise
@@ -361,6 +377,9 @@ end
 if spillover && strcmp(method, 'twostep')
   error('vol:mvolfit:options', 'mvolfit: a two-step fit estimates no spillovers (its first step fits each series alone): Method ''joint''.');
 end
+if ~optimise && ~isempty(fix)
+  error('vol:mvolfit:options', 'mvolfit: ''Optimise'', false evaluates the model at the parameters in Start: every one is held there, so leave out Fix.');
+end
 if ~optimise && strcmp(mean, 'arma')
   error('vol:mvolfit:options', 'mvolfit: ''Optimise'', false takes a constant or zero mean (an ARMA mean''s terms are not among the parameters).');
 end
@@ -401,7 +420,8 @@ if own_margins
   % Each series its own volfit model, or a copula: the two-step fit.
   o = struct('correlation', correlation, 'mn', mn, 'asymmetric', asymmetric, ...
              'conventions', [strcmp(recursion, 'R'), strcmp(target, 'centred')], 'dist', dist, ...
-             'copula', copula, 'want_se', want_se, 'maxeval', maxeval, 'start', double(start(:)), 'optimise', optimise);
+             'copula', copula, 'want_se', want_se, 'maxeval', maxeval, 'start', double(start(:)), 'optimise', optimise, ...
+             'fix', {fix});
   r = mv_margin_fit(Y, specs, o);
   [first, L, E, h, Rt, Q, params, V] = deal(r.first, r.layout, r.e, r.h, r.Rt, r.Q, r.params, r.V);
   Vr = V;
@@ -410,6 +430,7 @@ if own_margins
   evaluations = r.evaluations;
   [P, mean, AR, MA, presample] = deal(0, 'margins', 0, 0, []);
   [u, pit] = deal(r.u, r.pit);
+  held = r.held;
   if ~strcmp(copula, 'none')
     dist = {'normal', 't'};  % the copula's scores' joint law
     dist = dist{1 + strcmp(copula, 't')};
@@ -423,6 +444,13 @@ else
     error('vol:mvolfit:start', ['mvolfit: ''Optimise'', false evaluates the model at given parameters: give all %d ', ...
            'in ''Start'', in the order of fit.names (a fit''s params).'], L.n);
   end
+  % The parameters held ('Fix'): the first step holds each series' own.
+  corr_at = [];
+  if strcmp(correlation, 'constant')
+    corr_at = L.corr;
+  end
+  fixed = fix_values(fix, L.names, corr_at, 'mvolfit');
+  held = ~isnan(fixed);
   % The first step: each series' variance by volfit, normal errors (or,
   % evaluated at given parameters, each series' own at them).
   opts = {'P', P, 'Q', P, 'Dist', 'normal', 'Mean', mean, 'Scores', true};
@@ -437,6 +465,12 @@ else
     end
     if ~optimise
       pre = [pre, {'Start', own_params(start, L, k, P), 'Optimise', false}];
+    end
+    own = own_params(fixed, L, k, P);
+    if any(~isnan(own))
+      mine = own_names(L, k, P);
+      pairs = [mine(~isnan(own)); num2cell(own(~isnan(own)))];
+      pre = [pre, {'Fix', pairs(:)'}];
     end
     try
       first{k} = volfit(Y(:, k), 'garch', opts{:}, pre{:});
@@ -500,12 +534,14 @@ else
     theta = dcc_start(E, L, theta, mn, presample, given_target);
   end
   [theta, start_R] = start_values(start, theta, L, correlation, K);
+  theta(held) = fixed(held);
   if optimise
   free2 = false(L.n, 1);
   if strcmp(correlation, 'dynamic') || ~isempty(start_R)
     free2(L.corr) = true;
   end
   free2(L.shape) = true;
+  free2(held) = false;
   setup = L.setup;
   setup(8:10) = [maxeval, any(free2), want_se];
   setup(13) = composite_code;
@@ -516,7 +552,7 @@ else
     [~, info_full, ~, ~, h, Rt, Q] = run_engine(E, [L.setup(1:7), 1, 0, 0, L.setup(11:12), 0], theta2, free2, presample, given_target);
     info2(1) = info_full(1);
   end
-  if strcmp(correlation, 'constant') && ~any(free2(L.corr)) && want_se && K <= 12
+  if strcmp(correlation, 'constant') && ~any(free2(L.corr)) && ~any(held(L.corr)) && want_se && K <= 12
     % The uncentred correlation: its standard errors as the likelihood's
     % estimator's (beyond K = 12 none: the Hessian's rows would take minutes).
     free2(L.corr) = true;
@@ -528,7 +564,7 @@ else
   twostep.converged = any(info2(3) == [codes.status.evaluated, codes.status.converged]);
   twostep.vcov = NaN(L.n);
   if want_se
-    twostep.vcov = twostep_vcov(first, L, mean, AR, MA, P, G2, S2, free2);
+    twostep.vcov = twostep_vcov(first, L, mean, AR, MA, P, G2, S2, free2, held);
   end
   twostep.evaluations = info2(2);
   end
@@ -549,7 +585,7 @@ else
     evaluations = info(2);
     twostep = [];
   elseif strcmp(method, 'joint')
-    free = true(L.n, 1);
+    free = ~held;
     setup(8:10) = [maxeval, 1, want_se];
     if show && L.n > 60
       fprintf('mvolfit: two-step fit done in %.1f s; the joint fit of %d parameters takes longer (''Progress'', false: quiet)\n', ...
@@ -601,7 +637,8 @@ fit = struct('model', 'mvgarch', 'K', K, 'P', P, 'spillover', spillover, 'correl
              'aic', -2 * loglik + 2 * n, 'bic', -2 * loglik + n * log(nobs), 'converged', converged, ...
              'message', '', 'iterations', evaluations, 'setup', L.setup, 'layout', L, ...
              'mu', [], 'omega', [], 'A', [], 'B', [], 'R', [], 'N', [], 'a', [], 'b', [], 'g', [], 'nu', [], ...
-             'h', h, 'Rt', [], 'Q_last', Q, 'u', [], 'e', E, 'y', Y, 'first', first, 'twostep', twostep, 'pit', pit, 'seconds', 0);
+             'h', h, 'Rt', [], 'Q_last', Q, 'u', [], 'e', E, 'y', Y, 'first', first, 'twostep', twostep, 'pit', pit, ...
+             'fixed', {L.names(held)'}, 'seconds', 0);
 fit = mv_unpack(fit, Rt, u);
 if strcmp(target, 'shrunk')
   fit.R = given_target;
@@ -732,6 +769,13 @@ lags = diagonal + (0:P - 1) * L.per;
 theta = [start(L.mu(L.mu == k)); start(L.omega(k)); start(L.A(lags)); start(L.B(lags))]';
 end
 
+% Their names in volfit's fit, in the same order.
+function names = own_names(L, k, P)
+names = [repmat({'mu'}, 1, any(L.mu == k)), {'omega'}, ...
+         arrayfun(@(j) sprintf('alpha%d', j), 1:P, 'UniformOutput', false), ...
+         arrayfun(@(j) sprintf('beta%d', j), 1:P, 'UniformOutput', false)];
+end
+
 % Start: a correlation matrix (for the constant correlation) or every
 % parameter (rho as the correlations).  start_R is the matrix given.
 function [theta, start_R] = start_values(start, theta, L, correlation, K)
@@ -793,8 +837,8 @@ end
 % (the first step's from each VOLFIT fit, the second's from the engine),
 % and the block-triangular Hessian [H11 0; H21 H22], H11 each fit's (in
 % the engine's order), H21 and H22 the engine's rows of the second
-% step's parameters.
-function V = twostep_vcov(first, L, mean, AR, MA, P, G, S, free2)
+% step's parameters.  Parameters held (Fix) have no covariance.
+function V = twostep_vcov(first, L, mean, AR, MA, P, G, S, free2, held)
 V = NaN(L.n);
 two = find(free2);
 T = size(S, 1);
@@ -809,6 +853,9 @@ for k = 1:K
   engine{k} = [L.mu(L.mu == k), L.omega(k), L.A(lags), L.B(lags)];
   omega_at = 1 + ~strcmp(mean, 'zero') + (AR + MA) * strcmp(mean, 'arma');
   mine{k} = [1:double(~isempty(L.mu)), omega_at + (0:2 * P)];
+  estimated = ~held(engine{k});
+  engine{k} = engine{k}(estimated);
+  mine{k} = mine{k}(estimated);
 end
 one = sort([engine{:}])';
 H11 = zeros(numel(one));
@@ -816,11 +863,14 @@ S1 = zeros(T, numel(one));
 for k = 1:K
   f = first(k);
   [~, at] = ismember(engine{k}, one);
-  if any(~isfinite(f.vcov(:)))
+  % (The Hessian of the parameters volfit estimated: held ones have none.)
+  est = find(isfinite(diag(f.vcov)));
+  [~, pos] = ismember(mine{k}, est);
+  if any(pos == 0) || any(any(~isfinite(f.vcov(est, est))))
     return
   end
-  H = -scaled_inv(f.vcov);
-  H11(at, at) = H(mine{k}, mine{k});
+  H = -scaled_inv(f.vcov(est, est));
+  H11(at, at) = H(pos, pos);
   S1(:, at) = f.scores(end - T + 1:end, mine{k});
 end
 A = [H11, zeros(numel(one), numel(two)); G(two, one), G(two, two)];
@@ -900,11 +950,15 @@ elseif strcmp(fit.correlation, 'constant') && fit.K > 12 && strcmp(fit.method, '
   s = [s, '; the correlations have no standard errors beyond K = 12'];
   without = numel(fit.layout.corr);
 end
-bounded = fit.names(on_bound(fit.params, fit.layout, fit.correlation));
+held = ismember(fit.names, fit.fixed);
+if any(held)
+  s = sprintf('%s; held (Fix): %s', s, strjoin(fit.fixed, ', '));
+end
+bounded = fit.names(on_bound(fit.params, fit.layout, fit.correlation) & ~held);
 if ~isempty(bounded)
   s = sprintf('%s; on a bound (no standard errors): %s', s, strjoin(bounded', ', '));
 end
-missing = sum(isnan(fit.se)) - numel(bounded) - without;
+missing = sum(isnan(fit.se(~held))) - numel(bounded) - without;
 if want_se && missing > 0
   s = sprintf('%s; %d other parameters have no standard errors (a singular Hessian)', s, missing);
 end
@@ -923,7 +977,8 @@ if ~isempty(i)
   why = sprintf('the correlation of series %d and %d reaches %.8f (keep one of them)', i, j, fit.R(i, j));
   return
 end
-if want_se && all(isnan(fit.se))
+held = ismember(fit.names, fit.fixed);
+if want_se && any(~held) && all(isnan(fit.se(~held)))
   why = sprintf('no parameter has a standard error: %d observations do not identify the model', fit.nobs);
 end
 end

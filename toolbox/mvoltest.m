@@ -279,17 +279,21 @@ for i = 1:K
   sim = volsimulate(margins(i), T, B, 'Shocks', shocks, 'Start', 'unconditional', 'Burn', burn);
   y(:, :, i) = sim.y;
 end
-options = fit.first(1).options;
-drop = find(ismember(lower(options(1:2:end)), {'dist', 'scores', 'start', 'optimise'}));
-options([2 * drop - 1, 2 * drop]) = [];
-options = [options, {'Dist', 'normal', 'Progress', false}];
+% Each series refitted as its first step was (with what it held).
+options = cell(1, K);
+for i = 1:K
+  o = fit.first(i).options;
+  drop = find(ismember(lower(o(1:2:end)), {'dist', 'scores', 'start', 'optimise'}));
+  o([2 * drop - 1, 2 * drop]) = [];
+  options{i} = [o, {'Dist', 'normal', 'Progress', false}];
+end
 stats = NaN(B, 1);
 p = progress('mvoltest: resampling', B, show);
 [alpha, beta] = deal(zeros(K, fit.P));
 for b = 1:B
   ok = true;
   for i = 1:K
-    f = volfit(y(:, b, i), 'garch', options{:});
+    f = volfit(y(:, b, i), 'garch', options{i}{:});
     ok = ok && f.converged;
     rows = isfinite(f.z);  % all but an ARMA mean's first AR days, the same for every series
     u(:, i) = f.z(rows);
@@ -382,6 +386,10 @@ if strcmp(fit.correlation, 'dynamic')
 end
 if strcmp(fit.mean, 'arma')
   options = [options, {'AR', fit.AR, 'MA', fit.MA}];
+end
+if isfield(fit, 'fixed') && ~isempty(fit.fixed)
+  held = [fit.fixed(:)'; num2cell(fit.params(ismember(fit.names, fit.fixed))')];
+  options = [options, {'Fix', held(:)'}];
 end
 end
 

@@ -160,6 +160,75 @@ r = volroll(Y(:, 1:3), 'mvolfit', 'Window', 1800, 'RefitEvery', 30, 'Correlation
             'Progress', false);
 check(numel(r.fits) == 2 && isempty(r.failed) && all(isfinite(r.VaR(:))), 'composite likelihood rolled');
 
+% Parameters held ('Fix'): held at its estimate a parameter leaves the
+% fit where it was, and the others' covariance is the inverse of their
+% block of the information; held elsewhere, the others are at their
+% maximum given it (the likelihood lower a step away on either side).
+X3 = Y(:, 1:3);
+free_fit = mvolfit(X3, 'Correlation', 'dynamic');
+held = mvolfit(X3, 'Correlation', 'dynamic', 'Fix', {'a1', free_fit.a});
+rest = ~strcmp(held.names, 'a1');
+check(abs(held.loglik - free_fit.loglik) < 1e-8 && max(abs(held.params - free_fit.params)) < 1e-5 && ...
+      isequal(held.fixed, {'a1'}) && isnan(held.se(~rest)), 'Fix at the estimate: the same fit');
+info = inv(free_fit.vcov);
+gap = held.vcov(rest, rest) - inv(info(rest, rest));
+check(max(abs(gap(:)) ./ sqrt(diag(held.vcov(rest, rest)) * diag(held.vcov(rest, rest))')(:)) < 1e-3, ...
+      'Fix at the estimate: the others'' covariance from their block of the information');
+for method = {'joint', 'twostep'}
+  what = ['Fix, ' method{1}];
+  fit = mvolfit(X3, 'Correlation', 'dynamic', 'Method', method{1}, 'Fix', {'a1', 0.01, 'omega(2)', 0.02});
+  check(fit.converged && fit.a == 0.01 && fit.omega(2) == 0.02 && ~isempty(strfind(fit.message, 'held (Fix): omega(2), a1')), ...
+        [what ': held, converged']);
+  check(abs(mv_loglik(X3, fit) - fit.loglik) < 1e-8 * abs(fit.loglik), [what ': the likelihood written out here']);
+  check(fit.loglik < free_fit.loglik && all(isnan(fit.se(ismember(fit.names, {'a1', 'omega(2)'})))) && ...
+        sum(isfinite(fit.se)) == numel(fit.se) - 2, [what ': below the free fit; every other parameter a standard error']);
+  b = strcmp(fit.names, 'b1');
+  for side = [-1 1]
+    p = fit.params;
+    p(b) = p(b) + side * 1e-3;
+    moved = mvolfit(X3, 'Correlation', 'dynamic', 'Method', method{1}, 'Start', p, 'Optimise', false, 'SE', false);
+    check(moved.loglik < fit.loglik, sprintf('%s: b1 at its maximum (%+g: %.8f against %.8f)', what, side * 1e-3, moved.loglik, fit.loglik));
+  end
+end
+check(fit.first(2).params(2) == 0.02 && ...
+      abs(fit.first(2).loglik - volfit(X3(:, 2), 'garch', 'Fix', {'omega', 0.02}).loglik) < 1e-10, ...
+      'Fix, twostep: the first step holds the series'' own');
+R = [1 0.5 0.4; 0.5 1 0.45; 0.4 0.45 1];
+fit = mvolfit(X3, 'Fix', {'rho(2,1)', 0.5, 'rho(3,1)', 0.4, 'rho(3,2)', 0.45});
+check(fit.converged && max(max(abs(fit.R - R))) < 1e-14 && all(isnan(fit.se(fit.layout.corr))) && ...
+      all(isfinite(fit.se(1:end - 3))), 'Fix: the constant correlation held whole');
+check(abs(mv_loglik(X3, fit) - fit.loglik) < 1e-8 * abs(fit.loglik), 'Fix, constant: the likelihood written out here');
+% Over each series' own model: the correlation's parameters and nu.
+fit = mvolfit(X3, 'Correlation', 'dynamic', 'Margins', {'gjr', 'Dist', 't'}, 'Fix', {'b1', 0.9});
+a = strcmp(fit.names, 'a1');
+check(fit.converged && fit.b == 0.9 && isnan(fit.se(end)) && isfinite(fit.se(a)), 'Fix over margins: b1 held');
+for side = [-1 1]
+  p = fit.params;
+  p(a) = p(a) + side * 1e-3;
+  moved = mvolfit(X3, 'Correlation', 'dynamic', 'Margins', {'gjr', 'Dist', 't'}, 'Start', p, 'Optimise', false, 'SE', false);
+  check(moved.loglik < fit.loglik, sprintf('Fix over margins: a1 at its maximum (%+g)', side * 1e-3));
+end
+copula = mvolfit(X3, 'Correlation', 'dynamic', 'Copula', 't');
+fit = mvolfit(X3, 'Correlation', 'dynamic', 'Copula', 't', 'Fix', {'nu', 7});
+check(fit.nu == 7 && fit.loglik < copula.loglik && isnan(fit.se(end)) && all(isfinite(fit.se(end - 2:end - 1))), ...
+      'Fix: the t copula''s nu held');
+fails(@() mvolfit(X3, 'Fix', {'rho(2,1)', 0.5}), ['mvolfit: Fix holds the constant correlation whole or not at ', ...
+      'all: give every rho(i,j) (3 of them) or none.'], 'Fix: part of the constant correlation');
+fails(@() mvolfit(X3, 'Fix', {'rho(2,1)', 0.9, 'rho(3,1)', 0.9, 'rho(3,2)', -0.9}), ['mvolfit: the correlations ', ...
+      'Fix holds are not a valid correlation matrix (positive definite).'], 'Fix: no correlation matrix');
+fails(@() mvolfit(X3(:, 1:2), 'Fix', {'a1', 0.1}), ['mvolfit: Fix names no parameter ''a1'' of this model (its ', ...
+      'parameters: mu(1), mu(2), omega(1), omega(2), A1(1,1), A1(2,2), B1(1,1), B1(2,2), rho(2,1)).'], 'Fix: no such parameter');
+fails(@() mvolfit(X3, 'Correlation', 'dynamic', 'Fix', {'a1', NaN}), 'mvolfit: Fix''s value of a1 must be a finite number.', ...
+      'Fix: not a number');
+fails(@() mvolfit(X3, 'Fix', 'a1'), 'mvolfit: Fix must be a cell of parameter names and values: {''name'', value, ...}.', ...
+      'Fix: not a cell');
+fails(@() mvolfit(X3, 'Correlation', 'dynamic', 'Margins', 'gjr', 'Fix', {'omega(1)', 0.02}), ['mvolfit: a margin''s ', ...
+      'parameters are held in its model cell, {''garch'', ''Fix'', {''omega'', 0.02}}: Fix here holds the correlation''s and nu.'], ...
+      'Fix: a margin''s parameter');
+fails(@() mvolfit(X3, 'Start', free_fit.params, 'Optimise', false, 'Correlation', 'dynamic', 'Fix', {'a1', 0.01}), ...
+      ['mvolfit: ''Optimise'', false evaluates the model at the parameters in Start: every one is held there, so ', ...
+       'leave out Fix.'], 'Fix: with Optimise false');
+
 % The diagonal model's variances are K separate GARCH fits: the engine at
 % the first step's estimates with the correlation at the identity gives
 % the sum of their log-likelihoods, and its variances theirs.

@@ -25,8 +25,10 @@ function r = mv_margin_fit(Y, specs, o)
 %
 % o: correlation, mn, asymmetric, conventions (the engine's setup 11:12),
 % dist ('normal' or 't'), copula ('none', 'gaussian', 't'), want_se,
-% maxeval, start (every parameter, or empty) and optimise (false: the
-% model evaluated at start).  r: what MVOLFIT's result is built from.
+% maxeval, start (every parameter, or empty), optimise (false: the
+% model evaluated at start) and fix (Fix's {'name', value, ...}: the
+% correlation's parameters and nu; a margin's are held in its model
+% cell).  r: what MVOLFIT's result is built from.
 
 [T, K] = size(Y);
 c.copula = o.copula;
@@ -61,12 +63,30 @@ for k = 1:K
 end
 
 c.margins = first;
+% The parameters: each margin's (named with its series), then the
+% correlation's and the copula's or the errors' nu.
+n1 = arrayfun(@(f) numel(f.params), first);
+m = sum(n1);
+names = [cell2mat(arrayfun(@(k) strcat(first(k).names(:), sprintf('(%d)', k)), 1:K, 'UniformOutput', false)'); ...
+         L.names(L.corr); repmat({'nu'}, numel(L.shape), 1)];
+corr_at = m + (1:numel(L.corr));
+fixed = fix_values(o.fix, names, corr_at(c.constant), 'mvolfit');
+if any(~isnan(fixed(1:m)))
+  error('vol:mvolfit:options', ['mvolfit: a margin''s parameters are held in its model cell, ', ...
+         '{''garch'', ''Fix'', {''omega'', 0.02}}: Fix here holds the correlation''s and nu.']);
+end
+fixed = fixed(m + 1:end);
+held = false(L.n, 1);
+held([L.corr, L.shape]) = ~isnan(fixed);
+c.fixed = NaN(L.n, 1);
+c.fixed([L.corr, L.shape]) = fixed;
 theta = zeros(L.n, 1);
 theta(L.omega) = 1;  % every variance 1: the correlation's data are the margins' scores
-free = false(L.n, 1);
-free(L.corr) = true;
-free(L.shape) = strcmp(o.copula, 'none');
-c.free = free;
+c.free = false(L.n, 1);
+c.free(L.corr) = true;
+c.free(L.shape) = strcmp(o.copula, 'none');
+c.free(held) = false;
+c.nu_free = strcmp(o.copula, 't') && ~any(held(L.shape));  % the t copula's nu, on its profile
 Pit = [];
 if ~strcmp(o.copula, 'none')
   Pit = pit(first, Z);
@@ -89,6 +109,7 @@ if ~isempty(o.start)
   end
   theta([L.corr, L.shape]) = given;
 end
+theta(held) = c.fixed(held);
 if ~o.optimise
   nu = theta(L.shape);
   if strcmp(o.copula, 'none')
@@ -97,12 +118,14 @@ if ~o.optimise
   X = scores_of(c, Z, Pit, nu);
   [~, info] = engine(X, [L.setup(1:7), 1, 0, 0, L.setup(11:12)], theta, c.free);
   ll = info(1);
-elseif strcmp(o.copula, 't')
+elseif c.nu_free
   % nu on its profile: at each value the correlation's maximum (nu > 2:
   % the copula's t has unit variance).
   profile = @(s) -copula_fit(c, Pit, theta, 2 + exp(s), o.maxeval);
   s = fminbnd(profile, log(0.05), log(498), optimset('TolX', 1e-7));
   nu = 2 + exp(s);
+elseif strcmp(o.copula, 't')
+  nu = theta(L.shape);  % held
 end
 if o.optimise
   X = scores_of(c, Z, Pit, nu);
@@ -110,7 +133,7 @@ if o.optimise
 end
 setup = L.setup;
 setup(8:10) = [o.maxeval, 0, o.want_se];
-[~, ~, G, S, ~, Rt, Q] = engine(X, setup, theta, free);
+[~, ~, G, S, ~, Rt, Q] = engine(X, setup, theta, c.free);
 
 r.first = first;
 r.loglik = ll + extra(c, X, H, nu);
@@ -123,17 +146,8 @@ r.u = X;
 r.pit = Pit;
 r.Rt = Rt;
 r.Q = Q;
-% The parameters: each margin's (named with its series), then the
-% correlation's and the copula's or the errors' nu.
-n1 = arrayfun(@(f) numel(f.params), first);
 r.params = [cell2mat(arrayfun(@(f) f.params(:), first, 'UniformOutput', false)'); theta(L.corr); theta(L.shape)];
-names = cell(numel(r.params), 1);
-at = 0;
-for k = 1:K
-  names(at + (1:n1(k))) = strcat(first(k).names(:), sprintf('(%d)', k));
-  at = at + n1(k);
-end
-m = sum(n1);
+r.held = [false(m, 1); held([L.corr, L.shape])];
 lay.K = K;
 lay.mean = 'zero';
 lay.per = K;
@@ -143,8 +157,6 @@ lay.shape = m + numel(L.corr) + (1:numel(L.shape));
 lay.n = numel(r.params);
 lay.cell = L.cell;
 lay.margin = mat2cell(1:m, 1, n1);
-names(lay.corr) = L.names(L.corr);
-names(lay.shape) = {'nu'};
 lay.names = names;
 lay.setup = L.setup;
 r.layout = lay;
@@ -169,14 +181,16 @@ elseif ~isempty(L.shape) && ~started
   theta(L.shape) = 8;  % the errors' nu, from 8
 end
 climb = c.free;
+held = ~isnan(c.fixed);
 if c.constant
-  if ~started || isempty(nu)
+  if (~started || isempty(nu)) && ~any(held(L.corr))
     theta(L.corr) = mv_corr('c', corr_of(X));
   end
-  climb(L.corr) = ~isempty(nu);
+  climb(L.corr) = ~isempty(nu) & c.free(L.corr);
 elseif ~started
   theta = dcc_start(X, L, theta, L.setup(4:5), ones(L.K, 1));
 end
+theta(held) = c.fixed(held);
 setup = L.setup;
 setup(8:10) = [maxeval, any(climb), 0];
 [theta, info] = engine(X, setup, theta, climb);
@@ -251,7 +265,7 @@ if ~isempty(nu)
 end
 [~, ~, ~, S] = engine(X, setup, theta, c.free);
 g = sum(S(:, c.free), 1)';
-if strcmp(c.copula, 't')
+if c.nu_free
   d = 1e-4 * nu;
   g(end + 1) = (copula_value(c, Pit, theta, nu + d) - copula_value(c, Pit, theta, nu - d)) / (2 * d);
 end
@@ -316,7 +330,7 @@ for k = 1:K
   one = [one, lay.margin{k}(keep)];
 end
 n1 = numel(one);
-two = [lay.corr, lay.shape];
+two = [lay.corr(c.free(L.corr)), lay.shape(c.free(L.shape) | c.nu_free)];
 n2 = numel(two);
 H11 = zeros(n1);
 Sc = zeros(T, n1 + n2);
@@ -332,7 +346,7 @@ end
 % The second step's Hessian and its days' scores.
 H22 = G(c.free, c.free);
 S2 = S(:, c.free);
-if strcmp(c.copula, 't')
+if c.nu_free
   d = 1e-4 * nu;
   up = second_scores(c, Z, Pit, theta, nu + d);
   down = second_scores(c, Z, Pit, theta, nu - d);

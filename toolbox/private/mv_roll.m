@@ -59,6 +59,9 @@ end
 % of w days, or all of them), and VOLFORECAST's closed forms at horizon 1.
 function out = portfolio_step(Y, opts, fit, origins, w, type, levels, weight)
 k = numel(origins);
+% (Evaluated at the window's estimates, which hold what Fix held.)
+held = find(strcmpi(opts(1:2:end), 'fix'));
+opts([2 * held - 1, 2 * held]) = [];
 % Horizon 1 in closed form over the engine's GARCH variances (the paths
 % unread); over each series' own model by 10,000 simulated paths.
 paths = 100;
