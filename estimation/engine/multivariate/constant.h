@@ -26,6 +26,9 @@ struct ConstantCorrelation {
     // No constraint beyond the bounds.
     static int linear_rows(const Model &) { return 0; }
     static void linear_row(const Model &, int, double *, double &) {}
+    // No flat ridge to climb off (see the dynamic correlation's).
+    static int ridge_points(const Model &, const double *) { return 0; }
+    static void ridge_point(const Model &, int, double *) {}
 
     template <class R, class U = R>
     struct Run {

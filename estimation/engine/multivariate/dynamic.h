@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "crmath.h"
 #include "linalg.h"
 #include "model.h"
 
@@ -42,6 +43,26 @@ struct DynamicCorrelation {
         for (int i = 0; i < md.n_corr(); ++i)
             c[i] = i < md.m + md.n ? 1.0 : md.asymmetry;
         b = 1.0 - 1e-6;
+    }
+    // Where every news coefficient (the a's and the g's) is 0, Q_t is the
+    // target whatever the b's: the likelihood is flat in them there, and a
+    // climb that ends on that ridge may have stopped at a b whose news has
+    // a slope below 0 where another b's is above.  The points of the ridge
+    // to look from (none off it): b_1 from 0 to 0.999 (1 - 10^-k for k =
+    // 0.1, 0.2, .. 3, and 0), the other b's at 0, corr the correlation's
+    // parameters.
+    static int ridge_points(const Model &md, const double *corr)
+    {
+        for (int i = 0; i < md.n_corr(); ++i)
+            if ((i < md.m || i >= md.m + md.n) && corr[i] > 1e-10)
+                return 0;
+        return 31;
+    }
+    static void ridge_point(const Model &md, int k, double *corr)
+    {
+        for (int j = 0; j < md.n; ++j)
+            corr[md.m + j] = 0.0;
+        corr[md.m] = k == 0 ? 0.0 : 1.0 - crm::pow(10.0, -0.1 * k);
     }
     // The negative part of a standardised residual.
     template <class U>

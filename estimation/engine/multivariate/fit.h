@@ -341,6 +341,77 @@ inline double radius(unsigned n, const double *x, double *grad, void *data)
     return r - kStationary;
 }
 
+// SLSQP from theta (every parameter; the free ones move) under the
+// bounds and constraints, to where it ends.
+inline eng::Status climb(FreeBlock &p, std::vector<double> &theta, int max_evaluations)
+{
+    const int nf = static_cast<int>(p.free().size());
+    Search c{&p, theta, 1.0 / p.model().T, {}, {}};
+    std::vector<double> lo(nf), hi(nf), x(nf);
+    for (int s = 0; s < nf; ++s) {
+        const int i = p.free()[s];
+        lo[s] = p.lower()[i];
+        hi[s] = p.upper()[i];
+        x[s] = std::min(std::max(theta[i], lo[s]), hi[s]);
+    }
+    std::vector<LinearRow> rows;
+    for (const FreeBlock::Row &row : p.linear_rows())
+        rows.push_back({&c, row});
+    std::vector<eng::Function> constraints;
+    for (LinearRow &row : rows)
+        constraints.push_back({linear, &row});
+    if (p.radius_constrains())
+        constraints.push_back({radius, &c});
+    const eng::Status status = eng::slsqp(nf, lo.data(), hi.data(), {objective, &c}, constraints,
+                                          eng::kMultivariateTolerances, max_evaluations, x.data());
+    c.set(x.data());
+    theta = c.theta;
+    return status;
+}
+
+// A climb that ends on the correlation's flat ridge (its home says where
+// that is: the dynamic correlation's news at 0) may have stopped where
+// the news' slope is below 0 while elsewhere on the ridge it is above:
+// the ridge's points are looked at, and from the one of the steepest
+// rise (if any rises) the news is climbed again, from a start of 0.01 (at
+// most half the room the b's leave); the higher end is kept.  Only where
+// the first news coefficient and the b's are free.
+inline void off_the_ridge(FreeBlock &p, std::vector<double> &theta, eng::Status &status, int max_evaluations)
+{
+    const Model &md = p.model();
+    const std::vector<int> &f = p.free();
+    const int news = static_cast<int>(std::find(f.begin(), f.end(), md.i_corr()) - f.begin());
+    const bool b_free = std::find(f.begin(), f.end(), md.i_corr() + md.m) != f.end();
+    const int points = with_homes(md, [&](auto corr, auto) { return corr.ridge_points(md, theta.data() + md.i_corr()); });
+    if (points == 0 || news == static_cast<int>(f.size()) || !b_free)
+        return;
+    std::vector<double> g(f.size()), best;
+    double steepest = 0.0;
+    for (int k = 0; k < points; ++k) {
+        std::vector<double> at = theta;
+        with_homes(md, [&](auto corr, auto) {
+            corr.ridge_point(md, k, at.data() + md.i_corr());
+            return 0;
+        });
+        if (std::isfinite(p.gradient(at.data(), g.data())) && g[news] > steepest) {
+            steepest = g[news];
+            best = at;
+        }
+    }
+    if (best.empty())
+        return;
+    double room = 1.0;
+    for (int j = 0; j < md.n; ++j)
+        room -= best[md.i_corr() + md.m + j];
+    best[md.i_corr()] = std::min(0.01, 0.5 * room);
+    const double before = p.value(theta.data());
+    const eng::Status again = climb(p, best, max_evaluations);
+    if (std::isfinite(p.value(best.data())) && p.value(best.data()) > before) {
+        theta = best;
+        status = again;
+    }
+}
+
 }  // namespace detail
 
 // The Hessian's rows of the free parameters, in every parameter's column,
@@ -402,26 +473,8 @@ inline Estimates fit_free_block(const Model &md, const double *y, const double *
             r.theta.assign(theta0, theta0 + n);
             return r;
         }
-        detail::Search c{&p, theta, 1.0 / T, {}, {}};
-        std::vector<double> lo(nf), hi(nf), x(nf);
-        for (int s = 0; s < nf; ++s) {
-            const int i = p.free()[s];
-            lo[s] = p.lower()[i];
-            hi[s] = p.upper()[i];
-            x[s] = std::min(std::max(theta[i], lo[s]), hi[s]);
-        }
-        std::vector<detail::LinearRow> rows;
-        for (const FreeBlock::Row &row : p.linear_rows())
-            rows.push_back({&c, row});
-        std::vector<eng::Function> constraints;
-        for (detail::LinearRow &row : rows)
-            constraints.push_back({detail::linear, &row});
-        if (p.radius_constrains())
-            constraints.push_back({detail::radius, &c});
-        r.status = eng::slsqp(nf, lo.data(), hi.data(), {detail::objective, &c}, constraints,
-                              eng::kMultivariateTolerances, opt.max_evaluations, x.data());
-        c.set(x.data());
-        theta = c.theta;
+        r.status = detail::climb(p, theta, opt.max_evaluations);
+        detail::off_the_ridge(p, theta, r.status, opt.max_evaluations);
     }
     std::vector<double> h(static_cast<size_t>(T) * md.K);
     std::vector<double> R(static_cast<size_t>(md.correlation == Dynamic ? T : 1) * md.K * md.K);
