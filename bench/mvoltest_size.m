@@ -3,8 +3,8 @@
 % set), each fitted jointly; 'lm': the share on which each LM form of no
 % spillovers rejects at 5%; 'lr': the share on which the likelihood-ratio
 % test of the constant against the dynamic correlation rejects (both
-% models fitted), and the share where the dynamic fit's log-likelihood
-% lies below the constant one's.  With chi-square p-values and, with
+% models fitted; by its default p-value and the chi-square law), and the
+% share where its statistic is 0.  With chi-square p-values and, with
 % B > 0, by the parametric bootstrap of B replicates ('Bootstrap'); 'diag':
 % the shares on which voldiag's portmanteau tests reject; 'cc': the
 % regression test of constant correlation; on the
@@ -54,7 +54,7 @@ elseif strcmp(test, 'diag')
   printf('| design |%s sets used |\n|---|%s---|\n', sprintf(' %s |', 'w, lag 1', 'w, 5', 'w, 10', 'w^2, lag 1', 'w^2, 5', ...
          'w^2, 10', 'w_i w_j, lag 1', 'w_i w_j, 5', 'w_i w_j, 10'), repmat('---|', 1, 9));
 else
-  printf('| design | LR, chi-square | dynamic fit below constant | LR, bootstrap | sets used |\n|---|---|---|---|---|\n');
+  printf('| design | LR, default | LR, chi-square | statistic 0 | LR, bootstrap | sets used |\n|---|---|---|---|---|---|\n');
 end
 for d = pick
   [name, K, dist, options, dynamic, spill] = designs{d, :};
@@ -79,7 +79,8 @@ for d = pick
     end
     printf('| %s | %s | %.1f%% | %s | %.1f%% | %d of %d |\n', name, op, share(2), boot{1}, share(4), size(rows, 1), N);
   else
-    printf('| %s | %.1f%% | %.1f%% | %s | %d of %d |\n', name, share(1), 100 * mean(rows(:, 2)), boot{1}, size(rows, 1), N);
+    printf('| %s | %.1f%% | %.1f%% | %.1f%% | %s | %d of %d |\n', name, share(1), share(4), 100 * mean(rows(:, 2)), boot{1}, ...
+           size(rows, 1), N);
   end
 end
 printf('\n(%d sets of %d observations a design, %d bootstrap replicates; %.0f s)\n', N, T, B, toc(started));

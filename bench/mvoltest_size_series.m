@@ -6,8 +6,8 @@ function row = mvoltest_size_series(s, K, dist, options, dynamic, T, B, test, sp
 % the two LM forms, the outer product's by the bootstrap of B replicates
 % and the robust form's by its default resampling, for 'lr' the
 % likelihood-ratio test of the constant against the
-% dynamic correlation (both fitted), and with B > 0 their bootstrap
-% p-values after them; for 'diag' voldiag's portmanteau p-values (on w,
+% dynamic correlation (both fitted; its default p-value, whether the
+% statistic is 0, its bootstrap p-value with B > 0, its chi-square one); for 'diag' voldiag's portmanteau p-values (on w,
 % w^2 and the products, lags 1, 5 and 10); for 'cc' the regression test of
 % constant correlation's p-values (5 lags, 1 lag); as a row (NaN where a fit
 % failed).
@@ -53,7 +53,11 @@ hbar = (eye(K) - A - B1) \ omega(:);
 y = mvolpaths(layout.setup, theta, [T + 500, 1, 7919 + s], [hbar', hbar'], upast, Qpast, Qbar);
 row = NaN(1, 4 + 5 * strcmp(test, 'diag'));
 try
-  fit = mvolfit(y(501:end, :), 'Correlation', correlation, options{:}, 'SE', false, 'Progress', false);
+  fitted = correlation;
+  if strcmp(test, 'lr')
+    fitted = 'constant';  % (against the dynamic model: its power on DCC series)
+  end
+  fit = mvolfit(y(501:end, :), 'Correlation', fitted, options{:}, 'SE', false, 'Progress', false);
   if ~fit.converged
     return
   end
@@ -73,8 +77,8 @@ try
     if ~general.converged
       return
     end
-    row(1) = mvoltest(fit, general).lr.pvalue;
-    row(2) = general.loglik < fit.loglik;  % the dynamic fit below the constant one
+    lr = mvoltest(fit, general).lr;
+    row([1 2 4]) = [lr.pvalue, lr.statistic == 0, lr.pvalue_asymptotic];
     if B > 0
       row(3) = mvoltest(fit, general, 'Bootstrap', B, 'Seed', s, 'Progress', false).lr.pvalue;
     end

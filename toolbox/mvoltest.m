@@ -40,9 +40,7 @@ function t = mvoltest(fit, varargin)
 %                          lags of themselves ('Lags', default 5); the
 %                          Wald statistic of the s lags' coefficients,
 %                          chi-square with s degrees of freedom (it
-%                          needs no dynamic fit: the test to read where
-%                          the likelihood ratio below cannot nest them;
-%                          at 5% it rejects 3.2-4.4% of constant
+%                          needs no dynamic fit; at 5% it rejects 3.2-4.4% of constant
 %                          correlations and 91-100% of DCC ones,
 %                          bench/mvoltest_size.md)
 %   On two nested fits (the second with spillovers, or dynamic
@@ -50,18 +48,27 @@ function t = mvoltest(fit, varargin)
 %     lr                   2 (loglik(general) - loglik(restricted)),
 %                          chi-square with the difference in parameters as
 %                          degrees of freedom (under the null the
-%                          spillovers and a, b sit on their bound 0, so
-%                          the test is conservative there; the dynamic
-%                          model's target is the uncentred correlation of
-%                          its own standardised residuals, which the
-%                          constant model does not nest exactly, and its
-%                          statistic is 0 in about half of the samples
-%                          under the null: 'Bootstrap', B gives the
-%                          p-value by the parametric bootstrap from the
-%                          restricted fit, both models fitted as given to
-%                          each replicate; at 5%, on series of constant
-%                          correlation, the chi-square law rejects 1.0-1.4%
-%                          and the bootstrap of 49 replicates 3.0%)
+%                          spillovers sit on their bound 0, so the test is
+%                          conservative there).  Constant against DCC(1,1)
+%                          correlation (joint fits, the same errors and
+%                          spillovers): the restricted model is the
+%                          dynamic one at a = b = 0, refitted (its
+%                          correlation the target; the constant model's
+%                          estimate is another, so that it is not nested
+%                          exactly), and the p-value comes from the
+%                          statistic's law where a sits on its bound and b
+%                          is not identified: the supremum over b of a's
+%                          score process (b on a grid to 0.999; its
+%                          correlation from the efficient scores, its mean
+%                          in a sample of this length from the target
+%                          holding every day's news), 10,000 draws; lr.b
+%                          and lr.drift hold the grid and the score sums'
+%                          means.  At 5%, on series of constant
+%                          correlation, it rejects 3.4-5.2% (the
+%                          chi-square law 1.2-2.2%).  'Bootstrap', B gives
+%                          the p-value by the parametric bootstrap from the
+%                          restricted fit instead, both models fitted as
+%                          given to each replicate (49 replicates: 3.0%)
 %
 %   Sizes at 5%, on 500 series of 2,000 without spillovers (K = 2 and 3,
 %   constant and DCC correlations, normal and t(6) errors;
@@ -138,7 +145,12 @@ end
 if ~isempty(general)
   tests = struct('lr', lr_test(fit, general));
   if replicates == 0 && strcmp(general.correlation, 'dynamic') && strcmp(fit.correlation, 'constant')
-    tests.lr.note = 'chi-square p-value, conservative here (the dynamic model does not nest the constant one exactly): ''Bootstrap'', 99 gives one that holds its size';
+    if nested_dcc(fit, general)
+      tests.lr = dcc_lr(fit, general, seed);
+    else
+      tests.lr.note = ['chi-square p-value, conservative here (the dynamic model does not nest the constant one ', ...
+                       'exactly): ''Bootstrap'', 99 gives one that holds its size'];
+    end
   end
   if replicates > 0
     lr = bootstrapped(fit, {tests.lr}, @(y) lr_statistic(y, fit, general), replicates, seed, show);
@@ -507,4 +519,104 @@ if df <= 0 || any(less) || K ~= restricted.K || general.P ~= restricted.P || gen
 end
 stat = max(0, 2 * (general.loglik - restricted.loglik));
 s = result('LR, restricted against general model', stat, df);
+end
+
+% The likelihood ratio of constant against DCC(1,1) correlation, both
+% joint fits: against the dynamic model at a = b = 0 (refitted with them
+% held: its correlation the target, which the constant model's estimate
+% is not, so that the models nest exactly).  Under the null a sits on its
+% bound and b is not identified: the statistic is the supremum over b of
+% each b's ratio, about max(0, S(b) / sd(b))^2 with S(b) the sum of a's
+% scores at a = 0 (for b on a grid to 0.999).  Its law is drawn (10,000
+% times) as that of sup max(0, Z(b) + m(b))^2: Z a unit normal process
+% with the correlation over b of a's efficient scores (each day's less
+% its projection on the other parameters' scores), m(b) = E S(b) / sd(b)
+% the sum's mean in a sample of this length.  That mean is not 0: each
+% day's score is the day's A(t) = dl(t)/dQ(t) against the lagged news
+% u u' - Rbar, and the target Rbar holds every day's news, the day's own
+% too (at b = 0.999, about -1.7 standard deviations at T = 2,000).  It is
+% taken as the mean over every order of the days, which the null's
+% independent days leave alike.
+function s = dcc_lr(restricted, general, seed)
+s = lr_test(restricted, general);
+options = refit_options(general);
+nested = mvolfit(general.y, options{:}, 'Fix', {'a1', 0, 'b1', 0}, 'Names', general.series);
+if ~nested.converged
+  s.note = 'chi-square p-value: the dynamic model at a = b = 0 did not converge';
+  return
+end
+given = s.statistic;
+s.statistic = max(0, 2 * (general.loglik - nested.loglik));
+L = general.layout;
+[a, b] = deal(L.corr(1), L.corr(2));
+grid = [0, 1 - 10 .^ -(0.1:0.1:3)];
+setup = L.setup;
+setup(8:10) = [1, 0, 0];
+T = size(general.e, 1);
+score = zeros(T, numel(grid));
+for i = 1:numel(grid)
+  theta = nested.params;
+  theta(b) = grid(i);
+  [~, ~, ~, S] = mv_engine(general.e, setup, theta, ones(L.n, 1), general.presample, []);
+  score(:, i) = S(:, a);
+end
+X = S(:, setdiff(1:L.n, [a, b]));
+X = X(:, all(isfinite(X), 1));
+r = score - X * (X \ score);
+C = r' * r;
+sd = sqrt(diag(C))';
+C = C ./ (sd' * sd);
+% The sum's mean over the orders of the days: each pair of days (t, t - 1 - k)
+% weighs b^k, every pair of distinct days alike, sum over t of (1 - b^(t-1)) / (1 - b) pairs.
+pairs = T - 1;
+for i = 2:numel(grid)
+  pairs(i) = sum(1 - grid(i) .^ (1:T - 1)) / (1 - grid(i));
+end
+s.b = grid;
+s.drift = 0.5 * news_pairs(nested) * pairs;
+[V, D] = eig((C + C') / 2);
+Z = normal_draws(10000, numel(grid), seed) * (V * diag(sqrt(max(diag(D), 0))))';
+sup = max(max(Z + repmat(s.drift ./ sd, size(Z, 1), 1), 0) .^ 2, [], 2);
+s.pvalue_asymptotic = gammainc(s.statistic / 2, s.df / 2, 'upper');
+s.pvalue = (1 + sum(sup >= s.statistic)) / (numel(sup) + 1);
+s.note = sprintf(['against the dynamic model at a = b = 0 (the constant fit given is not nested in it exactly: ', ...
+                  'against it the statistic is %.4g); p-value from the supremum over b of a''s score process ', ...
+                  '(b is not identified where a = 0) with its mean in a sample of this length, 10,000 draws'], given);
+end
+
+% The mean over distinct days i ~= j of <A(i), D(j)>, at the dynamic
+% model's a = 0: A(t) = W(t) - diag((W(t) .* R) 1) with W(t) = w(t)
+% R^-1 u u' R^-1 - R^-1 (w = 1 for normal errors, (nu + K) / (nu - 2 + q)
+% for t errors, q = u' R^-1 u), the score's weight on Q(t) once its unit
+% diagonal is kept; D(t) = u u' - R, the news less the target R.
+function c = news_pairs(fit)
+u = fit.u;
+R = fit.R;
+[T, K] = size(u);
+Ri = inv(R);
+z = u * Ri;
+w = ones(T, 1);
+if strcmp(fit.dist, 't')
+  w = (fit.nu + K) ./ (fit.nu - 2 + sum(z .* u, 2));
+end
+[A, D] = deal(zeros(T, K * K));
+for j = 1:K
+  A(:, (j - 1) * K + (1:K)) = repmat(w .* z(:, j), 1, K) .* z - repmat(Ri(:, j)', T, 1);
+  D(:, (j - 1) * K + (1:K)) = repmat(u(:, j), 1, K) .* u - repmat(R(:, j)', T, 1);
+end
+for i = 1:K
+  at = (i - 1) * K + i;
+  A(:, at) = A(:, at) - A(:, (0:K - 1) * K + i) * R(:, i);
+end
+c = (sum(A, 1) * sum(D, 1)' - sum(sum(A .* D))) / (T * (T - 1));
+end
+
+% Fits whose LR the score process's law takes: joint fits over the GARCH
+% variances, a symmetric DCC(1,1) against constant correlation, nothing
+% else between them.
+function yes = nested_dcc(restricted, general)
+joint = @(f) strcmp(f.method, 'joint') && ~own_margins(f);
+yes = joint(restricted) && joint(general) && isequal(general.dcc, [1 1]) && ~asymmetric_news(general) && ...
+      general.spillover == restricted.spillover && strcmp(general.dist, restricted.dist) && ...
+      (~isfield(general, 'fixed') || isempty(general.fixed));
 end

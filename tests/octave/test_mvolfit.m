@@ -463,7 +463,42 @@ check(mvoltest(fit0, fitd).lr.df == 2, 'LR test of the dynamic correlation');
 fl = mvoltest(fit0, fitd, 'Bootstrap', 1, 'Seed', 3, 'Progress', false).lr;
 general = mvolfit(sim.y(501:end, :), 'Correlation', 'dynamic', 'SE', false, 'Progress', false);
 check(fl.pvalue == (1 + (max(0, 2 * (general.loglik - restricted.loglik)) >= fl.statistic)) / 2 && ...
-      fl.pvalue_asymptotic == mvoltest(fit0, fitd).lr.pvalue, 'LR p-value by the parametric bootstrap');
+      fl.pvalue_asymptotic == gammainc(fl.statistic / 2, 1, 'upper'), 'LR p-value by the parametric bootstrap');
+% Where the news' coefficient a is 0 the likelihood is flat in b: on this
+% constant-correlation sample a climb from the two-step fit ended there
+% (a = 0, b = 0.815, log-likelihood -6913.357238, the ridge's own), where
+% a's slope was below 0 though at b = 0 it is above; the fit climbs on
+% from the ridge's steepest point.
+sim7 = volsimulate(fit0, 2500, 1, 'Seed', 7);
+dyn7 = mvolfit(sim7.y(501:end, :), 'Correlation', 'dynamic', 'SE', false);
+ridge = mvolfit(sim7.y(501:end, :), 'Correlation', 'dynamic', 'SE', false, 'Fix', {'a1', 0, 'b1', 0});
+check(dyn7.converged && dyn7.a > 1e-3 && dyn7.loglik > ridge.loglik + 0.03, ...
+      sprintf('DCC off the flat ridge: a = %g, log-likelihood %.6f against the ridge''s %.6f', dyn7.a, dyn7.loglik, ridge.loglik));
+% By default: against the dynamic model at a = b = 0, its p-value from the
+% supremum over b of a's score process with the score sum's mean in a
+% sample of this length, the mean over the orders of the days.  That mean
+% again here: the engine's score in a at a = 0 on the nested fit's
+% residuals shuffled (their variances held at 1), 200 orders.
+lr = mvoltest(fit0, fitd).lr;
+nested = mvolfit(Y(:, 1:3), 'Correlation', 'dynamic', 'Fix', {'a1', 0, 'b1', 0});
+check(abs(lr.statistic - 2 * (fitd.loglik - nested.loglik)) < 1e-9 && lr.pvalue < 1e-3 && ...
+      lr.pvalue_asymptotic == gammainc(lr.statistic / 2, 1, 'upper'), 'LR of the dynamic correlation against the nested model');
+held = getfield(mvolfit(Y(1:300, 1:3), 'Correlation', 'dynamic', 'Mean', 'zero', 'MaxEval', 1, 'SE', false), 'layout');
+theta = zeros(held.n, 1);
+theta(held.omega) = 1;
+theta(held.corr) = [0, lr.b(31)];
+setup = held.setup;
+setup(8:10) = [1, 0, 0];
+sums = zeros(200, 1);
+rand('state', 5);
+for i = 1:200
+  [~, order] = sort(rand(nested.nobs, 1));
+  [~, ~, ~, S] = mvolengine(nested.u(order, :), setup, theta, ones(held.n, 1), ones(3, 1));
+  sums(i) = sum(S(:, held.corr(1)));
+end
+check(abs(lr.b(31) - 0.999) < 1e-15 && abs(mean(sums) - lr.drift(31)) < 4 * std(sums) / sqrt(200), ...
+      sprintf('LR of the dynamic correlation: the score sum''s mean at b = 0.999, %.2f against %.2f (s.e. %.2f) over 200 orders', ...
+              lr.drift(31), mean(sums), std(sums) / sqrt(200)));
 
 % The summaries and the plots.
 volsummary(fit1);
