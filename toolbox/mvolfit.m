@@ -56,7 +56,8 @@ function fit = mvolfit(Y, varargin)
 %                    first step's residuals' uncentred second moments u'u/T
 %                    (each eigenvalue moved by the formula, the
 %                    eigenvectors kept), scaled to unit diagonal and held
-%                    (a two-step fit)
+%                    (a two-step fit; with Margins or a Gaussian or t
+%                    copula, of the correlation step's data, z or x)
 %     'Margins'      each series its own VOLFIT model: a model name, or
 %                    {model, 'Name', value, ...} of VOLFIT's options, for
 %                    every series, or a cell of K of them, one per series
@@ -91,7 +92,10 @@ function fit = mvolfit(Y, varargin)
 %                    pairs' cost is T K^2, adjacent T K, against the full
 %                    likelihood's T K^3).  loglik, Rt and Q_last are the
 %                    model's own at those estimates; the standard errors
-%                    the two-step sandwich of the pairs' summed scores
+%                    the two-step sandwich of the pairs' summed scores.
+%                    With Margins or a Gaussian copula, the pairs of z or
+%                    x (not with the t copula, whose nu is the full
+%                    likelihood's)
 %     'Spillover'    false (default) or true
 %     'P'            the variances' lags (default 1, at most 8)
 %     'Dist'         'normal' (default) or 't' (multivariate t, nu estimated)
@@ -338,9 +342,9 @@ if (any(strcmp(given, 'ar')) || any(strcmp(given, 'ma'))) && ~strcmp(mean, 'arma
 end
 % The shrunk target: the first step's residuals' (a two-step fit).
 if strcmp(target, 'shrunk')
-  if strcmp(method, 'joint') || ~isempty(margins) || ~strcmp(copula, 'none') || ~strcmp(composite, 'none')
+  if strcmp(method, 'joint') || ~strcmp(composite, 'none')
     error('vol:mvolfit:options', ['mvolfit: the shrunk target is the first step''s residuals'', held: a two-step ', ...
-           'fit over the GARCH variances (leave out Method ''joint'', Margins, Copula and Composite).']);
+           'fit of the full likelihood (leave out Method ''joint'' and Composite).']);
   end
   method = 'twostep';
 end
@@ -351,9 +355,9 @@ composite_code = find(strcmp(composite, {'adjacent', 'all'}));
 if isempty(composite_code)
   composite_code = 0;
 else
-  if ~strcmp(correlation, 'dynamic') || strcmp(method, 'joint') || ~isempty(margins) || ~strcmp(copula, 'none')
-    error('vol:mvolfit:options', ['mvolfit: Composite estimates the dynamic correlation of a two-step fit over the ', ...
-           'GARCH variances: add ''Correlation'', ''dynamic''; leave out Method ''joint'', Margins and Copula.']);
+  if ~strcmp(correlation, 'dynamic') || strcmp(method, 'joint') || strcmp(copula, 't')
+    error('vol:mvolfit:options', ['mvolfit: Composite estimates the dynamic correlation of a two-step fit: add ', ...
+           '''Correlation'', ''dynamic''; leave out Method ''joint'' and the t copula (its nu is the full likelihood''s).']);
   end
   method = 'twostep';
   composite_code = composite_code * optimise;
@@ -421,8 +425,9 @@ if own_margins
   o = struct('correlation', correlation, 'mn', mn, 'asymmetric', asymmetric, ...
              'conventions', [strcmp(recursion, 'R'), strcmp(target, 'centred')], 'dist', dist, ...
              'copula', copula, 'want_se', want_se, 'maxeval', maxeval, 'start', double(start(:)), 'optimise', optimise, ...
-             'fix', {fix});
+             'fix', {fix}, 'shrunk', strcmp(target, 'shrunk'), 'composite', composite_code);
   r = mv_margin_fit(Y, specs, o);
+  given_target = r.target;
   [first, L, E, h, Rt, Q, params, V] = deal(r.first, r.layout, r.e, r.h, r.Rt, r.Q, r.params, r.V);
   Vr = V;
   info = [r.loglik, r.evaluations, r.status];
@@ -449,7 +454,7 @@ else
   if strcmp(correlation, 'constant')
     corr_at = L.corr;
   end
-  fixed = fix_values(fix, L.names, corr_at, 'mvolfit');
+  fixed = fix_values(fix, L.names, corr_at, 'mvolfit', held_space(L, L.n, 0, true));
   held = ~isnan(fixed);
   % The first step: each series' variance by volfit, normal errors (or,
   % evaluated at given parameters, each series' own at them).

@@ -132,6 +132,22 @@ for c = {'constant', 'dynamic'}
   end
 end
 
+% The shrunk target and the composite likelihood of pairs, likewise: over
+% GARCH(1,1) margins the engine's two-step fits with them.
+for opt = {{'Target', 'shrunk'}, {'Composite', 'all'}, {'Composite', 'adjacent', 'Dist', 't'}}
+  what = sprintf('GARCH margins, %s %s', opt{1}{1:2});
+  two = mvolfit(Y3, 'Correlation', 'dynamic', opt{1}{:});
+  own = mvolfit(Y3, 'Correlation', 'dynamic', opt{1}{:}, 'Margins', 'garch');
+  names = regexprep(regexprep(own.names, 'alpha1\((\d)\)', 'A1($1,$1)'), 'beta1\((\d)\)', 'B1($1,$1)');
+  [~, at] = ismember(names, two.names);
+  check(own.converged && all(at > 0) && strcmp(own.method, 'twostep'), [what ': converged, every parameter named']);
+  check(abs(own.loglik - two.loglik) < 1e-10 * abs(two.loglik), sprintf('%s: log-likelihood %.10f against %.10f', what, own.loglik, two.loglik));
+  check(max(abs(own.params - two.params(at)) ./ abs(two.params(at))) < 1e-6, [what ': estimates']);
+  gap = max(abs(own.se - two.se(at)) ./ two.se(at));
+  check(gap < 1e-5, sprintf('%s: standard errors (%.2g)', what, gap));
+  check(max(max(abs(own.R - two.R))) < 1e-12 && max(max(max(abs(own.Rt - two.Rt)))) < 1e-8, [what ': target and correlations']);
+end
+
 % With Method 'joint', margins that are the engine's GARCH(P, P) with
 % normal errors: the joint fit of those options.
 joint = mvolfit(Y3, 'Correlation', 'dynamic', 'Margins', {'garch', 'P', 1, 'Mean', 'zero'}, 'Method', 'joint');
@@ -251,6 +267,9 @@ refusals = {
   {'Margins', {'gjr', 'Dist', 'nonsense'}}, ['mvolfit: series 1''s margin: unknown distribution ''nonsense'': the ', ...
    'distributions are ' names_of(volcodes().dists) '.'];
   {'Copula', 'clayton'}, 'mvolfit: Copula must be ''none'' or ''gaussian'' or ''t''.';
+  {'Copula', 't', 'Correlation', 'dynamic', 'Composite', 'all'}, ['mvolfit: Composite estimates the dynamic ', ...
+   'correlation of a two-step fit: add ''Correlation'', ''dynamic''; leave out Method ''joint'' and the t copula (its ', ...
+   'nu is the full likelihood''s).'];
   {'Copula', 't', 'Start', eye(3)}, ['mvolfit: with Margins or a copula, Start gives every parameter, in the order ', ...
    'of fit.names (a fit''s params).'];
   {'Copula', 't', 'Start', 1:5}, ['mvolfit: Start has 5 values: too few for the margins'' parameters, in the order ', ...

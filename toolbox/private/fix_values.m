@@ -1,11 +1,14 @@
-function fixed = fix_values(fix, names, corr, fn)
+function fixed = fix_values(fix, names, corr, fn, space)
 % The values 'Fix' holds, {'name', value, ...} with the names of a
 % fit's names: a vector over names, NaN where a parameter is estimated.
 % corr: the constant correlation's entries among names (rho(i,j), held
 % all together or not at all: the engine estimates the matrix through its
 % Cholesky factor), or [] where the correlation is dynamic; held whole,
-% their values are the factor's parameters (MV_CORR).  fn names the
-% function in the messages.
+% their values are the factor's parameters (MV_CORR).  space: the
+% parameter space a held value must lie in, lower and upper (over names,
+% the ends excluded where open(i)) and below, the entries whose held
+% values must sum below 1 (the dynamic correlation's a's and b's).  fn
+% names the function in the messages.
 fixed = NaN(numel(names), 1);
 if isempty(fix)
   return
@@ -27,6 +30,14 @@ for k = 1:2:numel(fix)
     error(['vol:' fn ':options'], '%s: Fix''s value of %s must be a finite number.', fn, fix{k});
   end
   fixed(i) = double(v);
+  if v < space.lower(i) || v > space.upper(i) || (space.open(i) && (v == space.lower(i) || v == space.upper(i)))
+    error(['vol:' fn ':options'], '%s: Fix holds %s at %g, outside the parameter space of the model.', fn, fix{k}, v);
+  end
+end
+total = sum(fixed(space.below(isfinite(fixed(space.below)))));
+if total >= 1
+  error(['vol:' fn ':options'], '%s: Fix holds the dynamic correlation''s a''s and b''s at a sum of %g: it must stay below 1.', ...
+        fn, total);
 end
 if isempty(corr) || all(isnan(fixed(corr)))
   return
@@ -45,3 +56,4 @@ if p ~= 0 || any(abs(fixed(corr)) >= 1)
 end
 fixed(corr) = mv_corr('c', R);
 end
+

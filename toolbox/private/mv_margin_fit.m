@@ -70,7 +70,8 @@ m = sum(n1);
 names = [cell2mat(arrayfun(@(k) strcat(first(k).names(:), sprintf('(%d)', k)), 1:K, 'UniformOutput', false)'); ...
          L.names(L.corr); repmat({'nu'}, numel(L.shape), 1)];
 corr_at = m + (1:numel(L.corr));
-fixed = fix_values(o.fix, names, corr_at(c.constant), 'mvolfit');
+% (In names the correlation's parameters follow the margins', at m + 1.)
+fixed = fix_values(o.fix, names, corr_at(c.constant), 'mvolfit', held_space(L, numel(names), m + 1 - L.corr(1), false));
 if any(~isnan(fixed(1:m)))
   error('vol:mvolfit:options', ['mvolfit: a margin''s parameters are held in its model cell, ', ...
          '{''garch'', ''Fix'', {''omega'', 0.02}}: Fix here holds the correlation''s and nu.']);
@@ -87,6 +88,9 @@ c.free(L.corr) = true;
 c.free(L.shape) = strcmp(o.copula, 'none');
 c.free(held) = false;
 c.nu_free = strcmp(o.copula, 't') && ~any(held(L.shape));  % the t copula's nu, on its profile
+c.shrunk = o.shrunk;
+c.target = [];
+c.composite = o.composite;  % the pairs' likelihood's code (0: the full one)
 Pit = [];
 if ~strcmp(o.copula, 'none')
   Pit = pit(first, Z);
@@ -116,7 +120,8 @@ if ~o.optimise
     nu = [];
   end
   X = scores_of(c, Z, Pit, nu);
-  [~, info] = engine(X, [L.setup(1:7), 1, 0, 0, L.setup(11:12)], theta, c.free);
+  c = with_target(c, X);
+  [~, info] = engine(c, X, [L.setup(1:7), 1, 0, 0, L.setup(11:12)], theta, c.free);
   ll = info(1);
 elseif c.nu_free
   % nu on its profile: at each value the correlation's maximum (nu > 2:
@@ -129,11 +134,20 @@ elseif strcmp(o.copula, 't')
 end
 if o.optimise
   X = scores_of(c, Z, Pit, nu);
+  c = with_target(c, X);
   [ll, theta, info] = corr_fit(c, X, theta, nu, o.maxeval, ~isempty(given));
 end
 setup = L.setup;
 setup(8:10) = [o.maxeval, 0, o.want_se];
-[~, ~, G, S, ~, Rt, Q] = engine(X, setup, theta, c.free);
+setup(13) = c.composite;
+[~, ~, G, S, ~, Rt, Q] = engine(c, X, setup, theta, c.free);
+if c.composite > 0
+  % Estimated on pairs: the model's own likelihood, correlations and
+  % last Q's at those estimates.
+  [~, info_full, ~, ~, ~, Rt, Q] = engine(c, X, [L.setup(1:7), 1, 0, 0, L.setup(11:12), 0], theta, c.free);
+  ll = info_full(1);
+end
+r.target = c.target;
 
 r.first = first;
 r.loglik = ll + extra(c, X, H, nu);
@@ -193,13 +207,15 @@ end
 theta(held) = c.fixed(held);
 setup = L.setup;
 setup(8:10) = [maxeval, any(climb), 0];
-[theta, info] = engine(X, setup, theta, climb);
+setup(13) = c.composite;
+[theta, info] = engine(c, X, setup, theta, climb);
 ll = info(1);
 end
 
 % The t copula's log-likelihood at nu, the correlation at its maximum there.
 function ll = copula_fit(c, Pit, theta, nu, maxeval)
 X = scores_of(c, [], Pit, nu);
+c = with_target(c, X);
 ll = corr_fit(c, X, theta, nu, maxeval) + extra(c, X, [], nu);
 end
 
@@ -246,10 +262,19 @@ switch c.copula
 end
 end
 
-% The engine on X with every variance held at 1 (MV_ENGINE).
-function varargout = engine(X, setup, theta, free)
+% The engine on X with every variance held at 1 (MV_ENGINE), at c's
+% target (the shrunk one, or [] for the data's).
+function varargout = engine(c, X, setup, theta, free)
 varargout = cell(1, max(nargout, 1));
-[varargout{:}] = mv_engine(X, setup, theta, double(free), ones(size(X, 2), 1));
+[varargout{:}] = mv_engine(X, setup, theta, double(free), ones(size(X, 2), 1), c.target);
+end
+
+% The correlation's target where it is shrunk: that of X (the fit's
+% scores), held from there.
+function c = with_target(c, X)
+if c.shrunk
+  c.target = shrunk_target(X);
+end
 end
 
 % The second step's summed scores at the data Z (or PITs): the
@@ -259,11 +284,12 @@ function g = second_scores(c, Z, Pit, theta, nu)
 L = c.L;
 setup = L.setup;
 setup(8:10) = [1, 0, 0];
+setup(13) = c.composite;
 X = scores_of(c, Z, Pit, nu);
 if ~isempty(nu)
   theta(L.shape) = nu;
 end
-[~, ~, ~, S] = engine(X, setup, theta, c.free);
+[~, ~, ~, S] = engine(c, X, setup, theta, c.free);
 g = sum(S(:, c.free), 1)';
 if c.nu_free
   d = 1e-4 * nu;
@@ -276,7 +302,7 @@ function ll = copula_value(c, Pit, theta, nu)
 L = c.L;
 X = scores_of(c, [], Pit, nu);
 theta(L.shape) = nu;
-[~, info] = engine(X, [L.setup(1:7), 1, 0, 0, L.setup(11:12)], theta, c.free);
+[~, info] = engine(c, X, [L.setup(1:7), 1, 0, 0, L.setup(11:12)], theta, c.free);
 ll = info(1) - sum(sum(log_margin(c.copula, X, nu)));
 end
 
@@ -288,7 +314,7 @@ L = c.L;
 K = L.K;
 X = scores_of(c, [], Pit, nu);
 theta(L.shape) = nu;
-[~, ~, ~, ~, ~, Rt] = engine(X, [L.setup(1:7), 1, 0, 0, L.setup(11:12)], theta, c.free);
+[~, ~, ~, ~, ~, Rt] = engine(c, X, [L.setup(1:7), 1, 0, 0, L.setup(11:12)], theta, c.free);
 T = size(X, 1);
 if size(Rt, 2) == K
   Rt = repmat(Rt, 1, T);
