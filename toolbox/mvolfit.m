@@ -119,6 +119,15 @@ function fit = mvolfit(Y, varargin)
 %                    there; a fit's params on new data filter them (the
 %                    dynamic correlation's target then the new data's, as
 %                    its definition says); converged false (default true)
+%     'X', 'XVar'    regressors in each series' mean and (an EGARCH margin's)
+%                    log-variance, as in
+%                    VOLFIT: a T x m matrix for every series, or a cell of
+%                    K of them ([] for a series without).  Each series'
+%                    first step (its volfit fit) estimates their
+%                    coefficients (named x1(k), v1(k)): a two-step fit
+%                    over its margin (GARCH(P, P) with normal errors, or
+%                    its Margins model cell); VOLFORECAST and VOLSIMULATE
+%                    then take their future values ('X', 'XVar')
 %     'Fix'          parameters held at given values, {'name', value, ...}
 %                    with the names of fit.names (e.g. {'a1', 0.02,
 %                    'omega(2)', 0.05}); the others are estimated with them
@@ -249,7 +258,7 @@ end
 
 correlation = 'constant'; mn = [1 1]; asymmetric = false; recursion = 'Q'; target = 'uncentred'; spillover = false; P = 1; dist = 'normal'; mean = 'constant';
 AR = 1; MA = 1; method = ''; start = []; presample = []; maxeval = 10000; want_se = []; show = true; optimise = true;
-margins = []; copula = 'none'; composite = 'none'; fix = {};
+margins = []; copula = 'none'; composite = 'none'; fix = {}; regressors = {[], []};
 if mod(numel(varargin), 2) ~= 0
   error('vol:mvolfit:options', 'mvolfit: options come in name-value pairs.');
 end
@@ -317,6 +326,8 @@ for k = 1:2:numel(varargin)
       copula = choice(value, {'none', 'gaussian', 't'}, 'Copula');
     case 'composite'
       composite = choice(value, {'none', 'adjacent', 'all'}, 'Composite');
+    case {'x', 'xvar'}
+      regressors{1 + strcmpi(name, 'xvar')} = value;
     case 'fix'
       if ~iscell(value) || mod(numel(value), 2) ~= 0
         error('vol:mvolfit:options', 'mvolfit: Fix must be a cell of parameter names and values: {''name'', value, ...}.');
@@ -362,15 +373,18 @@ else
   method = 'twostep';
   composite_code = composite_code * optimise;
 end
+% Regressors in each series' mean ('X') or log-variance ('XVar'): its
+% first step, volfit, fits them; a two-step fit over GARCH margins.
+regressors = regressors_of(regressors, T, K, method, spillover);
 % Each series' own model, or a copula: a two-step fit.
-own_margins = ~isempty(margins) || ~strcmp(copula, 'none');
+own_margins = ~isempty(margins) || ~strcmp(copula, 'none') || any(~cellfun(@isempty, regressors(:)));
 if own_margins && strcmp(method, 'joint') && strcmp(copula, 'none')
   % The joint fit takes margins that are the engine's GARCH(P, P) with
   % normal errors, the same for every series.
   [own_margins, P, mean, AR, MA] = garch_form(margins, K, given, P, mean, AR, MA);
 end
 if own_margins
-  [method, specs] = own_specs(margins, copula, given, method, spillover, optimise, start, K, P, mean, AR, MA, presample);
+  [method, specs] = own_specs(margins, copula, given, method, spillover, optimise, start, K, P, mean, AR, MA, presample, regressors);
 end
 if isempty(method)
   method = 'joint';
@@ -670,7 +684,7 @@ end
 % model cell {model, name, value, ...}: 'Margins' one for
 % every series or one per series, or without it (a copula over GARCH
 % margins) the variances' and means' options.
-function [method, specs] = own_specs(margins, copula, given, method, spillover, optimise, start, K, P, mean, AR, MA, presample)
+function [method, specs] = own_specs(margins, copula, given, method, spillover, optimise, start, K, P, mean, AR, MA, presample, regressors)
 if strcmp(method, 'joint')
   error('vol:mvolfit:options', ['mvolfit: a fit with Margins or a copula is two-step (each margin by volfit, ', ...
          'then the correlation): leave Method out or give ''twostep'' (the joint fit takes margins that are all ', ...
@@ -699,6 +713,7 @@ if isempty(margins)
   for k = 1:numel(presample)
     specs{k} = [base, {'Presample', presample(k)}];
   end
+  specs = with_regressors(specs, regressors);
   return
 end
 clash = intersect(given, {'p', 'mean', 'ar', 'ma', 'presample'});
@@ -711,6 +726,52 @@ if isempty(specs)
   codes = volcodes();
   error('vol:mvolfit:options', ['mvolfit: Margins must be a volfit model or {model, name, value, ...} for every ', ...
          'series, or a cell of %d of them, one per series; the models are %s.'], K, names_list(codes.models, 'and'));
+end
+specs = with_regressors(specs, regressors);
+end
+
+% Each series' model cell with its regressors (X, XVar) added.
+function specs = with_regressors(specs, regressors)
+names = {'X', 'XVar'};
+for k = 1:numel(specs)
+  for j = 1:2
+    if ~isempty(regressors{k, j})
+      if any(strcmpi(specs{k}(2:2:end), names{j}))
+        error('vol:mvolfit:options', 'mvolfit: series %d''s regressors are given twice: in its model cell and as %s.', k, names{j});
+      end
+      specs{k} = [specs{k}, names(j), regressors(k, j)];
+    end
+  end
+end
+end
+
+% 'X' and 'XVar' as each series' regressors, K x 2 (a T x m matrix or
+% [] each): one matrix for every series, or a cell of K of them (with
+% Margins, added to each model cell).
+function r = regressors_of(given, T, K, method, spillover)
+r = cell(K, 2);
+if all(cellfun(@isempty, given))
+  return
+end
+if strcmp(method, 'joint') || spillover
+  error('vol:mvolfit:options', ['mvolfit: regressors are fitted in each series'' first step: a two-step fit ', ...
+         'without spillovers (leave out Method ''joint'' and Spillover).']);
+end
+names = {'X', 'XVar'};
+for j = 1:2
+  v = given{j};
+  if isempty(v)
+    continue
+  end
+  if isnumeric(v)
+    v = repmat({v}, 1, K);
+  end
+  ok = @(x) isempty(x) || (isnumeric(x) && isreal(x) && ndims(x) == 2 && size(x, 1) == T && all(isfinite(x(:))));
+  if ~iscell(v) || numel(v) ~= K || ~all(cellfun(ok, v))
+    error('vol:mvolfit:options', ['mvolfit: %s must be a %d-row matrix of finite values (every series'' regressors) ', ...
+           'or a cell of %d of them, one per series ([] for none).'], names{j}, T, K);
+  end
+  r(:, j) = v(:);
 end
 end
 

@@ -93,7 +93,10 @@ function f = volforecast(fit, H, varargin)
 %   that observation, the variances as the fit's own, the presample the
 %   fit's; a dynamic correlation's target is then the correlation of the
 %   standardised residuals up to the origin, as its definition has it,
-%   so that no later day enters the forecast).  The result: horizon,
+%   so that no later day enters the forecast); X and XVar, where a
+%   margin has regressors, their H future values: a cell of K (H x m
+%   each, [] for a series without) or one H x m matrix for every series
+%   that has m of them.  The result: horizon,
 %   origin, variance and volatility
 %   (H x K), covariance, covariance_se, correlation and correlation_se
 %   (K x K x H), mean, levels, portfolio (weights, mean, variance,
@@ -172,10 +175,8 @@ for k = 1:2:numel(varargin)
       origin = value;
     case 'x'
       X = value;
-      univariate{end + 1} = name;
     case 'xvar'
       XV = value;
-      univariate{end + 1} = name;
     case 'weights'
       weights = value;
     case 'paths'
@@ -223,13 +224,14 @@ if H * paths * series > 2 ^ 28
 end
 if multivariate
   if ~isempty(univariate)
-    error('vol:volforecast:options', 'volforecast: a multivariate fit takes Levels, Paths, Seed, Weights and Origin, not ''%s''.', univariate{1});
+    error('vol:volforecast:options', ['volforecast: a multivariate fit takes Levels, Paths, Seed, Weights, Origin, X ', ...
+           'and XVar, not ''%s''.'], univariate{1});
   end
   if ~isnumeric(origin) || ~isscalar(origin) || origin ~= round(origin) || origin < 2 * fit.P + 4 || origin > fit.nobs
     error('vol:volforecast:options', 'volforecast: Origin must be an observation of the fit, from %d to %d.', ...
           2 * fit.P + 4, fit.nobs);
   end
-  f = mv_forecast(mv_at(fit, origin), H, levels, paths, seed, weights);
+  f = mv_forecast(mv_at(fit, origin), H, levels, paths, seed, weights, X, XV);
   return
 end
 if ~isempty(weights)

@@ -60,7 +60,10 @@ function sim = volsimulate(model, T, N, varargin)
 %   state (each variance at (I - sum(A + B))^-1 omega, the dynamic
 %   correlation's Q at its target and no news before; 'Burn' steps run
 %   and dropped, default 500 there, 0 from the last observation); options
-%   Seed, Start and Burn.  y and h T x K x N, covariance
+%   Seed, Start, Burn, and X and XVar where a margin has regressors (a
+%   cell of K of their T future values, [] for a series without, or one
+%   T x m matrix for every series that has m; the first row over the
+%   burn-in).  y and h T x K x N, covariance
 %   K x K x T x N (each step's conditional covariance), expected_h (T x K),
 %   seed; from MVOLPATHS, the same bits on every target.
 %
@@ -127,10 +130,8 @@ for k = 1:2:numel(varargin)
       univariate{end + 1} = name;
     case 'x'
       X = value;
-      univariate{end + 1} = name;
     case 'xvar'
       XV = value;
-      univariate{end + 1} = name;
     case 'stationary'
       stationary = flag_of(value, 'Stationary', 'volsimulate');
       univariate{end + 1} = name;
@@ -149,13 +150,13 @@ if isempty(burn)
 end
 if multivariate
   if ~isempty(univariate)
-    error('vol:volsimulate:options', 'volsimulate: a multivariate fit takes the options Seed, Start and Burn, not ''%s''.', ...
+    error('vol:volsimulate:options', 'volsimulate: a multivariate fit takes the options Seed, Start, Burn, X and XVar, not ''%s''.', ...
           univariate{1});
   end
   if strcmp(start, 'given')
     error('vol:volsimulate:options', 'volsimulate: a multivariate fit starts from its last state or its unconditional one: Start must be ''last'' or ''unconditional''.');
   end
-  sim = mv_simulate(model, T, N, seed, start, burn);
+  sim = mv_simulate(model, T, N, seed, start, burn, X, XV);
   return
 end
 % A model that holds its persistence at 1 (IGARCH) is simulated as it is:

@@ -154,6 +154,38 @@ joint = mvolfit(Y3, 'Correlation', 'dynamic', 'Margins', {'garch', 'P', 1, 'Mean
 plain = mvolfit(Y3, 'Correlation', 'dynamic', 'Mean', 'zero');
 check(isequal(joint.params, plain.params) && strcmp(joint.method, 'joint') && isempty(joint.margins), 'GARCH margins fitted jointly');
 
+% Regressors ('X'): each series' first step fits them, as a margin's model
+% cell would; forecasts take their future values, and with the same
+% paths a unit more of the regressor moves the portfolio's VaR by the
+% series' weight times its coefficient; rolled, each window its rows.
+x = [0; Y3(1:end - 1, 1)];
+fx = mvolfit(Y3, 'Correlation', 'dynamic', 'X', {x, [], []});
+cell_fit = mvolfit(Y3, 'Correlation', 'dynamic', 'Margins', {{'garch', 'X', x}, 'garch', 'garch'});
+alone = volfit(Y3(:, 1), 'garch', 'X', x);
+check(fx.converged && isequal(fx.params, cell_fit.params) && fx.loglik == cell_fit.loglik && ...
+      abs(fx.first(1).loglik - alone.loglik) < 1e-10 && strcmp(fx.names{2}, 'x1(1)'), 'X: the margins'' regressors');
+f0 = volforecast(fx, 3, 'X', {zeros(3, 1), [], []}, 'Seed', 4);
+f1 = volforecast(fx, 3, 'X', ones(3, 1), 'Seed', 4);
+shift = f1.portfolio.VaR - f0.portfolio.VaR;
+check(max(abs(shift(:) - fx.params(2) / 3)) < 1e-12, sprintf('X: future regressors move the VaR by w b (%.3g)', ...
+      max(abs(shift(:) - fx.params(2) / 3))));
+fails(@() volforecast(fx, 3), ['volforecast: series 1''s margin has 1 regressor(s) in its mean: give their future values ', ...
+      'with ''X'', a cell of 3 (3 rows of 1 for this series, [] for a series without) or one matrix for every series ', ...
+      'that has them.'], 'X: future values missing');
+sim = volsimulate(fx, 10, 2, 'X', {zeros(10, 1), [], []}, 'Start', 'unconditional', 'Seed', 3);
+check(isequal(size(sim.y), [10 3 2]) && all(isfinite(sim.y(:))), 'X: simulated');
+r = volroll(Y3, 'mvolfit', 'Window', 1800, 'RefitEvery', 30, 'Correlation', 'dynamic', 'X', {x, [], []}, 'Progress', false);
+w1 = mvolfit(Y3(1:1800, :), 'Correlation', 'dynamic', 'X', {x(1:1800), [], []});
+check(isempty(r.failed) && numel(r.fits) == 2 && max(abs(r.params(1, :)' - w1.params) ./ abs(w1.params)) < 1e-4, ...
+      'X: rolled, each window its rows');
+fails(@() mvolfit(Y3, 'X', x, 'Method', 'joint'), ['mvolfit: regressors are fitted in each series'' first step: a ', ...
+      'two-step fit without spillovers (leave out Method ''joint'' and Spillover).'], 'X: joint');
+fails(@() mvolfit(Y3, 'X', x(1:10)), ['mvolfit: X must be a 1859-row matrix of finite values (every series'' ', ...
+      'regressors) or a cell of 3 of them, one per series ([] for none).'], 'X: rows');
+fails(@() volroll(Y3, 'mvolfit', 'Window', 1800, 'Margins', {{'garch', 'X', x}, 'garch', 'garch'}), ['volroll: a ', ...
+      'rolled model''s regressors go in volroll''s X and XVar (each window takes its rows), not in a margin''s model cell.'], ...
+      'X: rolled in a model cell');
+
 % The Gaussian copula over normal margins: the normal DCC's fit.
 for c = {'constant', 'dynamic'}
   dcc = mvolfit(Y3, 'Correlation', c{1}, 'Margins', 'garch');

@@ -545,7 +545,10 @@ fails(@() mvoltest(mvolfit(Y(:, 1:2), 'Progress', false), 'Lags', 5000), ...
       sprintf('mvoltest: Lags must leave more observations than coefficients: below %d here.', floor((size(Y, 1) - 1) / 2)), 'mvoltest lags');
 fails(@() mvolfit(Y(:, 1:3), 'Start', R), 'mvolfit: the starting correlation is not a valid correlation matrix (symmetric, unit diagonal, positive definite).', 'start');
 fails(@() mvolfit(Y, 'Spillover', true, 'Method', 'twostep'), 'mvolfit: a two-step fit estimates no spillovers (its first step fits each series alone): Method ''joint''.', 'two-step spillovers');
-fails(@() volforecast(fit0, 5, 'X', 1), 'volforecast: a multivariate fit takes Levels, Paths, Seed, Weights and Origin, not ''X''.', 'forecast options');
+fails(@() volforecast(fit0, 5, 'Bootstrap', 9), ['volforecast: a multivariate fit takes Levels, Paths, Seed, Weights, ', ...
+      'Origin, X and XVar, not ''Bootstrap''.'], 'forecast options');
+fails(@() volforecast(fit0, 5, 'X', 1), ['volforecast: the engine''s GARCH variances have no regressors: X and XVar ', ...
+      'are for a fit over Margins whose model cells have them.'], 'forecast regressors of GARCH margins');
 
 % Observations are counted per equation: 16 series of 100 days (120
 % correlations in the two-step fit's closed form) are a model to fit.

@@ -13,7 +13,7 @@ if strcmp(fit.correlation, 'dynamic')
 end
 if own_margins(fit)
   % Each margin filtered at its parameters, the correlation at its.
-  specs = arrayfun(@(f) [{f.model}, f.options], fit.first, 'UniformOutput', false);
+  specs = arrayfun(@(f) [{f.model}, through(f.options, origin)], fit.first, 'UniformOutput', false);
   joint = {'Copula', fit.copula};
   if strcmp(fit.copula, 'none')
     joint = {'Dist', fit.dist};
@@ -36,4 +36,11 @@ end
 sub = mvolfit(fit.y(1:origin, :), 'Correlation', fit.correlation, dcc{:}, 'Spillover', fit.spillover, ...
               'P', fit.P, 'Dist', fit.dist, 'Mean', fit.mean, 'Start', fit.params, 'Optimise', false, ...
               'Presample', presample, 'SE', false, 'Progress', false, 'Names', fit.series);
+end
+
+% A margin's options with its regressors (X, XVar) up to the origin.
+function o = through(o, origin)
+for i = find(ismember(lower(o(1:2:end)), {'x', 'xvar'}))
+  o{2 * i} = o{2 * i}(1:origin, :);
+end
 end

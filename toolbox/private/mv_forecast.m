@@ -1,4 +1,4 @@
-function f = mv_forecast(fit, H, levels, paths, seed, weights)
+function f = mv_forecast(fit, H, levels, paths, seed, weights, X, XV)
 % VOLFORECAST of a multivariate fit of MVOLFIT: the variances,
 % covariances and correlations for horizons 1 to H, and the VaR and
 % expected shortfall of a portfolio.
@@ -19,7 +19,8 @@ elseif ~isnumeric(w) || numel(w) ~= K || any(~isfinite(w(:)))
   error('vol:volforecast:options', 'volforecast: Weights must be %d finite values, one per series.', K);
 end
 w = double(w(:));
-[Y, C, EH, EH_se] = mv_paths(fit, H, paths, seed, 'volforecast');
+[X, XV] = mv_regressors(fit, X, XV, H, 0, 'volforecast');
+[Y, C, EH, EH_se] = mv_paths(fit, H, paths, seed, 'volforecast', 'last', X, XV);
 cov = mean(C, 4);
 cov(:, :, 1) = C(:, :, 1, 1);   % known at the origin: the same in every path
 se = std(C, 0, 4) / sqrt(paths);

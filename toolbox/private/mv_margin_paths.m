@@ -1,4 +1,4 @@
-function [Y, C, EH, EH_se] = mv_margin_paths(fit, T, N, seed, caller, start)
+function [Y, C, EH, EH_se] = mv_margin_paths(fit, T, N, seed, caller, start, Xr, XVr)
 % Paths of a multivariate fit of MVOLFIT over each series' own VOLFIT
 % model ('Margins', or a copula), as MV_PATHS gives them: the
 % correlation's paths of the scores x (MVOLPATHS, every variance held at
@@ -9,7 +9,8 @@ function [Y, C, EH, EH_se] = mv_margin_paths(fit, T, N, seed, caller, start)
 % or the unconditional one.  Y T x K x N, C K x K x T x N (the
 % covariances sqrt(h_i h_j) R_ij), EH T x K (each margin's E h: its
 % closed form where it has one, else the paths' mean, whose standard
-% error is EH_se; 0 for a closed form).
+% error is EH_se; 0 for a closed form).  Xr, XVr: each margin's regressors
+% of the T steps ([] for one without).
 
 K = fit.K;
 L = fit.layout;
@@ -44,7 +45,14 @@ for k = 1:K
     z = voldist('quantile', f.dist, shape_params(f), min(max(p, realmin), 1 - eps / 2));
   end
   try
-    s = volsimulate(f, T, N, from{:}, 'Shocks', z, 'Seed', seed);
+    given = {};
+    if ~isempty(Xr{k})
+      given = {'X', Xr{k}};
+    end
+    if ~isempty(XVr{k})
+      given = [given, {'XVar', XVr{k}}];
+    end
+    s = volsimulate(f, T, N, from{:}, 'Shocks', z, 'Seed', seed, given{:});
   catch err
     error(['vol:' caller ':paths'], '%s: series %d''s margin: %s', caller, k, regexprep(err.message, '^volsimulate: ', ''));
   end

@@ -1,10 +1,14 @@
-function [Y, C, EH, EH_se] = mv_paths(fit, T, N, seed, caller, start)
+function [Y, C, EH, EH_se] = mv_paths(fit, T, N, seed, caller, start, X, XV)
 % Paths of a multivariate fit of MVOLFIT on from its last observation, or
 % with start 'unconditional' from its unconditional state (MVOLPATHS):
 % Y T x K x N, C K x K x T x N, EH T x K (closed forms) and its standard
 % errors EH_se (0; over each series' own model, see MV_MARGIN_PATHS).
+% X, XV: each margin's regressors of the T steps (MV_REGRESSORS), or none.
 if nargin < 6
   start = 'last';
+end
+if nargin < 8
+  [X, XV] = deal(repmat({[]}, 1, fit.K));
 end
 K = fit.K;
 if ~isnumeric(seed) || ~isscalar(seed) || seed < 0 || seed ~= round(seed) || seed >= 2 ^ 53
@@ -16,7 +20,7 @@ if T * N * K * K > 2 ^ 28
          'simulates (2^28): fewer paths or shorter ones.'], caller, T, N, K, K);
 end
 if own_margins(fit)
-  [Y, C, EH, EH_se] = mv_margin_paths(fit, T, N, seed, caller, start);
+  [Y, C, EH, EH_se] = mv_margin_paths(fit, T, N, seed, caller, start, X, XV);
   return
 end
 

@@ -1,11 +1,13 @@
-function sim = mv_simulate(fit, T, N, seed, start, burn)
+function sim = mv_simulate(fit, T, N, seed, start, burn, X, XV)
 % VOLSIMULATE of a multivariate fit of MVOLFIT, its options read: N paths
 % of T steps on from its last observation, or with start 'unconditional'
 % from its unconditional state (every variance at its stationary mean, the
 % dynamic correlation's Q at its target with no news before), burn steps
-% run before them and dropped.
+% run before them and dropped; X, XV each margin's regressors of the T
+% steps (MV_REGRESSORS).
 
-[Y, C, EH] = mv_paths(fit, T + burn, N, seed, 'volsimulate', start);
+[X, XV] = mv_regressors(fit, X, XV, T, burn, 'volsimulate');
+[Y, C, EH] = mv_paths(fit, T + burn, N, seed, 'volsimulate', start, X, XV);
 keep = burn + 1:burn + T;
 Y = Y(keep, :, :);
 C = C(:, :, keep, :);
