@@ -172,6 +172,11 @@ check(max(abs(shift(:) - fx.params(2) / 3)) < 1e-12, sprintf('X: future regresso
 fails(@() volforecast(fx, 3), ['volforecast: series 1''s margin has 1 regressor(s) in its mean: give their future values ', ...
       'with ''X'', a cell of 3 (3 rows of 1 for this series, [] for a series without) or one matrix for every series ', ...
       'that has them.'], 'X: future values missing');
+% From an origin, the margins filter their regressors' rows up to it.
+fo = volforecast(fx, 3, 'X', {zeros(3, 1), [], []}, 'Origin', 1500, 'Seed', 4);
+upto = mvolfit(Y3(1:1500, :), 'Correlation', 'dynamic', 'X', {x(1:1500), [], []}, 'Start', fx.params, 'Optimise', false);
+fu = volforecast(upto, 3, 'X', {zeros(3, 1), [], []}, 'Seed', 4);
+check(isequal(fo.portfolio.VaR, fu.portfolio.VaR) && isequal(fo.variance, fu.variance), 'X: forecast from an origin');
 sim = volsimulate(fx, 10, 2, 'X', {zeros(10, 1), [], []}, 'Start', 'unconditional', 'Seed', 3);
 check(isequal(size(sim.y), [10 3 2]) && all(isfinite(sim.y(:))), 'X: simulated');
 r = volroll(Y3, 'mvolfit', 'Window', 1800, 'RefitEvery', 30, 'Correlation', 'dynamic', 'X', {x, [], []}, 'Progress', false);
