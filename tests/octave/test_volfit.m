@@ -477,6 +477,47 @@ if runs('volplot')
 end
 check(~isempty(strfind(evalc('help volfit'), 'Dist')), 'help volfit');
 
+if runs('volfit')
+  % Profile-likelihood intervals.  With the variance constant (alpha and
+  % beta held at 0) the profile of mu is closed: omega's maximum at mu is
+  % the mean square about it, D(mu) = T log(1 + (mu - ybar)^2 / s^2).
+  flat = volfit(y, 'garch', 'Fix', {'alpha1', 0, 'beta1', 0});
+  pm = volprofile(flat, 'mu');
+  T = numel(y);
+  s = sqrt(mean((y - mean(y)) .^ 2));
+  want = mean(y) + [-1 1] * s * sqrt(exp(2 * gammaincinv(0.95, 0.5) / T) - 1);
+  check(max(abs(pm.interval - want)) < 1e-6 * s && ~any(pm.edge) && isempty(pm.note), ...
+        sprintf('profile of a constant variance''s mu: %s against %s', mat2str(pm.interval, 10), mat2str(want, 10)));
+  % GJR-t on the benchmark: at each end, volfit with the parameter held
+  % there is 3.84 below the maximum, and the Wald interval lies elsewhere.
+  gjr = volfit(y, 'gjr', 'Dist', 't');
+  pa = volprofile(gjr, {'alpha1', 'beta1'});
+  for k = 1:2
+    for e = 1:2
+      held = volfit(y, 'gjr', 'Dist', 't', 'Fix', {pa(k).name, pa(k).interval(e)});
+      D = 2 * (gjr.loglik - held.loglik);
+      check(abs(D - 2 * gammaincinv(0.95, 0.5)) < 1e-3, sprintf('profile of %s: D %.6f at its end %g', pa(k).name, D, pa(k).interval(e)));
+    end
+    check(pa(k).interval(1) < pa(k).estimate && pa(k).estimate < pa(k).interval(2) && ...
+          max(abs(pa(k).interval - pa(k).wald)) > 1e-3 * gjr.se(strcmp(gjr.names, pa(k).name)), ...
+          sprintf('profile of %s: around the estimate, not the Wald interval', pa(k).name));
+  end
+  % A small news coefficient: the lower end is the bound 0.
+  small = volsimulate(struct('model', 'garch', 'dist', 'normal', 'params', [0 0.1 0.01 0.9]), 500, 1, ...
+                      'Start', 'unconditional', 'Seed', 11);
+  pe = volprofile(volfit(small.y, 'garch'), 'alpha1');
+  check(isequal(pe.edge, [true false]) && pe.interval(1) >= 0 && pe.interval(1) < 1e-6, ...
+        sprintf('profile to the edge: %s', mat2str(pe.interval, 4)));
+  refusals = {
+    {mvolfit([y(2:end), y(1:end - 1)], 'Progress', false)}, 'volprofile: the first argument must be a fit of volfit (one series).';
+    {flat, 'alpha1'}, 'volprofile: alpha1 is held by the fit''s Fix: it has no interval.';
+    {gjr, 'alfa1'}, 'volprofile: the fit has no parameter ''alfa1'' (its parameters: mu, omega, alpha1, gamma1, beta1, nu).';
+    {gjr, 'alpha1', 'Level', 1}, 'volprofile: Level must lie strictly between 0 and 1.'};
+  for k = 1:size(refusals, 1)
+    fails(@() volprofile(refusals{k, 1}{:}), refusals{k, 2}, sprintf('volprofile refusal %d', k));
+  end
+end
+
 failed = check();
 if failed
   printf('%d checks failed\n', failed);
