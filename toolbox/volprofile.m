@@ -174,13 +174,9 @@ for tries = 1:30
   [D, params] = deviance_at(fit, i, x, start);
   if isnan(D)
     % Beyond the space: the edge lies between inside and x.
-    [edge, D_edge, p_edge, more_x, more_D] = edge_between(fit, i, inside, x, start, scale);
+    [edge, D_edge, p_edge, more_x, more_D] = edge_between(fit, i, inside, r_in ^ 2, x, start, scale);
     xs = [xs, more_x];
     Ds = [Ds, more_D];
-    if isnan(edge)
-      note = sprintf('the %s end: no refit converged beyond %g', side_name(side), inside);
-      return
-    end
     if D_edge <= cut
       [end_at, at_edge] = deal(edge, true);
       return
@@ -230,27 +226,20 @@ end_at = x;
 end
 
 % The edge of the space between a held value where the model is defined
-% (a) and one where it is not (b), by bisection; its D and estimates.
-function [edge, D, params, xs, Ds] = edge_between(fit, i, a, b, start, scale)
-[edge, D, params, xs, Ds] = deal(NaN, NaN, start, [], []);
-good = a;
-while abs(b - good) > 1e-6 * scale
-  m = (good + b) / 2;
-  [Dm, pm] = deviance_at(fit, i, m, start);
+% (a, its D at D_a, the estimates there start) and one where it is not
+% (b), by bisection to within 1e-6 of the scale; its D and estimates.
+function [edge, D, params, xs, Ds] = edge_between(fit, i, a, D_a, b, start, scale)
+[edge, D, params, xs, Ds] = deal(a, D_a, start, [], []);
+while abs(b - edge) > 1e-6 * scale
+  m = (edge + b) / 2;
+  [Dm, pm] = deviance_at(fit, i, m, params);
   if isnan(Dm)
     b = m;
   else
-    [good, D, params] = deal(m, Dm, pm);
+    [edge, D, params] = deal(m, Dm, pm);
     xs(end + 1) = m;
     Ds(end + 1) = Dm;
-    start = pm;
   end
-end
-if good ~= a || ~isnan(D)
-  edge = good;
-end
-if isnan(D) && good == a
-  edge = NaN;
 end
 end
 
