@@ -389,28 +389,12 @@ end
 stat = g' / V * g;
 end
 
-% mvolfit's options that fit a model as the fit's was fitted.
-function options = refit_options(fit)
-options = {'P', fit.P, 'Correlation', fit.correlation, 'Dist', fit.dist, 'Mean', fit.mean, 'Spillover', fit.spillover, ...
-           'Method', fit.method, 'SE', false, 'Progress', false};
-if strcmp(fit.correlation, 'dynamic')
-  options = [options, {'DCC', fit.dcc, 'Asymmetric', asymmetric_news(fit)}, dcc_conventions(fit)];
-end
-if strcmp(fit.mean, 'arma')
-  options = [options, {'AR', fit.AR, 'MA', fit.MA}];
-end
-if isfield(fit, 'fixed') && ~isempty(fit.fixed)
-  held = [fit.fixed(:)'; num2cell(fit.params(ismember(fit.names, fit.fixed))')];
-  options = [options, {'Fix', held(:)'}];
-end
-end
-
 % The LR statistic of series y fitted as the two fits were (NaN where
 % either fit does not converge).
 function s = lr_statistic(y, restricted, general)
-options = refit_options(restricted);
+options = mv_refit_options(restricted, false);
 r = mvolfit(y, options{:});
-options = refit_options(general);
+options = mv_refit_options(general, false);
 g = mvolfit(y, options{:});
 s = NaN;
 if r.converged && g.converged
@@ -420,7 +404,7 @@ end
 
 % The outer product's LM statistic of series y fitted as the fit was.
 function s = lm_statistic(y, fit)
-options = refit_options(fit);
+options = mv_refit_options(fit, false);
 again = mvolfit(y, options{:});
 s = NaN;
 if again.converged
@@ -539,7 +523,7 @@ end
 % independent days leave alike.
 function s = dcc_lr(restricted, general, seed)
 s = lr_test(restricted, general);
-options = refit_options(general);
+options = mv_refit_options(general, true);
 nested = mvolfit(general.y, options{:}, 'Fix', {'a1', 0, 'b1', 0}, 'Names', general.series);
 if ~nested.converged
   s.note = 'chi-square p-value: the dynamic model at a = b = 0 did not converge';

@@ -5,8 +5,10 @@ function p = volprofile(fit, varargin)
 %   p = volprofile(fit, 'alpha1')
 %   p = volprofile(fit, {'alpha1', 'beta1'}, 'Level', 0.9)
 %
-%   For a fit of VOLFIT, the interval of each parameter named (default:
-%   every estimated one) from its profile likelihood: the values theta
+%   For a fit of VOLFIT, or a joint fit of MVOLFIT, the interval of each
+%   parameter named (default: every estimated one but a constant
+%   correlation's, which is held whole or not at all) from its profile
+%   likelihood: the values theta
 %   where the fit refitted with the parameter held at theta (VOLFIT's
 %   'Fix', the other parameters estimated again) is within the chi-square
 %   quantile of the maximum,
@@ -35,11 +37,18 @@ function p = volprofile(fit, varargin)
 %
 %   See also VOLFIT, VOLSUMMARY.
 
-if nargin < 1 || ~isstruct(fit) || ~isscalar(fit) || ~isfield(fit, 'options') || ~isfield(fit, 'names') || ...
-   isfield(fit, 'layout')
-  error('vol:volprofile:fit', 'volprofile: the first argument must be a fit of volfit (one series).');
+multivariate = nargin > 0 && isstruct(fit) && isscalar(fit) && isfield(fit, 'layout');
+if nargin < 1 || ~isstruct(fit) || ~isscalar(fit) || ~(isfield(fit, 'options') || multivariate) || ~isfield(fit, 'names')
+  error('vol:volprofile:fit', 'volprofile: the first argument must be a fit of volfit or mvolfit.');
+end
+if multivariate && ~strcmp(fit.method, 'joint')
+  error('vol:volprofile:fit', ['volprofile: a two-step fit''s second step holds the first''s estimates, so its ', ...
+         'likelihood is not the model''s profile: profile a joint fit (mvolfit(..., ''Method'', ''joint'')).']);
 end
 names = fit.names(~ismember(fit.names, held_names(fit)));
+if multivariate && strcmp(fit.correlation, 'constant')
+  names = setdiff(names, fit.names(fit.layout.corr), 'stable');
+end
 options = varargin;
 if mod(numel(options), 2) == 1
   names = options{1};
@@ -80,6 +89,10 @@ for k = 1:numel(names)
   end
   if any(strcmp(names{k}, held_names(fit)))
     error('vol:volprofile:options', 'volprofile: %s is held by the fit''s Fix: it has no interval.', names{k});
+  end
+  if multivariate && strcmp(fit.correlation, 'constant') && any(fit.layout.corr == find(strcmp(names{k}, fit.names)))
+    error('vol:volprofile:options', ['volprofile: the constant correlation is held whole or not at all (its Cholesky ', ...
+           'factor is estimated): %s has no profile of its own.'], names{k});
   end
 end
 if ~fit.converged
@@ -248,28 +261,43 @@ end
 function [D, params] = deviance_at(fit, i, x, start)
 D = NaN;
 params = start;
-options = fit.options;
+multivariate = isfield(fit, 'layout');
+if multivariate
+  options = mv_refit_options(fit, true);
+else
+  options = fit.options;
+end
 held = {fit.names{i}, x};
 at = find(strcmpi(options(1:2:end), 'fix'));
 if ~isempty(at)
   held = [options{2 * at(end)}, held];
   options([2 * at - 1, 2 * at]) = [];
 end
+if multivariate
+  refit_with = @(varargin) mvolfit(fit.y, options{:}, varargin{:});
+else
+  refit_with = @(varargin) volfit(fit.y, fit.model, options{:}, varargin{:});
+end
 start(i) = x;
 try
-  refit = volfit(fit.y, fit.model, options{:}, 'Fix', held, 'Start', start);
+  refit = refit_with('Fix', held, 'Start', start);
 catch
   % (The neighbour's estimates with x in place may lie outside the space,
-  % x itself inside it: volfit's own start.)
+  % x itself inside it: the fit's own start.)
   try
-    refit = volfit(fit.y, fit.model, options{:}, 'Fix', held);
+    refit = refit_with('Fix', held);
   catch
     return
   end
 end
 codes = volcodes();
-if ~any(refit.status == [codes.status.converged, codes.status.not_concave]) || ~isfinite(refit.loglik)
-  return  % (a profile's point wants the maximum, not its curvature)
+if multivariate
+  ok = refit.converged;
+else
+  ok = any(refit.status == [codes.status.converged, codes.status.not_concave]);  % (the maximum, not its curvature)
+end
+if ~ok || ~isfinite(refit.loglik)
+  return
 end
 D = max(2 * (fit.loglik - refit.loglik), 0);
 params = refit.params(:)';

@@ -212,6 +212,20 @@ copula = mvolfit(X3, 'Correlation', 'dynamic', 'Copula', 't');
 fit = mvolfit(X3, 'Correlation', 'dynamic', 'Copula', 't', 'Fix', {'nu', 7});
 check(fit.nu == 7 && fit.loglik < copula.loglik && isnan(fit.se(end)) && all(isfinite(fit.se(end - 2:end - 1))), ...
       'Fix: the t copula''s nu held');
+% Profile-likelihood intervals of a joint fit: at each end of a1's the
+% fit with a1 held there is 3.84 below the maximum.
+pa = volprofile(free_fit, 'a1');
+for e = 1:2
+  at_end = mvolfit(X3, 'Correlation', 'dynamic', 'Fix', {'a1', pa.interval(e)});
+  D = 2 * (free_fit.loglik - at_end.loglik);
+  check(abs(D - 3.841458820694124) < 1e-3, sprintf('profile of a1: D %.6f at its end %g', D, pa.interval(e)));
+end
+check(pa.interval(1) < free_fit.a && free_fit.a < pa.interval(2) && ~any(pa.edge), 'profile of a1: about the estimate');
+fails(@() volprofile(mvolfit(X3, 'Method', 'twostep'), 'a1'), ['volprofile: a two-step fit''s second step holds the ', ...
+      'first''s estimates, so its likelihood is not the model''s profile: profile a joint fit (mvolfit(..., ''Method'', ', ...
+      '''joint'')).'], 'profile of a two-step fit');
+fails(@() volprofile(mvolfit(X3), 'rho(2,1)'), ['volprofile: the constant correlation is held whole or not at all (its ', ...
+      'Cholesky factor is estimated): rho(2,1) has no profile of its own.'], 'profile of a constant correlation');
 fails(@() mvolfit(X3, 'Fix', {'rho(2,1)', 0.5}), ['mvolfit: Fix holds the constant correlation whole or not at ', ...
       'all: give every rho(i,j) (3 of them) or none.'], 'Fix: part of the constant correlation');
 fails(@() mvolfit(X3, 'Fix', {'rho(2,1)', 0.9, 'rho(3,1)', 0.9, 'rho(3,2)', -0.9}), ['mvolfit: the correlations ', ...

@@ -509,7 +509,7 @@ if runs('volfit')
   check(isequal(pe.edge, [true false]) && pe.interval(1) >= 0 && pe.interval(1) < 1e-6, ...
         sprintf('profile to the edge: %s', mat2str(pe.interval, 4)));
   refusals = {
-    {mvolfit([y(2:end), y(1:end - 1)], 'Progress', false)}, 'volprofile: the first argument must be a fit of volfit (one series).';
+    {3}, 'volprofile: the first argument must be a fit of volfit or mvolfit.';
     {flat, 'alpha1'}, 'volprofile: alpha1 is held by the fit''s Fix: it has no interval.';
     {gjr, 'alfa1'}, 'volprofile: the fit has no parameter ''alfa1'' (its parameters: mu, omega, alpha1, gamma1, beta1, nu).';
     {gjr, 'alpha1', 'Level', 1}, 'volprofile: Level must lie strictly between 0 and 1.'};
