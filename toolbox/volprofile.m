@@ -22,7 +22,10 @@ function p = volprofile(fit, varargin)
 %   end, about 5 to 10 refits (each from its neighbour's estimates).
 %
 %   Options: 'Level' (default 0.95), 'Progress' (default true: a line per
-%   parameter beyond 4 parameters).
+%   parameter beyond 4 parameters), 'Plot' (true: each parameter's D at
+%   the values held, beside the Wald interval's parabola ((theta -
+%   estimate) / se)^2 and the cut, into the current figure, a new one
+%   where there is none; default false).
 %
 %   p is a struct array, one per parameter: name, estimate, level,
 %   interval (1 x 2), wald (1 x 2, from the Hessian's standard error, NaN
@@ -59,6 +62,7 @@ if mod(numel(options), 2) == 1
 end
 level = 0.95;
 show = true;
+draw = false;
 if mod(numel(options), 2) ~= 0
   error('vol:volprofile:options', 'volprofile: options come in name-value pairs, after the parameters'' names.');
 end
@@ -75,6 +79,8 @@ for k = 1:2:numel(options)
       level = double(level);
     case 'progress'
       show = flag_of(options{k + 1}, 'Progress', 'volprofile');
+    case 'plot'
+      draw = flag_of(options{k + 1}, 'Plot', 'volprofile');
     otherwise
       error('vol:volprofile:options', 'volprofile: unknown option ''%s''.', options{k});
   end
@@ -108,6 +114,9 @@ for k = 1:numel(names)
     fprintf('volprofile: %s (%d of %d)\n', names{k}, k, numel(names));
   end
   p(k) = profile_of(fit, names{k}, cut, z, p(k));
+end
+if draw
+  plot_profiles(fit, p, cut);
 end
 if nargout == 0
   fprintf('%-12s %12s   %-27s  %-27s\n', 'parameter', 'estimate', sprintf('profile %g%%', 100 * level), 'Wald (estimate +- z se)');
@@ -307,5 +316,45 @@ function s = side_name(side)
 s = 'upper';
 if side < 0
   s = 'lower';
+end
+end
+
+% Each parameter's panel: D at the values held (the profile, with 5 more
+% values a side between the estimate and the ends, for its curve), the
+% Wald interval's parabola, the cut and the interval's ends.
+function plot_profiles(fit, p, cut)
+parent = get(0, 'CurrentFigure');
+if isempty(parent)
+  parent = figure();
+end
+clf(parent);
+n = numel(p);
+columns = ceil(sqrt(n));
+rows = ceil(n / columns);
+for k = 1:n
+  i = find(strcmp(p(k).name, fit.names));
+  [x, D] = deal(p(k).points, p(k).deviance);
+  for e = p(k).interval(isfinite(p(k).interval))
+    for f = (1:5) / 6
+      x(end + 1) = p(k).estimate + f * (e - p(k).estimate);
+      D(end + 1) = deviance_at(fit, i, x(end), fit.params(:)');
+    end
+  end
+  [x, order] = sort(x);
+  D = D(order);
+  ax = subplot(rows, columns, k, 'Parent', parent);
+  se = (p(k).wald(2) - p(k).wald(1)) / (2 * sqrt(cut));
+  span = linspace(min(x), max(x), 200);
+  plot(ax, x, D, 'b.-', span, ((span - p(k).estimate) / se) .^ 2, 'r--', [min(x), max(x)], [cut cut], 'k:');
+  hold(ax, 'on');
+  ends = p(k).interval(isfinite(p(k).interval));
+  plot(ax, ends, cut * ones(size(ends)), 'bo');
+  hold(ax, 'off');
+  ylim(ax, [0, 2 * cut]);
+  xlabel(ax, p(k).name);
+  ylabel(ax, 'D');
+  if k == 1
+    title(ax, 'profile (blue), Wald (red)', 'FontSize', 9);
+  end
 end
 end

@@ -103,6 +103,13 @@ lines_drawn = findobj(f, 'type', 'line');
 flat = arrayfun(@(l) all(get(l, 'ydata') == 0), lines_drawn);
 texts = each(findobj(f, 'type', 'text'), 'string');
 check(numel(lines_drawn) >= 3 && sum(flat) >= 1 && any(~cellfun(@isempty, regexp(texts, '^c: p '))), 'the comparison''s plot');
+% Profiles: a panel a parameter, the profile through both ends at the cut.
+clf(f);
+pr = volprofile(egarch, egarch.names(end - 1:end), 'Plot', true);
+panels = findobj(f, 'type', 'axes');
+blue = arrayfun(@(a) findobj(a, 'type', 'line', 'marker', 'o'), panels);
+ends = cell2mat(arrayfun(@(l) get(l, 'xdata'), blue, 'UniformOutput', false));
+check(numel(panels) == 2 && isequal(sort(ends(:))', sort([pr.interval])), 'profiles: a panel a parameter, its ends marked');
 close(f);
 
 fails(@() volplot(bt, 'Dates', days), sprintf('volplot: Dates must be %d dates (date numbers or datetime), one per observation.', bt(1).n), ...
