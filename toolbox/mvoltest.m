@@ -294,9 +294,7 @@ end
 % Each series refitted as its first step was (with what it held).
 options = cell(1, K);
 for i = 1:K
-  o = fit.first(i).options;
-  drop = find(ismember(lower(o(1:2:end)), {'dist', 'scores', 'start', 'optimise'}));
-  o([2 * drop - 1, 2 * drop]) = [];
+  o = split_options(fit.first(i).options, {'dist', 'scores', 'start', 'optimise'});
   options{i} = [o, {'Dist', 'normal', 'Progress', false}];
 end
 stats = NaN(B, 1);

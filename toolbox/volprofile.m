@@ -276,11 +276,10 @@ if multivariate
 else
   options = fit.options;
 end
+[options, own] = split_options(options, {'fix'});
 held = {fit.names{i}, x};
-at = find(strcmpi(options(1:2:end), 'fix'));
-if ~isempty(at)
-  held = [options{2 * at(end)}, held];
-  options([2 * at - 1, 2 * at]) = [];
+if ~isempty(own)
+  held = [own{end}, held];  % (what the fit's own Fix held)
 end
 if multivariate
   refit_with = @(varargin) mvolfit(fit.y, options{:}, varargin{:});

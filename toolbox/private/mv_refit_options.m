@@ -6,7 +6,7 @@ function options = mv_refit_options(fit, same_data)
 % presample values too; without (other series, as a bootstrap's), each
 % refit takes its own.
 if own_margins(fit)
-  specs = arrayfun(@(f) [{f.model}, without(f.options, {'scores', 'start', 'optimise'})], fit.first, ...
+  specs = arrayfun(@(f) [{f.model}, split_options(f.options, {'scores', 'start', 'optimise'})], fit.first, ...
                    'UniformOutput', false);
   options = {'Margins', specs, 'Correlation', fit.correlation, 'Copula', fit.copula};
   if strcmp(fit.copula, 'none')
@@ -33,10 +33,4 @@ if isfield(fit, 'fixed') && ~isempty(fit.fixed)
   options = [options, {'Fix', held(:)'}];
 end
 options = [options, {'SE', false, 'Progress', false}];
-end
-
-% Name-value options without the names given (in lower case).
-function o = without(o, names)
-drop = find(ismember(lower(o(1:2:end)), names));
-o([2 * drop - 1, 2 * drop]) = [];
 end

@@ -12,12 +12,8 @@ function r = mv_roll(Y, w, every, type, levels, show, opts, started)
 
 T = size(Y, 1);
 % The portfolio's weights, and mvolfit's options.
-weight = {};
-at = find(strcmpi(opts(1:2:end), 'weights'));
-if ~isempty(at)
-  weight = opts(2 * at(end) - 1:2 * at(end));
-  opts([2 * at - 1, 2 * at]) = [];
-end
+[opts, weight] = split_options(opts, {'weights'});
+weight = weight(max(end - 1, 1):end);  % (the last given)
 bad = find(strcmpi(opts(1:2:end), 'se'), 1);
 if ~isempty(bad)
   error('vol:volroll:options', 'volroll: %s is set by volroll for each window.', opts{2 * bad - 1});
@@ -63,9 +59,7 @@ end
 % of w days, or all of them), and VOLFORECAST's closed forms at horizon 1.
 function out = portfolio_step(Y, opts, regressors, fit, origins, w, type, levels, weight)
 k = numel(origins);
-% (Evaluated at the window's estimates, which hold what Fix held.)
-held = find(strcmpi(opts(1:2:end), 'fix'));
-opts([2 * held - 1, 2 * held]) = [];
+opts = split_options(opts, {'fix'});  % (evaluated at the window's estimates, which hold what Fix held)
 % Horizon 1 in closed form over the engine's GARCH variances (the paths
 % unread); over each series' own model by 10,000 simulated paths.
 paths = 100;
@@ -96,21 +90,17 @@ end
 % those given (a T-row matrix, or a cell of them per series).  Regressors
 % in a margin's model cell would not follow the windows: refused.
 function [opts, regressors] = take_regressors(opts, T)
-regressors = {};
-at = find(ismember(lower(opts(1:2:end)), {'x', 'xvar'}));
-for i = at
-  v = opts{2 * i};
-  each = v;
+[opts, regressors] = split_options(opts, {'x', 'xvar'});
+for i = 2:2:numel(regressors)
+  each = regressors{i};
   if ~iscell(each)
     each = {each};
   end
   if ~all(cellfun(@(x) isempty(x) || (isnumeric(x) && size(x, 1) == T), each))
     error('vol:volroll:options', 'volroll: %s must have a row for each of the %d days (a matrix, or a cell of them per series).', ...
-          opts{2 * i - 1}, T);
+          regressors{i - 1}, T);
   end
-  regressors = [regressors, opts(2 * i - 1), {v}];
 end
-opts([2 * at - 1, 2 * at]) = [];
 m = find(strcmpi(opts(1:2:end), 'margins'));
 if ~isempty(m) && has_regressors(opts{2 * m(end)})
   error('vol:volroll:options', ['volroll: a rolled model''s regressors go in volroll''s X and XVar (each window takes ', ...

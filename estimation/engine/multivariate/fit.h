@@ -406,7 +406,8 @@ inline void off_the_ridge(FreeBlock &p, std::vector<double> &theta, eng::Status 
     best[md.i_corr()] = std::min(0.01, 0.5 * room);
     const double before = p.value(theta.data());
     const eng::Status again = climb(p, best, max_evaluations);
-    if (std::isfinite(p.value(best.data())) && p.value(best.data()) > before) {
+    const double after = p.value(best.data());
+    if (std::isfinite(after) && after > before) {
         theta = best;
         status = again;
     }
