@@ -358,6 +358,67 @@ TEST(mvolengine, ScoresAreTheLikelihoodsDerivatives)
     }
 }
 
+// A two-step fit's cross terms (the correlation's rows of the Hessian in
+// the variance parameters' columns) with only the correlation's and nu's
+// parameters free are the same entries as with every parameter free, each
+// way to them its own (the tangents of R_t in one series, or the
+// columns' moves): normal and t, one and two lags, DCC(1, 1) and (2, 2),
+// symmetric and asymmetric news, each convention, a zero mean, a given
+// target, and spillovers (where the columns are moved either way).
+TEST(mvolengine, TwoStepCrossTermsAreTheFullHessians)
+{
+    const int K = 3, T = 300;
+    const Vec Y = columns(K, T);
+    // The correlation's rows with every parameter free and with the
+    // variances held, each entry to 1e-6 of its row's largest.
+    const auto compare = [&](const MvSetup &s, const Vec &target, const std::string &what) {
+        Uniform u;
+        const mv::Model md = s.model(K, T);
+        const Vec theta = plausible(md, u);
+        const int n = md.count(), nv = md.i_corr();
+        Vec held(n, 1.0);
+        std::fill(held.begin(), held.begin() + nv, 0.0);
+        const auto in = [&](const Vec &free) {
+            Args a = mv_call(Y, K, s, theta, free);
+            if (!target.empty())
+                a.a.push_back(make(K, K, target));
+            return a;
+        };
+        const Result all = call("mvolengine", 3, in({})), block = call("mvolengine", 3, in(held));
+        ASSERT_TRUE(all.ok() && block.ok()) << all.error << block.error;
+        const Vec Ga = values(all, 2), Gb = values(block, 2);
+        for (int i = nv; i < n; ++i) {
+            double scale = 0.0;
+            for (int j = 0; j < n; ++j)
+                scale = std::max(scale, std::fabs(Ga[i + j * n]));
+            for (int j = 0; j < n; ++j)
+                EXPECT_NEAR(Gb[i + j * n], Ga[i + j * n], 1e-6 * scale) << what << " row " << i << " column " << j;
+        }
+    };
+    for (int code = 0; code < 128; ++code) {
+        if ((code & 6) == 6 && (code & 24) != 0)
+            continue;  // (enough of the two-lag models)
+        MvSetup s;
+        s.correlation = mv::Dynamic;
+        s.hessian = true;
+        s.density = code & 1 ? mv::StudentT : mv::Normal;
+        s.P = code & 2 ? 2 : 1;
+        s.m = s.n = code & 4 ? 2 : 1;
+        s.asymmetric = code & 8;
+        s.on_correlation = code & 16;
+        s.centred = code & 32;
+        s.mean = code & 64 ? mv::ZeroMean : mv::ConstantMean;
+        compare(s, {}, "setup " + std::to_string(code));
+    }
+    // A given target (no derivative through it), and spillovers.
+    MvSetup g;
+    g.correlation = mv::Dynamic;
+    g.hessian = true;
+    compare(g, {1, 0.3, 0.2, 0.3, 1, 0.4, 0.2, 0.4, 1}, "given target");
+    g.spillover = true;
+    compare(g, {}, "spillover");
+}
+
 // A fit climbs from its start, and the same data in other units give the
 // same estimates in those units and the log-likelihood shifted by T log c
 // per series.

@@ -19,6 +19,7 @@
 #define VOLK_ENGINE_MULTIVARIATE_DYNAMIC_H
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "crmath.h"
@@ -242,6 +243,113 @@ struct DynamicCorrelation {
             for (int i = 0; i < K; ++i)
                 for (int j = 0; j <= i; ++j)
                     out[i + j * K] = out[j + i * K] = value(Rt[i * K + j]);
+        }
+    };
+
+    // How a fit's R_t moves with one series' standardised residuals, on
+    // doubles beside its run (Run<double>): the derivatives of R_t's row
+    // k where u's column k moves by du (T), the other columns held.  Only
+    // that row and column move: Qbar's and Nbar's entries (i, j) hold
+    // only u_i and u_j, and so do Q_t's and R_t's.  So a series' move
+    // costs K an observation, not the K^2 of the run.
+    struct Tangent {
+        int k;
+        std::vector<double> dQbar, dNbar;  // row k of each target's derivative
+        std::vector<double> dQ;            // n + 1 rows: Q_t's (or R_t's) row k at slot t mod (n + 1)
+        std::vector<double> dpast;         // n rows before the sample
+        Tangent(const Model &md, const double *u, const double *du, int series, int T)
+                : k(series),
+                  dQbar(md.K, 0.0),
+                  dNbar(md.asymmetric ? md.K : 0, 0.0),
+                  dQ(static_cast<size_t>(md.n + 1) * md.K, 0.0)
+        {
+            const int K = md.K;
+            if (!md.target) {
+                // Qbar_kj = s_kj / sqrt(s_kk s_jj), s_ij = sum c_i c_j over
+                // c = u less its means where centred.
+                std::vector<double> mean(K, 0.0), ds(K, 0.0), ss(K, 0.0), cross(K, 0.0);
+                double dmean = 0.0;
+                if (md.centred) {
+                    for (int t = 0; t < T; ++t) {
+                        for (int i = 0; i < K; ++i)
+                            mean[i] += u[t * K + i];
+                        dmean += du[t];
+                    }
+                    for (int i = 0; i < K; ++i)
+                        mean[i] /= T;
+                    dmean /= T;
+                }
+                for (int t = 0; t < T; ++t) {
+                    const double dc = du[t] - dmean, ck = u[t * K + k] - mean[k];
+                    for (int j = 0; j < K; ++j) {
+                        const double c = u[t * K + j] - mean[j];
+                        ds[j] += dc * c;
+                        ss[j] += c * c;
+                        cross[j] += ck * c;
+                    }
+                }
+                for (int j = 0; j < K; ++j)
+                    if (j != k)
+                        dQbar[j] = (ds[j] - cross[j] * ds[k] / ss[k]) / std::sqrt(ss[k] * ss[j]);
+            }
+            if (md.asymmetric) {
+                // Nbar_kj = N_kj / sqrt(sq_k sq_j), N_ij = sum n_i n_j, sq_i = sum u_i^2.
+                std::vector<double> dN(K, 0.0), N(K, 0.0), sq(K, 0.0);
+                double dsq = 0.0;
+                for (int t = 0; t < T; ++t) {
+                    const double nk = negative(u[t * K + k]), dn = u[t * K + k] < 0.0 ? du[t] : 0.0;
+                    dsq += 2.0 * u[t * K + k] * du[t];
+                    for (int j = 0; j < K; ++j) {
+                        const double uj = u[t * K + j];
+                        dN[j] += dn * negative(uj);
+                        N[j] += nk * negative(uj);
+                        sq[j] += uj * uj;
+                    }
+                }
+                for (int j = 0; j < K; ++j) {
+                    const double twice = j == k ? 2.0 : 1.0;
+                    dNbar[j] = twice * (dN[j] - 0.5 * N[j] * dsq / sq[k]) / std::sqrt(sq[k] * sq[j]);
+                }
+            }
+            for (int j = 0; j < md.n; ++j)
+                dpast.insert(dpast.end(), dQbar.begin(), dQbar.end());
+        }
+        // R_t's row k's derivative into dR (K, dR[k] = 0), after run.step(t).
+        void step(const Run<double> &run, int t, const double *du, double *dR)
+        {
+            const int K = run.K, m = run.m, n = run.n;
+            double *dq = dQ.data() + static_cast<size_t>(t % (n + 1)) * K;
+            for (int j = 0; j < K; ++j) {
+                double s = run.rest * dQbar[j];
+                for (int l = 1; l <= m; ++l) {
+                    const double *x = t - l < -run.history ? nullptr : run.u + (t - l) * K;
+                    const double a = run.a[l - 1];
+                    if (!x) {
+                        s += a * dQbar[j];
+                        if (run.g)
+                            s += run.g[l - 1] * dNbar[j];
+                        continue;
+                    }
+                    const double d = du[t - l];
+                    s += a * (j == k ? 2.0 * d * x[k] : d * x[j]);
+                    if (run.g && x[k] < 0.0)
+                        s += run.g[l - 1] * (j == k ? 2.0 * d * x[k] : d * negative(x[j]));
+                }
+                if (run.g)
+                    s -= run.gsum * dNbar[j];
+                for (int l = 1; l <= n; ++l)
+                    s += run.b[l - 1] * (t - l >= 0 ? dQ.data() + static_cast<size_t>((t - l) % (n + 1)) * K
+                                                    : dpast.data() + static_cast<size_t>(l - t - 1) * K)[j];
+                dq[j] = s;
+            }
+            // R_kj = q_kj d_k d_j, d_k = q_kk^-1/2: dd_k / d_k = -dq_kk d_k^2 / 2.
+            const double dk = run.d[k], ratio = -0.5 * dq[k] * dk * dk;
+            for (int j = 0; j < K; ++j) {
+                const double r = j < k ? run.Rt[k * K + j] : run.Rt[j * K + k];
+                dR[j] = j == k ? 0.0 : dq[j] * (dk * run.d[j]) + r * ratio;
+            }
+            if (run.on_R)
+                std::copy(dR, dR + K, dq);
         }
     };
 };

@@ -2,9 +2,9 @@
 // or a block with the others held: the second step of a two-step fit)
 // climbed by NLopt's SLSQP on the exact gradient under the bounds and the
 // stationarity constraints, then the Hessian's rows of the free parameters
-// (central differences of the exact gradient, in every parameter: the
-// cross terms a two-step fit's covariance needs) and each observation's
-// score; the Hessian's columns are shared among threads, one per core, each
+// (central differences of the exact gradient, in every parameter's column:
+// the cross terms a two-step fit's covariance needs) and each observation's
+// score; the Hessian's passes are shared among threads, one per core, each
 // with its own copy of the problem (the same numbers whatever their
 // count).  The fit runs with each series in units of a power of two near
 // its standard deviation, so that it does not depend on the data's units;
@@ -46,25 +46,6 @@ struct Estimates {
     Eigen::MatrixXd scores;   // T x n: the free parameters' columns, NaN elsewhere
     std::vector<double> h, R, Q;
 };
-
-// Runs `run` with the derivative count of a pass: the fewest of a few
-// counts that holds `slots` derivatives, at most 64 (more take passes).
-template <class Run>
-void with_width(int slots, Run &&run)
-{
-    if (slots <= 2)
-        run(std::integral_constant<int, 2>{});
-    else if (slots <= 4)
-        run(std::integral_constant<int, 4>{});
-    else if (slots <= 8)
-        run(std::integral_constant<int, 8>{});
-    else if (slots <= 16)
-        run(std::integral_constant<int, 16>{});
-    else if (slots <= 32)
-        run(std::integral_constant<int, 32>{});
-    else
-        run(std::integral_constant<int, 64>{});
-}
 
 // A multivariate model's likelihood as the fit sees it: in units of its
 // series' scales, over the free parameters (the others held), with their
@@ -170,8 +151,15 @@ public:
     // (T x free, column-major) when asked.
     double gradient(const double *theta, double *g, double *scores = nullptr)
     {
+        return gradient_in(free_, theta, g, scores);
+    }
+    // The same in the parameters `which` (held ones too).  A pass whose
+    // parameters are all the correlation's and the distribution's takes
+    // the variances on doubles.
+    double gradient_in(const std::vector<int> &which, const double *theta, double *g, double *scores = nullptr)
+    {
         ++evaluations_;
-        const int nf = static_cast<int>(free_.size()), T = md_.T;
+        const int nf = static_cast<int>(which.size()), T = md_.T;
         double ll = 0.0;
         with_width(nf, [&](auto width) {
             constexpr int N = decltype(width)::value;
@@ -180,12 +168,12 @@ public:
             std::vector<D> lt(scores ? T : 0);
             for (int first = 0; first < nf; first += N) {
                 const int count = std::min(N, nf - first);
-                bool held = !variance_free_;
+                bool held = true;
                 for (int i = 0; i < md_.count(); ++i)
                     th[i] = D(theta[i]);
                 for (int s = 0; s < count; ++s) {
-                    th[free_[first + s]] = D::param(theta[free_[first + s]], s);
-                    held = held && free_[first + s] >= md_.i_corr();
+                    th[which[first + s]] = D::param(theta[which[first + s]], s);
+                    held = held && which[first + s] >= md_.i_corr();
                 }
                 const D l = loglik<D>(md_, data(), th.data(), held, scores ? lt.data() : nullptr);
                 ll = l.v;
@@ -415,39 +403,77 @@ inline void off_the_ridge(FreeBlock &p, std::vector<double> &theta, eng::Status 
 
 }  // namespace detail
 
+// Whether a block's cross terms come from the tangents (correlation_gradient):
+// the dynamic correlation's own likelihood of series without spillovers,
+// only correlation and distribution parameters free, a variance one held.
+inline bool cross_by_tangents(const FreeBlock &p)
+{
+    const Model &md = p.model();
+    return md.correlation == Dynamic && md.composite == FullLikelihood && !md.spillover && md.i_corr() > 0 &&
+           !p.free().empty() && p.free().front() >= md.i_corr();
+}
+
 // The Hessian's rows of the free parameters, in every parameter's column,
 // by central differences of the exact gradient (one-sided at a bound, or
-// where the model is not defined on one side).  The columns are
-// independent: they are shared among the machine's cores, each thread on
-// its own copy of the problem (this one on p).
+// where the model is not defined on one side), each column's parameter
+// moved in turn.  Where the free parameters are a two-step fit's
+// correlation (cross_by_tangents), only they are moved: the columns of
+// the correlation's and the distribution's parameters from the gradient
+// in those, the variance parameters' from the tangents' gradient in them
+// (the Hessian is symmetric), two passes a free parameter in place of two
+// a parameter.  The moves are independent: they are shared among the
+// machine's cores, each thread on its own copy of the problem (this one
+// on p).
 inline Eigen::MatrixXd hessian_rows(FreeBlock &p, const std::vector<double> &theta)
 {
-    const int n = p.model().count(), nf = static_cast<int>(p.free().size());
+    const Model &md = p.model();
+    const int n = md.count();
     Eigen::MatrixXd H = Eigen::MatrixXd::Constant(n, n, std::numeric_limits<double>::quiet_NaN());
-    std::vector<double> g0(nf);
-    const double ll0 = p.gradient(theta.data(), g0.data());
-    if (!std::isfinite(ll0))
+    const bool tangents = cross_by_tangents(p);
+    Directions dir;
+    if (tangents && !directions(md, p.data(), theta.data(), dir))
+        return H;
+    // The parameters moved, and those the gradient is taken in.
+    std::vector<int> moved, in = p.free();
+    if (tangents) {
+        moved = p.free();
+        in.clear();
+        for (int i = md.i_corr(); i < n; ++i)
+            in.push_back(i);
+    } else
+        for (int i = 0; i < n; ++i)
+            moved.push_back(i);
+    const int ni = static_cast<int>(in.size()), nv = tangents ? md.i_corr() : 0;
+    // The gradient in `in`, then the tangents' in the variance parameters.
+    auto gradient = [&](FreeBlock &q, const double *at, double *g) {
+        const double ll = q.gradient_in(in, at, g);
+        return std::isfinite(ll) && (nv == 0 || std::isfinite(correlation_gradient(md, at, dir, g + ni)));
+    };
+    std::vector<double> g0(ni + nv);
+    if (!gradient(p, theta.data(), g0.data()))
         return H;
     auto column = [&](FreeBlock &q, int j) {
-        std::vector<double> gp(nf), gm(nf);
+        std::vector<double> gp(ni + nv), gm(ni + nv);
         const double d = 1e-5 * std::max(std::fabs(theta[j]), 1e-2);
         std::vector<double> tp = theta, tm = theta;
         tp[j] += d;
         tm[j] -= d;
-        const bool up = tp[j] <= q.upper()[j] && std::isfinite(q.gradient(tp.data(), gp.data()));
-        const bool down = tm[j] >= q.lower()[j] && std::isfinite(q.gradient(tm.data(), gm.data()));
-        for (int s = 0; s < nf; ++s) {
-            const int i = q.free()[s];
-            H(i, j) = up && down ? (gp[s] - gm[s]) / (2.0 * d)
-                      : up       ? (gp[s] - g0[s]) / d
-                      : down     ? (g0[s] - gm[s]) / d
-                                 : std::numeric_limits<double>::quiet_NaN();
+        const bool up = tp[j] <= q.upper()[j] && gradient(q, tp.data(), gp.data());
+        const bool down = tm[j] >= q.lower()[j] && gradient(q, tm.data(), gm.data());
+        for (int s = 0; s < ni + nv; ++s) {
+            const int i = s < ni ? in[s] : s - ni;
+            const double e = up && down ? (gp[s] - gm[s]) / (2.0 * d)
+                             : up       ? (gp[s] - g0[s]) / d
+                             : down     ? (g0[s] - gm[s]) / d
+                                        : std::numeric_limits<double>::quiet_NaN();
+            (tangents ? H(j, i) : H(i, j)) = e;
         }
     };
-    const int W = std::max(1, std::min(n, static_cast<int>(std::thread::hardware_concurrency())));
+    const int items = static_cast<int>(moved.size());
+    const int W = std::max(1, std::min(items, static_cast<int>(std::thread::hardware_concurrency())));
     std::vector<FreeBlock> copies(static_cast<size_t>(W - 1), p);
     const int base = p.evaluations();
-    eng::share(n, W, [&](int j, int w) { column(w == 0 ? p : copies[w - 1], j); });
+    eng::share(items, W, [&](int c, int w) { column(w == 0 ? p : copies[w - 1], moved[c]); });
     for (const FreeBlock &q : copies)
         p.add_evaluations(q.evaluations() - base);
     // The free block symmetric.

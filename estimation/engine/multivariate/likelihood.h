@@ -89,21 +89,54 @@ bool standardise(const Model &md, const Data &d, const R *theta, std::vector<R> 
     return true;
 }
 
-// The dynamic correlation's part where only its parameters (and nu) carry
-// derivatives (u doubles: the variances held): each R_t factored on
-// doubles, and the derivatives of q = u' R^-1 u and of log det R from R_t's
-// own, dq = -z' dR z with z = R^-1 u, d log det R = tr(R^-1 dR) (R^-1
-// from the factor): three triangular passes of K^3 / 6 on doubles in
-// place of one factor on Dual numbers (each of its products five on
-// doubles with two derivatives, nine with four).
-template <class R, class Run, class Density>
-R correlated_by_trace(const Model &md, const R *theta, const double *u, const R *half_logh, R *lt, const Outputs &out,
+// One observation's correlation on doubles: R (its lower triangle) factored,
+// q = u' R^-1 u and log det R, R^-1's lower triangle in S and z = R^-1 u
+// (L, Ti, w: work arrays); false where R is not positive definite.
+struct Solved {
+    std::vector<double> L, Ti, S, w, z;
+    double q = 0.0, logdet = 0.0;
+    explicit Solved(int K) : L(static_cast<size_t>(K) * K), Ti(L.size()), S(L.size()), w(K), z(K) {}
+    bool solve(const double *R, const double *u, int K)
+    {
+        if (!cholesky(R, K, L.data()))
+            return false;
+        q = logdet = 0.0;
+        for (int i = 0; i < K; ++i) {
+            w[i] = (u[i] - dot(L.data() + i * K, w.data(), i)) / L[i * K + i];
+            q += w[i] * w[i];
+            logdet += 2.0 * log(L[i * K + i]);
+        }
+        lower_inverse_transposed(L.data(), K, Ti.data());
+        inverse_from_factor(Ti.data(), K, S.data());
+        for (int i = 0; i < K; ++i) {
+            double s = 0.0;
+            for (int j = 0; j <= i; ++j)
+                s += S[i * K + j] * u[j];
+            for (int j = i + 1; j < K; ++j)
+                s += S[j * K + i] * u[j];
+            z[i] = s;
+        }
+        return true;
+    }
+};
+
+// The dynamic correlation's part on numbers that carry derivatives: each
+// R_t factored on doubles, and the derivatives of q = u' R^-1 u and of
+// log det R from R_t's and u's own, dq = 2 z' du - z' dR z with
+// z = R^-1 u, d log det R = tr(R^-1 dR) (R^-1 from the factor): three
+// triangular passes of K^3 / 6 on doubles and K^2 a derivative, in place
+// of one factor on Dual numbers (K^3 / 6 products, each of them five on
+// doubles with two derivatives, 129 with 64).  u: doubles where the
+// variances are held (du = 0), else on R.
+template <class R, class U, class Run, class Density>
+R correlated_by_trace(const Model &md, const R *theta, const U *u, const R *half_logh, R *lt, const Outputs &out,
                       Run &run, Density density)
 {
     constexpr int N = lanes<R>::value;
     const int K = md.K, T = md.T;
     const size_t KK = static_cast<size_t>(K) * K;
-    std::vector<double> Rv(KK), L(KK), Ti(KK), S(KK), w(K), z(K);
+    std::vector<double> Rv(KK), uv(K);
+    Solved at(K);
     R total(0.0);
     for (int t = 0; t < T; ++t) {
         const R *Rt = run.step(t);
@@ -112,26 +145,12 @@ R correlated_by_trace(const Model &md, const R *theta, const double *u, const R 
         for (int i = 0; i < K; ++i)
             for (int j = 0; j <= i; ++j)
                 Rv[i * K + j] = value(Rt[i * K + j]);
-        if (!cholesky(Rv.data(), K, L.data()))
+        const U *ur = u + static_cast<size_t>(t) * K;
+        for (int i = 0; i < K; ++i)
+            uv[i] = value(ur[i]);
+        if (!at.solve(Rv.data(), uv.data(), K))
             return R(-std::numeric_limits<double>::infinity());
-        const double *ut = u + static_cast<size_t>(t) * K;
-        double q = 0.0, logdet = 0.0;
-        for (int i = 0; i < K; ++i) {
-            w[i] = (ut[i] - dot(L.data() + i * K, w.data(), i)) / L[i * K + i];
-            q += w[i] * w[i];
-            logdet += 2.0 * log(L[i * K + i]);
-        }
-        lower_inverse_transposed(L.data(), K, Ti.data());
-        inverse_from_factor(Ti.data(), K, S.data());
-        // z = R^-1 u from the inverse's lower triangle.
-        for (int i = 0; i < K; ++i) {
-            double s = 0.0;
-            for (int j = 0; j <= i; ++j)
-                s += S[i * K + j] * ut[j];
-            for (int j = i + 1; j < K; ++j)
-                s += S[j * K + i] * ut[j];
-            z[i] = s;
-        }
+        const double q = at.q, logdet = at.logdet, *z = at.z.data(), *S = at.S.data();
         // R_t's unit diagonal carries no derivative: the entries below it.
         R qd(q), ld(logdet);
         for (int k = 0; k < N; ++k) {
@@ -145,6 +164,13 @@ R correlated_by_trace(const Model &md, const R *theta, const double *u, const R 
             qd.d[k] = -2.0 * dq;
             ld.d[k] = 2.0 * dl;
         }
+        if constexpr (!std::is_same<U, double>::value)
+            for (int k = 0; k < N; ++k) {
+                double du = 0.0;
+                for (int i = 0; i < K; ++i)
+                    du += z[i] * ur[i].d[k];
+                qd.d[k] += 2.0 * du;
+            }
         const R l = density.log_density(theta + md.i_shape(), qd, K) - half_logh[t] - 0.5 * ld;
         if (lt)
             lt[t] = l;
@@ -168,7 +194,7 @@ R correlated(const Model &md, const R *theta, const U *u, const R *half_logh, R 
     const R minus_inf(-std::numeric_limits<double>::infinity());
     return with_homes(md, [&](auto corr, auto density) {
         typename decltype(corr)::template Run<R, U> run(md, theta + md.i_corr(), u, T);
-        if constexpr (decltype(corr)::dynamic && lanes<R>::value > 0 && std::is_same<U, double>::value)
+        if constexpr (decltype(corr)::dynamic && lanes<R>::value > 0)
             return correlated_by_trace(md, theta, u, half_logh, lt, out, run, density);
         std::vector<R> w(K);
         R total(0.0);
@@ -188,6 +214,119 @@ R correlated(const Model &md, const R *theta, const U *u, const R *half_logh, R 
         if (out.Q)
             run.last(T, out.Q);
         return std::isfinite(value(total)) ? total : minus_inf;
+    });
+}
+
+// Runs `run` with the derivative count of a pass: the fewest of a few
+// counts that holds `slots` derivatives, at most 64 (more take passes).
+template <class Run>
+void with_width(int slots, Run &&run)
+{
+    if (slots <= 2)
+        run(std::integral_constant<int, 2>{});
+    else if (slots <= 4)
+        run(std::integral_constant<int, 4>{});
+    else if (slots <= 8)
+        run(std::integral_constant<int, 8>{});
+    else if (slots <= 16)
+        run(std::integral_constant<int, 16>{});
+    else if (slots <= 32)
+        run(std::integral_constant<int, 32>{});
+    else
+        run(std::integral_constant<int, 64>{});
+}
+
+// How the standardised residuals move with each variance parameter (the
+// means' and the variances' own, below the correlation's) of series without
+// spillovers, where each such parameter moves its own series' alone: u
+// (T x K, row-major) and, for each parameter, its series and that
+// column's derivative (T).  One pass on Dual numbers, each lane one kind
+// of parameter (the mean, omega, each lag's A and B) of every series at
+// once, since no series' parameter reaches another's residuals.
+struct Directions {
+    std::vector<double> u;
+    std::vector<int> series;
+    std::vector<double> du;  // T per parameter
+};
+
+inline int variance_series(const Model &md, int i)
+{
+    return i < md.n_mu() ? i : (i - md.i_omega()) % md.K;
+}
+
+inline bool directions(const Model &md, const Data &d, const double *theta, Directions &out)
+{
+    const int K = md.K, T = md.T, nv = md.i_corr(), kinds = nv / K;
+    bool ok = false;
+    with_width(kinds, [&](auto width) {
+        using D = eng::Dual<decltype(width)::value>;
+        std::vector<D> th(md.count()), u(static_cast<size_t>(T) * K), half_logh(T);
+        for (int i = 0; i < md.count(); ++i)
+            th[i] = i < nv ? D::param(theta[i], i / K) : D(theta[i]);
+        if (!(ok = standardise(md, d, th.data(), u, half_logh, nullptr)))
+            return;
+        out.u.resize(u.size());
+        for (size_t c = 0; c < u.size(); ++c)
+            out.u[c] = u[c].v;
+        out.series.resize(nv);
+        out.du.resize(static_cast<size_t>(nv) * T);
+        for (int i = 0; i < nv; ++i) {
+            const int k = out.series[i] = variance_series(md, i);
+            for (int t = 0; t < T; ++t)
+                out.du[static_cast<size_t>(i) * T + t] = u[static_cast<size_t>(t) * K + k].d[i / K];
+        }
+    });
+    return ok;
+}
+
+// The dynamic correlation's part of the log-likelihood and its derivative
+// in each variance parameter (g, one per parameter of the directions) at
+// theta's correlation and distribution parameters, the variances' own terms
+// left out (they do not depend on those): the run on doubles, and beside
+// it each parameter's tangent (its home's), which moves R_t in one row:
+// dq = 2 z_k du_k - 2 z_k sum_j z_j dR_kj, d log det R = 2 sum_j
+// (R^-1)_kj dR_kj, z = R^-1 u.  T K^3 / 2 for the run and T K a
+// parameter, where a pass of a parameter's own took T K^3 / 2; the cross
+// terms of a two-step fit's covariance by differences of it in the
+// correlation's parameters.  -inf where the model is not defined.
+inline double correlation_gradient(const Model &md, const double *theta, const Directions &dir, double *g)
+{
+    const int K = md.K, T = md.T, nv = static_cast<int>(dir.series.size());
+    const double minus_inf = -std::numeric_limits<double>::infinity();
+    DynamicCorrelation::Run<double> run(md, theta + md.i_corr(), dir.u.data(), T);
+    std::vector<DynamicCorrelation::Tangent> tangents;
+    tangents.reserve(nv);
+    for (int i = 0; i < nv; ++i)
+        tangents.emplace_back(md, dir.u.data(), dir.du.data() + static_cast<size_t>(i) * T, dir.series[i], T);
+    std::fill(g, g + nv, 0.0);
+    std::vector<double> dR(K);
+    Solved at(K);
+    return with_homes(md, [&](auto, auto density) {
+        std::vector<eng::Dual<1>> shape(md.n_shape());
+        for (int i = 0; i < md.n_shape(); ++i)
+            shape[i] = eng::Dual<1>(theta[md.i_shape() + i]);
+        double total = 0.0;
+        for (int t = 0; t < T; ++t) {
+            const double *Rt = run.step(t);
+            if (!Rt || !at.solve(Rt, dir.u.data() + static_cast<size_t>(t) * K, K))
+                return minus_inf;
+            const double q = at.q, logdet = at.logdet, *z = at.z.data(), *S = at.S.data();
+            // d log f / dq at this observation.
+            const eng::Dual<1> f = density.log_density(shape.data(), eng::Dual<1>::param(q, 0), K);
+            total += f.v - 0.5 * logdet;
+            for (int i = 0; i < nv; ++i) {
+                const int k = dir.series[i];
+                const double du = dir.du[static_cast<size_t>(i) * T + t];
+                tangents[i].step(run, t, dir.du.data() + static_cast<size_t>(i) * T, dR.data());
+                double zr = 0.0, sr = 0.0;
+                for (int j = 0; j < K; ++j) {
+                    zr += z[j] * dR[j];
+                    sr += (j <= k ? S[k * K + j] : S[j * K + k]) * dR[j];
+                }
+                g[i] += f.d[0] * (2.0 * z[k] * du - 2.0 * z[k] * zr) - sr;
+            }
+        }
+        return std::isfinite(total) ? total : minus_inf;
     });
 }
 
