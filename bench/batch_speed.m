@@ -6,7 +6,7 @@
 % processes and, with a fourth argument 'slurm' (a cluster that
 % tests/slurm/run.sh starts), as a Slurm job array; and the cost of a
 % shard that does nearly nothing (one series of 100), the scheduler's and
-% Octave's start.  Every way gives the same fits, to the bit (checked
+% Octave's start, and one shard of 200 series run that way and locally.  Every way gives the same fits, to the bit (checked
 % here).  Each time is the best of three runs.  Writes a Markdown table.
 %
 %   octave-cli batch_speed.m <module dir> <scratch dir> <series> [slurm|local] [table.md]
@@ -81,13 +81,30 @@ same = same && isequaln(rmfield(serial, {'seconds', 'series'}), orderfields(rmfi
 tic;
 volbatch({Y(1:100, 1)}, 'Shards', 1, 'Dir', fullfile(scratch, 'bench_tiny'), 'Run', mode, 'Clean', true);
 per_shard = toc;
+% One shard of 200 series, run this way and as a local process (the best of three each).
+ways200 = {mode, 'local'};
+if strcmp(mode, 'local')
+  ways200 = {'local'};
+end
+shard200 = Inf(1, numel(ways200));
+for w = 1:numel(ways200)
+  for r = 1:3
+    tic;
+    volbatch(Y(:, 1:min(200, n)), 'Shards', 1, 'Dir', fullfile(scratch, 'bench_200'), 'Run', ways200{w}, 'Clean', true);
+    shard200(w) = min(shard200(w), toc);
+  end
+end
+rows200 = arrayfun(@(w) sprintf('| a shard of %d GARCH(1,1) fits through volbatch, run %s | %.2f | %.2fx |\n', ...
+                                min(200, n), ways200{w}, shard200(w), shard200(w) / shard200(end)), ...
+                   1:numel(ways200), 'UniformOutput', false);
 text = sprintf(['| many fits of 2,000 observations (the same fits every way: %s) | seconds | per fit ms | ' ...
                 'speed-up on volfit''s batch, one thread | goal | met |\n|---|---|---|---|---|---|\n%s' ...
                 '| %d GARCH(1,1) fits: volbatch, %d shards, run %s | %.2f | %.2f | %.2fx | | |\n\n' ...
                 '| a shard of one short series through volbatch, run %s | seconds |\n|---|---|\n' ...
-                '| submission, Octave''s start, the fit, the merge | %.2f |\n'], ...
+                '| submission, Octave''s start, the fit, the merge | %.2f |\n\n' ...
+                '| one shard (goal: Slurm within 1.5x of local) | seconds | over local |\n|---|---|---|\n%s'], ...
                ifelse(same, 'yes', 'NO'), [rows{:}], n, shards, mode, batch, 1000 * batch / n, ...
-               garch_batch / batch, mode, per_shard);
+               garch_batch / batch, mode, per_shard, [rows200{:}]);
 printf('%s', text);
 if numel(args) > 4
   f = fopen(args{5}, 'w');

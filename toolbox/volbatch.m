@@ -232,7 +232,7 @@ switch opts.run
     if ~opts.wait
       return
     end
-    wait_for(ids);
+    wait_for(ids, out.dir, shards);
 end
 merged = merge(out.dir);
 out.results = merged.results;
@@ -332,10 +332,15 @@ save('-v7', file, 'submitted');
 end
 
 % Wait until Slurm no longer lists any task of the jobs (a minute of
-% squeue failing to answer ends the wait with an error).
-function wait_for(ids)
+% squeue failing to answer ends the wait with an error).  Between its
+% looks at squeue, which come quickly at first and then a second apart,
+% the shards' outcomes on disk (a result or an error file): once every
+% shard has one, Slurm is asked again at once and then often, until it
+% has let the tasks go.
+function wait_for(ids, dir, shards)
 silent = [];
-interval = 0.1;  % short jobs end soon: the first looks come quickly, then a second apart
+interval = 0.1;
+left = shards(:)';
 while true
   [running, known, text] = queued(ids);
   if known && isempty(running)
@@ -349,8 +354,21 @@ while true
     error('vol:volbatch:sbatch', 'volbatch: squeue has not answered for a minute (%s): merge later with volbatch(''merge'', dir).', ...
           strtrim(text));
   end
-  pause(interval);
-  interval = min(1, 1.5 * interval);
+  looked = tic;
+  while ~isempty(left) && toc(looked) < interval
+    while ~isempty(left) && (exist(shard_file(dir, left(1), 'result'), 'file') == 2 || ...
+                             exist(shard_file(dir, left(1), 'error'), 'file') == 2)
+      left(1) = [];  % (shards end in about their order: the first not ended is looked at)
+    end
+    if ~isempty(left)
+      pause(0.02);
+    end
+  end
+  if isempty(left)
+    pause(0.05);
+  else
+    interval = min(1, 1.5 * interval);
+  end
 end
 end
 

@@ -2,7 +2,8 @@
 # The batch tests on a one-node Slurm cluster of this machine: munged (unless
 # one runs), slurmctld and slurmd started with a configuration of the test's
 # own (its state, spool, logs and pid files under the scratch directory, its
-# own ports), tests/octave/test_batch.m run against it (or the command
+# own ports; batch jobs scheduled as they come, where Slurm's default may
+# hold each for up to 3 s), tests/octave/test_batch.m run against it (or the command
 # given), and the daemons this script started stopped by their pid files,
 # whatever the outcome.  MAX_ARRAY_SIZE, where set, is the cluster's
 # MaxArraySize (else Slurm's default); NODE_CPUS, where set, the CPUs the
@@ -41,6 +42,7 @@ JobCompType=jobcomp/none
 AccountingStorageType=accounting_storage/none
 NodeName=$host CPUs=${NODE_CPUS:-$(nproc)} State=UNKNOWN
 PartitionName=batch Nodes=$host Default=YES MaxTime=INFINITE State=UP
+SchedulerParameters=batch_sched_delay=0
 CONF
 if [ -n "${NODE_CPUS:-}" ]; then
     echo "SlurmdParameters=config_overrides" >> "$dir/slurm.conf"
