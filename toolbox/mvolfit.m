@@ -145,8 +145,10 @@ function fit = mvolfit(Y, varargin)
 %     'MaxEval'      evaluations the joint climb may take (10000)
 %     'SE'           true: standard errors; false spares the Hessian.
 %                    Default true, but false beyond 12 series with a
-%                    dynamic correlation or t errors (there the Hessian
-%                    takes about 0.2 s a series at 2,785 observations)
+%                    dynamic correlation or t errors (for 29 series of
+%                    2,785 observations they add 0.3 s to a two-step
+%                    DCC's fit, 2 s to a constant correlation's with t
+%                    errors)
 %     'Names'        the series' names, a cell array of K strings (default:
 %                    a table's variable names, else series1, series2, ...),
 %                    in fit.series and in VOLSUMMARY's and VOLPLOT's labels
@@ -422,7 +424,8 @@ if T <= K + 1 || T < sum(mn) + 3
 end
 % Standard errors by default, but not where the second step's Hessian
 % grows with the series (a dynamic correlation or t errors beyond 12
-% series: about 0.2 s a series at T = 2,785).
+% series: for 29 series at T = 2,785, 0.3 s more for a two-step DCC, 2 s
+% for a constant correlation with t errors).
 costly = K > 12 && (strcmp(correlation, 'dynamic') || ~isempty(L.shape) || strcmp(copula, 't'));
 se_note = 'no standard errors (SE false)';
 if isempty(want_se)
