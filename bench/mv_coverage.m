@@ -15,10 +15,10 @@
 %   asked (default the machine's cores).
 1;
 
-function L = mv_layout_of(K, spill, correlation, dist, asymmetric)
+function L = mv_layout_of(K, spill, correlation, dist, asymmetric, recursion)
 % mvolfit's layout, through a fit's: the private helper is not on the path.
 persistent cache
-key = sprintf('%d-%d-%s-%s-%d', K, spill, correlation, dist, asymmetric);
+key = sprintf('%d-%d-%s-%s-%d-%s', K, spill, correlation, dist, asymmetric, recursion);
 if isempty(cache)
   cache = struct();
 end
@@ -30,6 +30,7 @@ if ~isfield(cache, field)
   if asymmetric
     opts = [opts, {'Asymmetric', true}];
   end
+  opts = [opts, {'Recursion', recursion}];
   if K > 10
     opts = [opts, {'Method', 'twostep'}];
   end
@@ -107,6 +108,9 @@ sets = {
   'K=10 dcc normal, composite of adjacent pairs', 10, {'Correlation', 'dynamic', 'Composite', 'adjacent'}, ...
       struct('mu', 0.03 * ones(1, 10), 'omega', 0.02 * ones(1, 10), 'A', 0.06 * eye(10), 'B', 0.92 * eye(10), ...
              'R', R10, 'dcc', [0.02 0.96], 'nu', []);
+  'K=3 dcc normal, lagged-R recursion', 3, {'Correlation', 'dynamic', 'Recursion', 'R'}, ...
+      struct('mu', [0.05 0.03 0.04], 'omega', [0.02 0.03 0.01], 'A', diag([0.08 0.06 0.05]), ...
+             'B', diag([0.9 0.9 0.93]), 'R', R3, 'dcc', [0.03 0.95], 'nu', []);
 };
 pick = 1:size(sets, 1);
 if numel(args) > 3
@@ -129,6 +133,10 @@ for s = pick
   [name, K, opts, truth] = deal(sets{s, :});
   spill = any(strcmp(opts, 'Spillover'));
   asymmetric = any(strcmp(opts, 'Asymmetric'));
+  recursion = 'Q';
+  if any(strcmp(opts, 'Recursion'))
+    recursion = opts{find(strcmp(opts, 'Recursion')) + 1};
+  end
   dynamic = ~isempty(truth.dcc);
   correlation = 'constant';
   if dynamic
@@ -139,7 +147,7 @@ for s = pick
     dist = 't';
   end
   % The engine's parameters and the reported ones (rho for the correlation).
-  L = mv_layout_of(K, spill, correlation, dist, asymmetric);
+  L = mv_layout_of(K, spill, correlation, dist, asymmetric, recursion);
   [theta, reported] = parameters_of(truth, L, K, spill, dynamic);
   % The unconditional state.
   hbar = (eye(K) - truth.A - truth.B) \ truth.omega(:);
