@@ -190,37 +190,29 @@ void fit_batch(int nlhs, mxArray *plhs[], const mxArray *Y, const gw::In &y, con
     const double nan = std::numeric_limits<double>::quiet_NaN();
     double *out[6] = {};
     const int shape[6][2] = {{n, N}, {eng::info::count, N}, {n, n * N}, {n, n * N}, {T, N}, {T, N}};
-    for (int o = 0; o < nlhs; ++o) {
+    for (int o = 0; o < nlhs; ++o)
         out[o] = gw::create(&plhs[o], shape[o][0], shape[o][1]);
-        if (o >= 4)
-            std::fill(out[o], out[o] + static_cast<std::ptrdiff_t>(T) * N, nan);
-    }
-    // Each series from its first observation; the ones a single call would
-    // refuse are marked and left out.
-    std::vector<int> first(N), todo;
-    for (int k = 0; k < N; ++k) {
+    // Each series from its first observation, on the threads with its fit;
+    // the ones a single call would refuse are marked and left out.
+    const bool whole = eng::share(N, threads, [&](int k, int) {
+        for (int o = 4; o < nlhs; ++o)
+            std::fill(out[o] + static_cast<std::ptrdiff_t>(k) * T, out[o] + static_cast<std::ptrdiff_t>(k + 1) * T, nan);
         const double *col = y.pr + static_cast<std::ptrdiff_t>(k) * T;
-        first[k] = static_cast<int>(std::find_if(col, col + T, [](double v) { return !std::isnan(v); }) - col);
-        if (first[k] < T && series_refusal(model, opt, col + first[k], T - first[k]).empty()) {
-            todo.push_back(k);
-            continue;
-        }
+        const int first = static_cast<int>(std::find_if(col, col + T, [](double v) { return !std::isnan(v); }) - col);
         eng::Result r;
-        r.status = eng::Refused;
-        nothing_fitted(r, theta0, n);
-        write(out, nlhs, r, k, n, T, first[k], model.AR);
-    }
-    const bool whole = eng::share(static_cast<int>(todo.size()), threads, [&](int i, int) {
-        const int k = todo[i];
-        eng::Model m = model;
-        m.T = T - first[k];
-        // The series in storage of its own, as a single call has it.
-        const double *col = y.pr + static_cast<std::ptrdiff_t>(k) * T + first[k];
-        const std::vector<double> series(col, col + m.T);
-        eng::Result r = eng::estimate(m, series.data(), theta0.n ? theta0.pr : nullptr, opt, fixed.n ? fixed.pr : nullptr);
-        if (could_not_start(r))
+        if (first < T && series_refusal(model, opt, col + first, T - first).empty()) {
+            eng::Model m = model;
+            m.T = T - first;
+            // The series in storage of its own, as a single call has it.
+            const std::vector<double> series(col + first, col + T);
+            r = eng::estimate(m, series.data(), theta0.n ? theta0.pr : nullptr, opt, fixed.n ? fixed.pr : nullptr);
+            if (could_not_start(r))
+                nothing_fitted(r, theta0, n);
+        } else {
+            r.status = eng::Refused;
             nothing_fitted(r, theta0, n);
-        write(out, nlhs, r, k, n, T, first[k], model.AR);
+        }
+        write(out, nlhs, r, k, n, T, first, model.AR);
     }, [] { return volk_interrupted(); });
     if (!whole) {  // stopped by the host's interrupt
         gw::stop_if_interrupted();
