@@ -30,7 +30,9 @@ if ~isfield(cache, field)
   if asymmetric
     opts = [opts, {'Asymmetric', true}];
   end
-  opts = [opts, {'Recursion', recursion}];
+  if strcmp(recursion, 'R')
+    opts = [opts, {'Recursion', 'R'}];
+  end
   if K > 10
     opts = [opts, {'Method', 'twostep'}];
   end
