@@ -358,41 +358,65 @@ TEST(mvolengine, ScoresAreTheLikelihoodsDerivatives)
     }
 }
 
-// A two-step fit's cross terms (the correlation's rows of the Hessian in
-// the variance parameters' columns) with only the correlation's and nu's
-// parameters free are the same entries as with every parameter free, each
-// way to them its own (the tangents of R_t in one series, or the
-// columns' moves): normal and t, one and two lags, DCC(1, 1) and (2, 2),
-// symmetric and asymmetric news, each convention, a zero mean, a given
-// target, and spillovers (where the columns are moved either way).
-TEST(mvolengine, TwoStepCrossTermsAreTheFullHessians)
+// Without spillovers each variance parameter moves its own series alone,
+// and the gradient in the variance parameters comes from the dynamic
+// correlation's tangents; with spillovers held at 0 the same model's
+// comes from passes on Dual numbers.  The Hessian's rows (differences of
+// the gradient) agree both ways: every parameter free (a joint fit's) and
+// the correlation's and nu's alone (a two-step fit's second step, whose
+// cross terms come from the tangents too), for normal and t, one and two
+// lags, DCC(1, 1) and (2, 2), symmetric and asymmetric news, each
+// convention, a zero mean and a given target.
+TEST(mvolengine, HessianRowsByTangentsAreTheDualOnes)
 {
     const int K = 3, T = 300;
     const Vec Y = columns(K, T);
-    // The correlation's rows with every parameter free and with the
-    // variances held, each entry to 1e-6 of its row's largest.
-    const auto compare = [&](const MvSetup &s, const Vec &target, const std::string &what) {
+    const auto compare = [&](MvSetup s, const Vec &target, const std::string &what) {
+        s.hessian = true;
+        MvSetup sp = s;
+        sp.spillover = true;
+        const mv::Model md = s.model(K, T), mp = sp.model(K, T);
+        const int n = md.count(), np = mp.count(), nv = md.i_corr();
+        // Each parameter's place in the model with spillovers, whose own
+        // spillovers are held at 0.
+        std::vector<int> place(n);
+        for (int i = 0; i < n; ++i) {
+            if (i < md.i_A())
+                place[i] = i;
+            else if (i < nv) {
+                const int r = i - md.i_A(), lag = r / K, k = r % K;  // (A's lags, then B's)
+                place[i] = mp.i_A() + lag * K * K + k * K + k;
+            } else
+                place[i] = i - nv + mp.i_corr();
+        }
         Uniform u;
-        const mv::Model md = s.model(K, T);
         const Vec theta = plausible(md, u);
-        const int n = md.count(), nv = md.i_corr();
-        Vec held(n, 1.0);
-        std::fill(held.begin(), held.begin() + nv, 0.0);
-        const auto in = [&](const Vec &free) {
-            Args a = mv_call(Y, K, s, theta, free);
+        Vec tp(np, 0.0), fp(np, 0.0);
+        for (int i = 0; i < n; ++i) {
+            tp[place[i]] = theta[i];
+            fp[place[i]] = 1.0;
+        }
+        const auto run = [&](const MvSetup &m, const Vec &th, const Vec &free) {
+            Args a = mv_call(Y, K, m, th, free);
             if (!target.empty())
                 a.a.push_back(make(K, K, target));
-            return a;
+            const Result r = call("mvolengine", 3, a);
+            EXPECT_TRUE(r.ok()) << r.error;
+            return r.ok() ? values(r, 2) : Vec(static_cast<size_t>(n) * n, NAN);
         };
-        const Result all = call("mvolengine", 3, in({})), block = call("mvolengine", 3, in(held));
-        ASSERT_TRUE(all.ok() && block.ok()) << all.error << block.error;
-        const Vec Ga = values(all, 2), Gb = values(block, 2);
-        for (int i = nv; i < n; ++i) {
+        Vec held(n, 1.0);
+        std::fill(held.begin(), held.begin() + nv, 0.0);
+        const Vec Gd = run(sp, tp, fp), Gj = run(s, theta, {}), Gb = run(s, theta, held);
+        for (int i = 0; i < n; ++i) {
             double scale = 0.0;
             for (int j = 0; j < n; ++j)
-                scale = std::max(scale, std::fabs(Ga[i + j * n]));
-            for (int j = 0; j < n; ++j)
-                EXPECT_NEAR(Gb[i + j * n], Ga[i + j * n], 1e-6 * scale) << what << " row " << i << " column " << j;
+                scale = std::max(scale, std::fabs(Gd[place[i] + place[j] * np]));
+            for (int j = 0; j < n; ++j) {
+                const double ref = Gd[place[i] + place[j] * np];
+                EXPECT_NEAR(Gj[i + j * n], ref, 1e-6 * scale) << what << " joint, row " << i << " column " << j;
+                if (i >= nv)
+                    EXPECT_NEAR(Gb[i + j * n], ref, 1e-6 * scale) << what << " block, row " << i << " column " << j;
+            }
         }
     };
     for (int code = 0; code < 128; ++code) {
@@ -400,7 +424,6 @@ TEST(mvolengine, TwoStepCrossTermsAreTheFullHessians)
             continue;  // (enough of the two-lag models)
         MvSetup s;
         s.correlation = mv::Dynamic;
-        s.hessian = true;
         s.density = code & 1 ? mv::StudentT : mv::Normal;
         s.P = code & 2 ? 2 : 1;
         s.m = s.n = code & 4 ? 2 : 1;
@@ -410,13 +433,9 @@ TEST(mvolengine, TwoStepCrossTermsAreTheFullHessians)
         s.mean = code & 64 ? mv::ZeroMean : mv::ConstantMean;
         compare(s, {}, "setup " + std::to_string(code));
     }
-    // A given target (no derivative through it), and spillovers.
     MvSetup g;
     g.correlation = mv::Dynamic;
-    g.hessian = true;
     compare(g, {1, 0.3, 0.2, 0.3, 1, 0.4, 0.2, 0.4, 1}, "given target");
-    g.spillover = true;
-    compare(g, {}, "spillover");
 }
 
 // A fit climbs from its start, and the same data in other units give the

@@ -153,12 +153,46 @@ public:
     {
         return gradient_in(free_, theta, g, scores);
     }
-    // The same in the parameters `which` (held ones too).  A pass whose
-    // parameters are all the correlation's and the distribution's takes
-    // the variances on doubles.
+    // The same in the parameters `which` (held ones too).  Where variance
+    // parameters are among them and each moves its own series alone (a
+    // dynamic correlation's own likelihood without spillovers), theirs
+    // come from the correlation's tangents and their series' log-variances
+    // (correlation_gradient, directions), the rest's from a pass with the
+    // variances held; else (and for the scores) from one pass on Dual
+    // numbers in them all.
     double gradient_in(const std::vector<int> &which, const double *theta, double *g, double *scores = nullptr)
     {
         ++evaluations_;
+        const bool variance = std::any_of(which.begin(), which.end(), [&](int i) { return i < md_.i_corr(); });
+        if (scores || !variance || !moves_own_series(md_))
+            return dual_gradient(which, theta, g, scores);
+        std::vector<int> rest, at;
+        for (size_t s = 0; s < which.size(); ++s)
+            if (which[s] >= md_.i_corr()) {
+                rest.push_back(which[s]);
+                at.push_back(static_cast<int>(s));
+            }
+        std::vector<double> gr(rest.size()), gv(md_.i_corr());
+        const double ll = rest.empty() ? loglik<double>(md_, data(), theta, false, nullptr)
+                                       : dual_gradient(rest, theta, gr.data(), nullptr);
+        Directions dir;
+        if (!std::isfinite(ll) || !directions(md_, data(), theta, dir) ||
+            !std::isfinite(correlation_gradient(md_, theta, dir, gv.data())))
+            return -std::numeric_limits<double>::infinity();
+        for (size_t s = 0; s < which.size(); ++s)
+            if (which[s] < md_.i_corr())
+                g[s] = gv[which[s]] - 0.5 * dir.dlogh[which[s]];
+        for (size_t r = 0; r < rest.size(); ++r)
+            g[at[r]] = gr[r];
+        return ll;
+    }
+
+private:
+    // The gradient in `which` from passes on Dual numbers (64 parameters
+    // at most a pass).  A pass whose parameters are all the correlation's
+    // and the distribution's takes the variances on doubles.
+    double dual_gradient(const std::vector<int> &which, const double *theta, double *g, double *scores)
+    {
         const int nf = static_cast<int>(which.size()), T = md_.T;
         double ll = 0.0;
         with_width(nf, [&](auto width) {
@@ -190,6 +224,7 @@ public:
         return ll;
     }
 
+public:
     // The linear constraints c . theta <= b over all parameters.
     struct Row {
         std::vector<double> c;
@@ -404,13 +439,12 @@ inline void off_the_ridge(FreeBlock &p, std::vector<double> &theta, eng::Status 
 }  // namespace detail
 
 // Whether a block's cross terms come from the tangents (correlation_gradient):
-// the dynamic correlation's own likelihood of series without spillovers,
-// only correlation and distribution parameters free, a variance one held.
+// only correlation and distribution parameters free, a variance one held,
+// each moving its own series alone.
 inline bool cross_by_tangents(const FreeBlock &p)
 {
     const Model &md = p.model();
-    return md.correlation == Dynamic && md.composite == FullLikelihood && !md.spillover && md.i_corr() > 0 &&
-           !p.free().empty() && p.free().front() >= md.i_corr();
+    return moves_own_series(md) && !p.free().empty() && p.free().front() >= md.i_corr();
 }
 
 // The Hessian's rows of the free parameters, in every parameter's column,

@@ -49,12 +49,15 @@ struct Outputs {
 };
 
 // The standardised residuals u (T x K, row-major) and, per observation,
-// half the sum of the log-variances; false where a variance is not
-// positive and finite.
+// half the sum of the log-variances (and, where asked, each series' sum
+// of its log-variances over the observations, K); false where a variance
+// is not positive and finite.
 template <class R>
 bool standardise(const Model &md, const Data &d, const R *theta, std::vector<R> &u, std::vector<R> &half_logh,
-                 double *h_out)
+                 double *h_out, R *logh_sums = nullptr)
 {
+    if (logh_sums)
+        std::fill(logh_sums, logh_sums + md.K, R(0.0));
     const int K = md.K, T = md.T, P = md.P, M = T + P;
     std::vector<R> x(static_cast<size_t>(M) * K), H(x.size()), back(K);
     std::vector<R> omega(K), A(static_cast<size_t>(P) * K * K), B(A.size());
@@ -80,7 +83,10 @@ bool standardise(const Model &md, const Data &d, const R *theta, std::vector<R> 
             if (!(value(h) > 0.0) || !std::isfinite(value(h)))
                 return false;
             u[static_cast<size_t>(t) * K + k] = u[static_cast<size_t>(t) * K + k] / sqrt(h);
-            s += log(h);
+            const R lh = log(h);
+            s += lh;
+            if (logh_sums)
+                logh_sums[k] += lh;
             if (h_out)
                 h_out[t + static_cast<size_t>(k) * T] = value(h);
         }
@@ -246,8 +252,18 @@ void with_width(int slots, Run &&run)
 struct Directions {
     std::vector<double> u;
     std::vector<int> series;
-    std::vector<double> du;  // T per parameter
+    std::vector<double> du;    // T per parameter
+    std::vector<double> dlogh;  // per parameter: the derivative of its series' sum of log-variances
 };
+
+// Whether each variance parameter moves its own series' residuals alone
+// and the correlation's tangents apply: the dynamic correlation's own
+// likelihood (not the pairs'), without spillovers, with variance
+// parameters.
+inline bool moves_own_series(const Model &md)
+{
+    return md.correlation == Dynamic && md.composite == FullLikelihood && !md.spillover && md.i_corr() > 0;
+}
 
 inline int variance_series(const Model &md, int i)
 {
@@ -260,18 +276,20 @@ inline bool directions(const Model &md, const Data &d, const double *theta, Dire
     bool ok = false;
     with_width(kinds, [&](auto width) {
         using D = eng::Dual<decltype(width)::value>;
-        std::vector<D> th(md.count()), u(static_cast<size_t>(T) * K), half_logh(T);
+        std::vector<D> th(md.count()), u(static_cast<size_t>(T) * K), half_logh(T), logh(K);
         for (int i = 0; i < md.count(); ++i)
             th[i] = i < nv ? D::param(theta[i], i / K) : D(theta[i]);
-        if (!(ok = standardise(md, d, th.data(), u, half_logh, nullptr)))
+        if (!(ok = standardise(md, d, th.data(), u, half_logh, nullptr, logh.data())))
             return;
         out.u.resize(u.size());
         for (size_t c = 0; c < u.size(); ++c)
             out.u[c] = u[c].v;
         out.series.resize(nv);
         out.du.resize(static_cast<size_t>(nv) * T);
+        out.dlogh.resize(nv);
         for (int i = 0; i < nv; ++i) {
             const int k = out.series[i] = variance_series(md, i);
+            out.dlogh[i] = logh[k].d[i / K];
             for (int t = 0; t < T; ++t)
                 out.du[static_cast<size_t>(i) * T + t] = u[static_cast<size_t>(t) * K + k].d[i / K];
         }
