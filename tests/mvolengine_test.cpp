@@ -366,7 +366,8 @@ TEST(mvolengine, ScoresAreTheLikelihoodsDerivatives)
 // the correlation's and nu's alone (a two-step fit's second step, whose
 // cross terms come from the tangents too), for normal and t, one and two
 // lags, DCC(1, 1) and (2, 2), symmetric and asymmetric news, each
-// convention, a zero mean and a given target.
+// convention, a zero mean and a given target, and the constant
+// correlation.
 TEST(mvolengine, HessianRowsByTangentsAreTheDualOnes)
 {
     const int K = 3, T = 300;
@@ -436,6 +437,14 @@ TEST(mvolengine, HessianRowsByTangentsAreTheDualOnes)
     MvSetup g;
     g.correlation = mv::Dynamic;
     compare(g, {1, 0.3, 0.2, 0.3, 1, 0.4, 0.2, 0.4, 1}, "given target");
+    // The constant correlation, whose R does not move with the residuals.
+    for (int code = 0; code < 8; ++code) {
+        MvSetup c;
+        c.density = code & 1 ? mv::StudentT : mv::Normal;
+        c.P = code & 2 ? 2 : 1;
+        c.mean = code & 4 ? mv::ZeroMean : mv::ConstantMean;
+        compare(c, {}, "constant correlation, setup " + std::to_string(code));
+    }
 }
 
 // A fit climbs from its start, and the same data in other units give the

@@ -7,6 +7,7 @@
 #ifndef VOLK_ENGINE_MULTIVARIATE_CONSTANT_H
 #define VOLK_ENGINE_MULTIVARIATE_CONSTANT_H
 
+#include <algorithm>
 #include <vector>
 
 #include "linalg.h"
@@ -33,8 +34,9 @@ struct ConstantCorrelation {
     template <class R, class U = R>
     struct Run {
         int K;
-        std::vector<R> L;
-        Run(const Model &md, const R *c, const U *, int) : K(md.K), L(static_cast<size_t>(md.K) * md.K, R(0.0))
+        std::vector<R> L, Rt;  // Rt = L L', its lower triangle (row-major), made at step(0)
+        Run(const Model &md, const R *c, const U *, int)
+                : K(md.K), L(static_cast<size_t>(md.K) * md.K, R(0.0)), Rt(L.size(), R(0.0))
         {
             int p = 0;
             std::vector<R> C(L.size(), R(0.0));
@@ -55,10 +57,31 @@ struct ConstantCorrelation {
         // The factor of observation t's correlation (always the same), and
         // the step past it.
         const R *factor(int) const { return L.data(); }
+        // Observation t's correlation (always the same), its lower triangle.
+        const R *step(int t)
+        {
+            for (int i = 0; t == 0 && i < K; ++i) {
+                for (int j = 0; j < i; ++j)
+                    Rt[i * K + j] = dot(L.data() + i * K, L.data() + j * K, j + 1);
+                Rt[i * K + i] = R(1.0);
+            }
+            return Rt.data();
+        }
         bool ok() const { return true; }
         void last(int, double *) const {}  // no state beyond R
         void next(int, const R *) {}
         void correlation(double *out) const { product(L.data(), K, out); }
+    };
+
+    // R does not move with the residuals: no row of it moves with a
+    // series' (the dynamic correlation's tangent has this form).
+    struct Tangent {
+        Tangent(const Model &, const double *, const double *, int, int) {}
+        template <class Run>
+        void step(const Run &run, int, const double *, double *dR) const
+        {
+            std::fill(dR, dR + run.K, 0.0);
+        }
     };
 
     // R = L L' into out (K x K, doubles).

@@ -104,16 +104,28 @@ struct Solved {
     explicit Solved(int K) : L(static_cast<size_t>(K) * K), Ti(L.size()), S(L.size()), w(K), z(K) {}
     bool solve(const double *R, const double *u, int K)
     {
+        if (!factor(R, K))
+            return false;
+        whiten(u, K);
+        return true;
+    }
+    // R's factor and inverse, then u's whitening with them.
+    bool factor(const double *R, int K)
+    {
         if (!cholesky(R, K, L.data()))
             return false;
+        lower_inverse_transposed(L.data(), K, Ti.data());
+        inverse_from_factor(Ti.data(), K, S.data());
+        return true;
+    }
+    void whiten(const double *u, int K)
+    {
         q = logdet = 0.0;
         for (int i = 0; i < K; ++i) {
             w[i] = (u[i] - dot(L.data() + i * K, w.data(), i)) / L[i * K + i];
             q += w[i] * w[i];
             logdet += 2.0 * log(L[i * K + i]);
         }
-        lower_inverse_transposed(L.data(), K, Ti.data());
-        inverse_from_factor(Ti.data(), K, S.data());
         for (int i = 0; i < K; ++i) {
             double s = 0.0;
             for (int j = 0; j <= i; ++j)
@@ -122,7 +134,6 @@ struct Solved {
                 s += S[j * K + i] * u[j];
             z[i] = s;
         }
-        return true;
     }
 };
 
@@ -257,12 +268,11 @@ struct Directions {
 };
 
 // Whether each variance parameter moves its own series' residuals alone
-// and the correlation's tangents apply: the dynamic correlation's own
-// likelihood (not the pairs'), without spillovers, with variance
-// parameters.
+// and the correlation's tangents apply: the model's own likelihood (not
+// the pairs'), without spillovers, with variance parameters.
 inline bool moves_own_series(const Model &md)
 {
-    return md.correlation == Dynamic && md.composite == FullLikelihood && !md.spillover && md.i_corr() > 0;
+    return md.composite == FullLikelihood && !md.spillover && md.i_corr() > 0;
 }
 
 inline int variance_series(const Model &md, int i)
@@ -297,37 +307,42 @@ inline bool directions(const Model &md, const Data &d, const double *theta, Dire
     return ok;
 }
 
-// The dynamic correlation's part of the log-likelihood and its derivative
-// in each variance parameter (g, one per parameter of the directions) at
-// theta's correlation and distribution parameters, the variances' own terms
-// left out (they do not depend on those): the run on doubles, and beside
-// it each parameter's tangent (its home's), which moves R_t in one row:
+// The correlation's part of the log-likelihood and its derivative in each
+// variance parameter (g, one per parameter of the directions) at theta's
+// correlation and distribution parameters, the variances' own terms left
+// out (they do not depend on those): the run on doubles, and beside it
+// each parameter's tangent (its home's: the dynamic correlation's moves
+// R_t in one row, the constant one's not at all):
 // dq = 2 z_k du_k - 2 z_k sum_j z_j dR_kj, d log det R = 2 sum_j
-// (R^-1)_kj dR_kj, z = R^-1 u.  T K^3 / 2 for the run and T K a
-// parameter, where a pass of a parameter's own took T K^3 / 2; the cross
-// terms of a two-step fit's covariance by differences of it in the
-// correlation's parameters.  -inf where the model is not defined.
+// (R^-1)_kj dR_kj, z = R^-1 u.  T K^3 / 2 for the run (K^3 / 2 once for
+// the constant correlation) and T K a parameter, where a pass of a
+// parameter's own took T K^3 / 2; the cross terms of a two-step fit's
+// covariance by differences of it in the correlation's parameters.  -inf
+// where the model is not defined.
 inline double correlation_gradient(const Model &md, const double *theta, const Directions &dir, double *g)
 {
     const int K = md.K, T = md.T, nv = static_cast<int>(dir.series.size());
     const double minus_inf = -std::numeric_limits<double>::infinity();
-    DynamicCorrelation::Run<double> run(md, theta + md.i_corr(), dir.u.data(), T);
-    std::vector<DynamicCorrelation::Tangent> tangents;
-    tangents.reserve(nv);
-    for (int i = 0; i < nv; ++i)
-        tangents.emplace_back(md, dir.u.data(), dir.du.data() + static_cast<size_t>(i) * T, dir.series[i], T);
     std::fill(g, g + nv, 0.0);
-    std::vector<double> dR(K);
-    Solved at(K);
-    return with_homes(md, [&](auto, auto density) {
+    return with_homes(md, [&](auto corr, auto density) {
+        using Home = decltype(corr);
+        typename Home::template Run<double> run(md, theta + md.i_corr(), dir.u.data(), T);
+        std::vector<typename Home::Tangent> tangents;
+        tangents.reserve(nv);
+        for (int i = 0; i < nv; ++i)
+            tangents.emplace_back(md, dir.u.data(), dir.du.data() + static_cast<size_t>(i) * T, dir.series[i], T);
         std::vector<eng::Dual<1>> shape(md.n_shape());
         for (int i = 0; i < md.n_shape(); ++i)
             shape[i] = eng::Dual<1>(theta[md.i_shape() + i]);
+        std::vector<double> dR(K);
+        Solved at(K);
         double total = 0.0;
         for (int t = 0; t < T; ++t) {
             const double *Rt = run.step(t);
-            if (!Rt || !at.solve(Rt, dir.u.data() + static_cast<size_t>(t) * K, K))
+            // (A constant correlation is factored once.)
+            if (!Rt || ((Home::dynamic || t == 0) && !at.factor(Rt, K)))
                 return minus_inf;
+            at.whiten(dir.u.data() + static_cast<size_t>(t) * K, K);
             const double q = at.q, logdet = at.logdet, *z = at.z.data(), *S = at.S.data();
             // d log f / dq at this observation.
             const eng::Dual<1> f = density.log_density(shape.data(), eng::Dual<1>::param(q, 0), K);
