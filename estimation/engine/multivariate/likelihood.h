@@ -200,6 +200,63 @@ R correlated_by_trace(const Model &md, const R *theta, const U *u, const R *half
     return std::isfinite(value(total)) ? total : R(-std::numeric_limits<double>::infinity());
 }
 
+// The constant correlation's part where only its parameters (and nu) carry
+// derivatives (u doubles: the variances held) and no observation's own is
+// asked: R's factor and inverse on doubles once, each observation's q on
+// them, and the derivatives from R's own at the end,
+// sum_t dl/dq dq_t = -tr(dR M) with M = sum_t dl/dq z_t z_t', z = R^-1 u,
+// and T d log det R = T tr(R^-1 dR): K^2 an observation on doubles in
+// place of K^2 / 2 on Dual numbers.  The value's bits are the generic
+// path's (the same whitening on the factor's values).
+template <class R, class Run, class Density>
+R constant_by_trace(const Model &md, const R *theta, const double *u, const R *half_logh, const Outputs &out, Run &run,
+                    Density density)
+{
+    constexpr int N = lanes<R>::value;
+    const int K = md.K, T = md.T;
+    const size_t KK = static_cast<size_t>(K) * K;
+    const R *L = run.factor(0);
+    std::vector<double> Lv(KK, 0.0), Ti(KK), S(KK), M(KK, 0.0), w(K), z(K);
+    for (int i = 0; i < K; ++i)
+        for (int j = 0; j <= i; ++j)
+            Lv[i * K + j] = value(L[i * K + j]);
+    lower_inverse_transposed(Lv.data(), K, Ti.data());
+    inverse_from_factor(Ti.data(), K, S.data());
+    std::vector<eng::Dual<1>> shape(md.n_shape());
+    for (int i = 0; i < md.n_shape(); ++i)
+        shape[i] = eng::Dual<1>(value(theta[md.i_shape() + i]));
+    R total(0.0);
+    for (int t = 0; t < T; ++t) {
+        const double *ut = u + static_cast<size_t>(t) * K;
+        double logdet = 0.0;
+        const double q = whitened_square(Lv.data(), ut, K, w.data(), logdet);
+        const R l = density.log_density(theta + md.i_shape(), R(q), K) - half_logh[t] - 0.5 * R(logdet);
+        total += l;
+        const double fq = density.log_density(shape.data(), eng::Dual<1>::param(q, 0), K).d[0];
+        for (int i = 0; i < K; ++i) {
+            double s = 0.0;
+            for (int j = 0; j <= i; ++j)
+                s += S[i * K + j] * ut[j];
+            for (int j = i + 1; j < K; ++j)
+                s += S[j * K + i] * ut[j];
+            z[i] = s;
+        }
+        for (int i = 1; i < K; ++i)
+            for (int j = 0; j < i; ++j)
+                M[i * K + j] += fq * z[i] * z[j];
+    }
+    // R's entries below its unit diagonal, with their derivatives.
+    for (int i = 1; i < K; ++i)
+        for (int j = 0; j < i; ++j) {
+            const R r = dot(L + i * K, L + j * K, j + 1);
+            for (int k = 0; k < N; ++k)
+                total.d[k] -= 2.0 * (M[i * K + j] + 0.5 * T * S[i * K + j]) * r.d[k];
+        }
+    if (out.R)
+        run.correlation(out.R);
+    return std::isfinite(value(total)) ? total : R(-std::numeric_limits<double>::infinity());
+}
+
 // The log-likelihood given the standardised residuals u (T x K,
 // row-major; U doubles where no derivative flows through them) and half
 // the sum of each observation's log-variances: the correlation's and the
@@ -213,6 +270,9 @@ R correlated(const Model &md, const R *theta, const U *u, const R *half_logh, R 
         typename decltype(corr)::template Run<R, U> run(md, theta + md.i_corr(), u, T);
         if constexpr (decltype(corr)::dynamic && lanes<R>::value > 0)
             return correlated_by_trace(md, theta, u, half_logh, lt, out, run, density);
+        if constexpr (!decltype(corr)::dynamic && lanes<R>::value > 0 && std::is_same<U, double>::value)
+            if (!lt)
+                return constant_by_trace(md, theta, u, half_logh, out, run, density);
         std::vector<R> w(K);
         R total(0.0);
         for (int t = 0; t < T; ++t) {
