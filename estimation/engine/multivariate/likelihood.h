@@ -126,14 +126,7 @@ struct Solved {
             q += w[i] * w[i];
             logdet += 2.0 * log(L[i * K + i]);
         }
-        for (int i = 0; i < K; ++i) {
-            double s = 0.0;
-            for (int j = 0; j <= i; ++j)
-                s += S[i * K + j] * u[j];
-            for (int j = i + 1; j < K; ++j)
-                s += S[j * K + i] * u[j];
-            z[i] = s;
-        }
+        symmetric_times(S.data(), u, K, z.data());
     }
 };
 
@@ -233,14 +226,7 @@ R constant_by_trace(const Model &md, const R *theta, const double *u, const R *h
         const R l = density.log_density(theta + md.i_shape(), R(q), K) - half_logh[t] - 0.5 * R(logdet);
         total += l;
         const double fq = density.log_density(shape.data(), eng::Dual<1>::param(q, 0), K).d[0];
-        for (int i = 0; i < K; ++i) {
-            double s = 0.0;
-            for (int j = 0; j <= i; ++j)
-                s += S[i * K + j] * ut[j];
-            for (int j = i + 1; j < K; ++j)
-                s += S[j * K + i] * ut[j];
-            z[i] = s;
-        }
+        symmetric_times(S.data(), ut, K, z.data());
         for (int i = 1; i < K; ++i)
             for (int j = 0; j < i; ++j)
                 M[i * K + j] += fq * z[i] * z[j];

@@ -122,6 +122,19 @@ inline void inverse_from_factor(const double *T, int K, double *S)
             S[i * K + j] = dot(T + i * K + i, T + j * K + i, K - i);
 }
 
+// z = S u for a symmetric S given by its lower triangle.
+inline void symmetric_times(const double *S, const double *u, int K, double *z)
+{
+    for (int i = 0; i < K; ++i) {
+        double s = 0.0;
+        for (int j = 0; j <= i; ++j)
+            s += S[i * K + j] * u[j];
+        for (int j = i + 1; j < K; ++j)
+            s += S[j * K + i] * u[j];
+        z[i] = s;
+    }
+}
+
 }  // namespace mv
 
 #endif
