@@ -154,8 +154,8 @@ public:
         return gradient_in(free_, theta, g, scores);
     }
     // The same in the parameters `which` (held ones too).  Where variance
-    // parameters are among them and each moves its own series alone (a
-    // dynamic correlation's own likelihood without spillovers), theirs
+    // parameters are among them and each moves its own series alone (the
+    // model's own likelihood without spillovers: moves_own_series), theirs
     // come from the correlation's tangents and their series' log-variances
     // (correlation_gradient, directions), the rest's from a pass with the
     // variances held; else (and for the scores) from one pass on Dual
