@@ -415,8 +415,9 @@ TEST(mvolengine, HessianRowsByTangentsAreTheDualOnes)
             for (int j = 0; j < n; ++j) {
                 const double ref = Gd[place[i] + place[j] * np];
                 EXPECT_NEAR(Gj[i + j * n], ref, 1e-6 * scale) << what << " joint, row " << i << " column " << j;
-                if (i >= nv)
+                if (i >= nv) {
                     EXPECT_NEAR(Gb[i + j * n], ref, 1e-6 * scale) << what << " block, row " << i << " column " << j;
+                }
             }
         }
     };
