@@ -146,9 +146,9 @@ function fit = mvolfit(Y, varargin)
 %     'SE'           true: standard errors; false spares the Hessian.
 %                    Default true, but false beyond 12 series with a
 %                    dynamic correlation or t errors (for 29 series of
-%                    2,785 observations they add 0.3 s to a two-step
-%                    DCC's fit, 2 s to a constant correlation's with t
-%                    errors)
+%                    2,785 observations they add 0.3 to 0.6 s to a
+%                    two-step DCC's fit, 0.15 s to a constant
+%                    correlation's with t errors)
 %     'Names'        the series' names, a cell array of K strings (default:
 %                    a table's variable names, else series1, series2, ...),
 %                    in fit.series and in VOLSUMMARY's and VOLPLOT's labels
@@ -424,8 +424,8 @@ if T <= K + 1 || T < sum(mn) + 3
 end
 % Standard errors by default, but not where the second step's Hessian
 % grows with the series (a dynamic correlation or t errors beyond 12
-% series: for 29 series at T = 2,785, 0.3 s more for a two-step DCC, 2 s
-% for a constant correlation with t errors).
+% series: for 29 series at T = 2,785, 0.3 to 0.6 s more for a two-step
+% DCC, 0.15 s for a constant correlation with t errors).
 costly = K > 12 && (strcmp(correlation, 'dynamic') || ~isempty(L.shape) || strcmp(copula, 't'));
 se_note = 'no standard errors (SE false)';
 if isempty(want_se)
