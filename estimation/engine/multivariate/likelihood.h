@@ -109,14 +109,19 @@ struct Solved {
         whiten(u, K);
         return true;
     }
-    // R's factor and inverse, then u's whitening with them.
+    // R's factor and inverse (or the inverse of a factor given), then u's
+    // whitening with them.
     bool factor(const double *R, int K)
     {
         if (!cholesky(R, K, L.data()))
             return false;
+        invert(K);
+        return true;
+    }
+    void invert(int K)
+    {
         lower_inverse_transposed(L.data(), K, Ti.data());
         inverse_from_factor(Ti.data(), K, S.data());
-        return true;
     }
     void whiten(const double *u, int K)
     {
@@ -209,24 +214,23 @@ R constant_by_trace(const Model &md, const R *theta, const double *u, const R *h
     const int K = md.K, T = md.T;
     const size_t KK = static_cast<size_t>(K) * K;
     const R *L = run.factor(0);
-    std::vector<double> Lv(KK, 0.0), Ti(KK), S(KK), M(KK, 0.0), w(K), z(K);
+    Solved at(K);
+    std::vector<double> M(KK, 0.0);
     for (int i = 0; i < K; ++i)
         for (int j = 0; j <= i; ++j)
-            Lv[i * K + j] = value(L[i * K + j]);
-    lower_inverse_transposed(Lv.data(), K, Ti.data());
-    inverse_from_factor(Ti.data(), K, S.data());
+            at.L[i * K + j] = value(L[i * K + j]);
+    at.invert(K);
+    const double *S = at.S.data(), *z = at.z.data();
     std::vector<eng::Dual<1>> shape(md.n_shape());
     for (int i = 0; i < md.n_shape(); ++i)
         shape[i] = eng::Dual<1>(value(theta[md.i_shape() + i]));
     R total(0.0);
     for (int t = 0; t < T; ++t) {
-        const double *ut = u + static_cast<size_t>(t) * K;
-        double logdet = 0.0;
-        const double q = whitened_square(Lv.data(), ut, K, w.data(), logdet);
-        const R l = density.log_density(theta + md.i_shape(), R(q), K) - half_logh[t] - 0.5 * R(logdet);
+        at.whiten(u + static_cast<size_t>(t) * K, K);
+        const double q = at.q;
+        const R l = density.log_density(theta + md.i_shape(), R(q), K) - half_logh[t] - 0.5 * R(at.logdet);
         total += l;
         const double fq = density.log_density(shape.data(), eng::Dual<1>::param(q, 0), K).d[0];
-        symmetric_times(S.data(), ut, K, z.data());
         for (int i = 1; i < K; ++i)
             for (int j = 0; j < i; ++j)
                 M[i * K + j] += fq * z[i] * z[j];
